@@ -1,0 +1,68 @@
+// The values of the tool window's controls that commands read when they run.
+//
+// Text fields hold the text as typed; a command converts them with TextToReal when it runs,
+// so a text that is not a number fails in that command, not in the window.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orvik::app {
+
+struct ToolSettings {
+    int method = 0;          // RadioGroup1: 0 three-side ("Orvik"), 1 base-height ("三斜")
+    int nextNumber = 1;      // UpDown4 / Edit16, 1…1000
+    int scaleExponent = 3;   // UpDown3, 0…3
+    std::string scaleDivisor = "1000";  // Edit8, always 10^scaleExponent
+    int baselineExponent = 3;           // UpDown5, 0…3
+    std::string baselineMultiplier = "1000";  // Edit17, editable
+    std::string sideA = "8.0";    // Edit1
+    std::string sideB = "10.0";   // Edit2
+    bool autoSide = true;         // CheckBox1
+    std::string sideTextHeight = "300";    // Edit3
+    std::string numberTextHeight = "400";  // Edit5
+    std::string numberRadius = "500";      // Edit6
+    std::string tableTextHeight = "400";   // Edit9
+    std::string tableRowHeight = "800";    // Edit10
+    std::string tableWidthsThreeSide = "1500,3000,3000,3000,4500";  // Edit11
+    std::string tableWidthsBaseHeight = "1500,3000,3000,4500";      // Edit20
+    std::string textLayer = "H_TEXT";      // Edit12
+    std::string sideLayer = "H_HEN";       // Edit15
+    std::string heightLayer = "H_TAKASA";  // Edit19
+    // The six decimals and rounding variables (module-level in the window).
+    int lengthDigits = 2;    // UpDown2, 0…6
+    int lengthRounding = 1;  // 0 切捨, 1 四捨, 2 切上
+    int areaDigits = 4;      // UpDown6
+    int areaRounding = 1;
+    int finalDigits = 2;     // UpDown1
+    int finalRounding = 1;
+    std::string rotateAngle = "180.0";  // Edit13, degrees
+    bool leaderArrow = true;            // CheckBox3
+    std::string arrowSize = "400";      // Edit14
+    bool allData = true;                // CheckBox2
+    bool useTextStyle = true;           // CheckBox4, stored only
+};
+
+inline constexpr int kMinNumber = 1;
+inline constexpr int kMaxNumber = 1000;
+
+// Sets nextNumber through the spinner: clamped to 1…1000.
+void SetNextNumber(ToolSettings& settings, int value);
+
+// A setting text that is not a number.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Converts a decimal text as the platform's float conversion does, independent of the process
+// locale: surrounding blanks allowed, "." as separator, exponent allowed. Anything else
+// (empty, trailing garbage, "nan", out of range) raises ConversionError naming the text.
+double TextToReal(std::string_view text);
+
+// Integer text as the platform's integer conversion reads it: decimal or "0x" hexadecimal.
+// Returns fallback when the text is not an integer.
+int TextToIntDef(std::string_view text, int fallback);
+
+}  // namespace orvik::app

@@ -1,0 +1,68 @@
+// Host routines shared by the commands.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/CommandFrame.h"
+#include "host/Host.h"
+
+namespace orvik::host {
+
+bool IsCadRunning(CommandContext& ctx);
+
+// Attaches: running application into ctx.state.CadApp, its window to the front, the active
+// document.
+CommandRun Attach(CommandContext& ctx);
+
+// True when the layer existed before; adds it with the caller's letter case otherwise.
+bool EnsureLayer(IDocument& doc, const std::string& name, bool makeCurrent);
+
+// A temporary selection set named SSTEMP_<n>, deleted (errors swallowed) when the guard ends.
+class TempSelectionSet {
+public:
+    explicit TempSelectionSet(IDocument& doc);
+    ~TempSelectionSet();
+    TempSelectionSet(const TempSelectionSet&) = delete;
+    TempSelectionSet& operator=(const TempSelectionSet&) = delete;
+    ISelectionSet& operator*() const { return *set_; }
+    ISelectionSet* operator->() const { return set_.get(); }
+
+private:
+    std::shared_ptr<ISelectionSet> set_;
+};
+
+// A new, empty selection set whose name no other set of the drawing has (the raw routine;
+// commands use TempSelectionSet).
+std::shared_ptr<ISelectionSet> GetTempSelectionSet(IDocument& doc);
+
+// Object id of the drawing's last entity, or 0; never throws.
+ObjectId LastEntityId(IDocument& doc);
+
+struct AngleSettings {
+    double angBase = 0;  // radians
+    int angDir = 0;      // 1 clockwise
+};
+// Reads ANGBASE and ANGDIR with AUNITS 0; AUNITS is put back on every path.
+AngleSettings ReadAngleSettings(IDocument& doc);
+
+// Sleeps interval (through the desktop), then polls GetAcadState until quiescent.
+void WaitForHostIdle(CommandContext& ctx, IApplication& app, int intervalMs);
+
+WindowHandle FindCadMainWindow(CommandContext& ctx);
+bool SendCommandToCad(CommandContext& ctx, const std::u16string& text);
+
+// SNAPMODE 0 while alive, the saved value written back on destruction.
+class SnapOff {
+public:
+    explicit SnapOff(IDocument& doc);
+    ~SnapOff();
+    SnapOff(const SnapOff&) = delete;
+    SnapOff& operator=(const SnapOff&) = delete;
+
+private:
+    IDocument& doc_;
+    Variable saved_;
+};
+
+}  // namespace orvik::host

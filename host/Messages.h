@@ -1,0 +1,22 @@
+// Message boxes, the only way commands talk to the user besides the host's prompts.
+#pragma once
+
+#include <string>
+
+namespace orvik::host {
+
+enum class MessageIcon { None, Stop, Question, Information };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// The application title, caption of the general error handler's message box.
+inline constexpr const char* kApplicationTitle = "Bcad_Orvik 2023";
+
+class IMessageSink {
+public:
+    virtual ~IMessageSink() = default;
+    virtual MessageAnswer Show(const std::string& text, const std::string& caption,
+                               MessageIcon icon, MessageButtons buttons) = 0;
+};
+
+}  // namespace orvik::host
