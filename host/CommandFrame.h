@@ -51,9 +51,9 @@ struct CommandRun {
     void ShowMessage(const std::string& text, const std::string& caption);
 };
 
-// Runs work inside the frame. Returns false when the host was not running (nothing was done).
-// Failures before the work (running check, attach) are always reported; failures of the work
-// follow row.errors.
+// Runs work inside the frame. Returns false when the work did not run: the host was not running
+// (nothing was done), or the running check or the attach failed. Failures before the work
+// (running check, attach) are always reported; failures of the work follow row.errors.
 bool RunCommand(CommandContext& ctx, const FrameRow& row,
                 const std::function<void(CommandRun&)>& work);
 

@@ -1,0 +1,171 @@
+#include "host/HostRoutines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numbers>
+#include <string_view>
+
+namespace orvik::host {
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Puts host state back from a destructor: never throws. One failed call must not leave the
+// host changed, so a refused call is tried once more before giving up.
+template <class F>
+void RestoreQuietly(F&& restore) noexcept {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            restore();
+            return;
+        } catch (...) {
+        }
+    }
+}
+
+// AUNITS back to its saved value when ReadAngleSettings ends, also after a failed read.
+class AngleUnitsGuard {
+public:
+    AngleUnitsGuard(IDocument& doc, Variable saved) : doc_(doc), saved_(std::move(saved)) {}
+    ~AngleUnitsGuard() {
+        RestoreQuietly([&] { doc_.SetVariable("AUNITS", saved_); });
+    }
+    AngleUnitsGuard(const AngleUnitsGuard&) = delete;
+    AngleUnitsGuard& operator=(const AngleUnitsGuard&) = delete;
+
+private:
+    IDocument& doc_;
+    Variable saved_;
+};
+
+// Decimal value of the text after the prefix, 0 when it is not a decimal integer.
+long long TempSetNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 18) return 0;
+    long long n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+bool IsAutocadFamilyWindow(const std::string& title, const std::string& className) {
+    static constexpr std::string_view kTitles[] = {"DWG TrueView ", "AutoCAD ", "Autodesk "};
+    const bool titleMatches = std::any_of(std::begin(kTitles), std::end(kTitles),
+                                          [&](std::string_view t) { return title.starts_with(t); });
+    const bool classMatches =
+        (className.starts_with("Afx:") && className.find(":8:") != std::string::npos) ||
+        className.starts_with("AfxMDIFrame");
+    return !title.empty() && titleMatches && classMatches;
+}
+
+constexpr std::size_t kCopyDataUnits = 512;
+constexpr std::uint64_t kCopyDataTag = 1;
+
+}  // namespace
+
+bool IsCadRunning(CommandContext& ctx) { return ctx.connector.IsRunning(); }
+
+CommandRun Attach(CommandContext& ctx) {
+    std::shared_ptr<IApplication> app = ctx.connector.GetRunningApplication();
+    if (!app) throw HostError("the host application is not available");
+    ctx.state.CadApp = app;
+    ctx.desktop.SetForeground(app->HWND());
+    std::shared_ptr<IDocument> doc = app->ActiveDocument();
+    if (!doc) throw HostError("the host has no active document");
+    return CommandRun{ctx, std::move(app), std::move(doc)};
+}
+
+bool EnsureLayer(IDocument& doc, const std::string& name, bool makeCurrent) {
+    const std::shared_ptr<ILayers> layers = doc.Layers();
+    const std::string wanted = Upper(name);
+    bool existed = false;
+    const int count = layers->Count();
+    for (int i = 0; i < count && !existed; ++i) existed = Upper(layers->Item(i)->Name()) == wanted;
+    if (!existed) layers->Add(name);
+    if (makeCurrent) doc.SetVariable("CLAYER", name);
+    return existed;
+}
+
+std::shared_ptr<ISelectionSet> GetTempSelectionSet(IDocument& doc) {
+    static constexpr std::string_view kPrefix = "SSTEMP_";
+    const std::shared_ptr<ISelectionSets> sets = doc.SelectionSets();
+    long long highest = 0;
+    const int count = sets->Count();
+    for (int i = 0; i < count; ++i) {
+        const std::string name = Upper(sets->Item(i)->Name());
+        if (name.starts_with(kPrefix)) {
+            highest = std::max(highest, TempSetNumber(std::string_view(name).substr(kPrefix.size())));
+        }
+    }
+    return sets->Add(std::string(kPrefix) + std::to_string(highest + 1));
+}
+
+TempSelectionSet::TempSelectionSet(IDocument& doc) : set_(GetTempSelectionSet(doc)) {}
+
+TempSelectionSet::~TempSelectionSet() {
+    RestoreQuietly([&] { set_->Delete(); });
+}
+
+ObjectId LastEntityId(IDocument& doc) {
+    try {
+        TempSelectionSet set(doc);
+        set->Clear();
+        set->Select(kSelectLast, std::nullopt, std::nullopt, SelectionFilter{});
+        return set->Count() > 0 ? set->Item(0)->ObjectID() : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+AngleSettings ReadAngleSettings(IDocument& doc) {
+    AngleUnitsGuard units(doc, doc.GetVariable("AUNITS"));
+    doc.SetVariable("AUNITS", std::int32_t{0});
+    AngleSettings result;
+    const long double degrees = AsReal(doc.GetVariable("ANGBASE"));
+    result.angBase = static_cast<double>(degrees * (std::numbers::pi_v<long double> / 180.0L));
+    result.angDir = AsInt(doc.GetVariable("ANGDIR"));
+    return result;
+}
+
+void WaitForHostIdle(CommandContext& ctx, IApplication& app, int intervalMs) {
+    do {
+        ctx.desktop.Sleep(intervalMs);
+    } while (!app.GetAcadState()->IsQuiescent());
+}
+
+WindowHandle FindCadMainWindow(CommandContext& ctx) {
+    for (WindowHandle w : ctx.desktop.TopLevelWindows()) {
+        if (IsAutocadFamilyWindow(ctx.desktop.WindowTitle(w), ctx.desktop.ClassName(w))) {
+            ctx.state.cadMainWindow = w;
+            break;
+        }
+    }
+    return ctx.state.cadMainWindow;
+}
+
+bool SendCommandToCad(CommandContext& ctx, const std::u16string& text) {
+    const WindowHandle window = FindCadMainWindow(ctx);
+    if (!ctx.desktop.IsWindow(window)) return false;
+    std::u16string buffer(kCopyDataUnits, u'\0');
+    const std::size_t length = std::min(text.size(), kCopyDataUnits - 1);
+    std::copy_n(text.begin(), length, buffer.begin());
+    const auto cbData = static_cast<std::uint32_t>((length + 1) * sizeof(char16_t));
+    ctx.desktop.SendCopyData(window, kCopyDataTag, cbData, buffer);
+    ctx.desktop.PostNull(window);
+    return true;
+}
+
+SnapOff::SnapOff(IDocument& doc) : doc_(doc), saved_(doc.GetVariable("SNAPMODE")) {
+    doc_.SetVariable("SNAPMODE", std::int32_t{0});
+}
+
+SnapOff::~SnapOff() {
+    RestoreQuietly([&] { doc_.SetVariable("SNAPMODE", saved_); });
+}
+
+}  // namespace orvik::host
