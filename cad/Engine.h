@@ -1,0 +1,62 @@
+// The embedded drawing engine: an open drawing behind the host interfaces of host/Host.h, so
+// that every command runs on it unchanged.
+//
+// Host-visible behaviour follows the host CAD: new entities go on CLAYER; selection works on
+// the real geometry; SendCommand reads the command texts this system sends the way the host's
+// command line reads them; picks go to an operator (a scripted one in tests).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/Drawing.h"
+#include "cad/Operator.h"
+#include "host/Host.h"
+
+namespace orvik::cad {
+
+struct EngineState;
+
+class Engine {
+public:
+    Engine();                          // a new, empty drawing
+    explicit Engine(Drawing drawing);  // an opened drawing
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The connector a command context takes; IsRunning is true while SetRunning(true).
+    std::shared_ptr<host::IHostConnector> Connector();
+    std::shared_ptr<host::IApplication> Application();
+    void SetRunning(bool running);
+
+    // The drawing itself. After changing it directly (not through the host interfaces), call
+    // DrawingChanged so that the spatial index sees the change; entities appended are picked up
+    // by the next query on their own.
+    Drawing& GetDrawing();
+    void DrawingChanged();
+
+    // The user; without one every pick is cancelled.
+    void SetOperator(std::shared_ptr<IOperator> op);
+
+    // Fault injection: the k-th host call from now fails with a HostError (0 = never).
+    void FailAtCall(long k);
+    long CallCount() const;  // host calls made so far
+
+    // Messages of the engine's command line (unknown commands, BOUNDARY results…), in order.
+    const std::vector<std::string>& CommandLineLog() const;
+
+    // Pick aperture in drawing units (GetEntity, SelectAtPoint, selection points). 0 restores
+    // the default: VIEWSIZE / 200.
+    void SetPickAperture(double drawingUnits);
+    double PickAperture() const;
+
+    // Endpoint snap tolerance of BOUNDARY, in drawing units (default 1e-6).
+    void SetBoundaryGapTolerance(double drawingUnits);
+
+private:
+    std::shared_ptr<EngineState> state_;
+};
+
+}  // namespace orvik::cad
