@@ -1,0 +1,208 @@
+#include "annot/AnnotationWriter.h"
+
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "annot/HostPoints.h"
+#include "area/AreaRecords.h"
+#include "geom/AcadCtrl2016.h"
+
+namespace orvik {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void Log(const WriterTarget& target, host::IAcadObject& object) {
+    if (target.log.recording) target.log.ids.push_back(object.ObjectID());
+}
+
+// Number of TEXT entities the crossing window between two corners catches.
+int CountTexts(host::ISelectionSet& set, const TAcadPoint& corner1, const TAcadPoint& corner2) {
+    set.Select(host::kSelectCrossing, ToHost(corner1), ToHost(corner2),
+               host::SelectionFilter{{0}, {"TEXT"}});
+    return set.Count();
+}
+
+bool TextBesideMidpoint(host::IDocument& doc, const TAcadPoint& mid, double f, double height) {
+    host::TempSelectionSet set(doc);
+    set->Clear();
+    const TAcadPoint q1 = PolarPoint(mid, height, f);
+    const TAcadPoint q2 = PolarPoint(mid, -height, f);
+    const double normal = f + kPi / 2;
+    const int first = CountTexts(*set, PolarPoint(q1, height / 2, normal),
+                                 PolarPoint(q2, height / 2, normal));
+    set->Clear();
+    const int second = CountTexts(*set, PolarPoint(q1, -height / 2, normal),
+                                  PolarPoint(q2, -height / 2, normal));
+    return first + second != 0;
+}
+
+bool LineThroughPoint(host::IDocument& doc, const TAcadPoint& point) {
+    host::TempSelectionSet set(doc);
+    set->Clear();
+    set->SelectAtPoint(ToHost(point), host::SelectionFilter{{0}, {"*LINE"}});
+    const bool found = set->Count() != 0;
+    set->Clear();
+    return found;
+}
+
+void AddNumber(const WriterTarget& target, const TAcadTriangle& t, const TAcadPoint& position,
+               int number, double numberRadius, double numberTextHeight,
+               const host::AngleSettings& angles) {
+    const std::string& layer = target.settings.textLayer;
+    host::EnsureLayer(target.doc, layer, false);
+    auto modelSpace = target.doc.ModelSpace();
+    const host::Point3 centre = ToHost(position);
+
+    auto circle = modelSpace->AddCircle(centre, numberRadius);
+    circle->SetLayer(layer);
+    circle->Update();
+    Log(target, *circle);
+
+    auto text = modelSpace->AddText(std::to_string(number), centre, numberTextHeight);
+    text->SetRotation(NumberTextRotation(angles));
+    text->SetAlignment(host::kAlignMiddleCenter);
+    text->SetTextAlignmentPoint(centre);
+    text->SetLayer(layer);
+    AttachAreaRecord(*text, static_cast<double>(Distance2D(t.p1, t.p2)),
+                     static_cast<double>(Distance2D(t.p2, t.p3)),
+                     static_cast<double>(Distance2D(t.p3, t.p1)));
+    text->Update();
+    Log(target, *text);
+}
+
+double RightTriangleArea(const TAcadPoint& corner, const TAcadPoint& apex, const TAcadPoint& foot) {
+    return TriangleAreaBySides(static_cast<double>(Distance2D(corner, apex)),
+                               static_cast<double>(Distance2D(apex, foot)),
+                               static_cast<double>(Distance2D(foot, corner)));
+}
+
+}  // namespace
+
+WriterTarget TargetOf(host::CommandRun& run) {
+    return WriterTarget{*run.doc, run.ctx.settings, run.ctx.state.CreationLog};
+}
+
+double UprightAngle(const TAcadPoint& a, const TAcadPoint& b) {
+    double f = static_cast<double>(LineAngle(a, b));
+    if (f > kPi / 2 && f <= 3 * kPi / 2) f -= kPi;
+    return f;
+}
+
+double LengthTextRotation(double f, const host::AngleSettings& angles) {
+    return angles.angDir == 1 ? angles.angBase - f : angles.angBase + f;
+}
+
+double NumberTextRotation(const host::AngleSettings& angles) {
+    return angles.angDir == 1 ? angles.angBase : -angles.angBase;
+}
+
+void WriteLengthText(const WriterTarget& target, const TAcadPoint& a, const TAcadPoint& b,
+                     double sideTextHeight, double scaleDivisor,
+                     const host::AngleSettings& angles, bool checkExisting,
+                     const std::string& layer) {
+    const TAcadPoint mid = MidPoint(a, b);
+    const double f = UprightAngle(a, b);
+    const double length = static_cast<double>(Distance2D(a, b));
+    if (checkExisting && TextBesideMidpoint(target.doc, mid, f, sideTextHeight)) return;
+
+    const std::string value = FormatRounded(target.settings.lengthDigits,
+                                            target.settings.lengthRounding, length / scaleDivisor);
+    const host::Point3 at = ToHost(mid);
+    auto text = target.doc.ModelSpace()->AddText(value, at, sideTextHeight);
+    text->SetRotation(LengthTextRotation(f, angles));
+    text->SetAlignment(host::kAlignBottomCenter);
+    text->SetTextAlignmentPoint(at);
+    text->SetLayer(layer);
+    text->Update();
+    Log(target, *text);
+}
+
+void WriteSideLengths(const WriterTarget& target, const TAcadTriangle& t, double sideTextHeight,
+                      double scaleDivisor, const host::AngleSettings& angles,
+                      const std::string& layer) {
+    WriteLengthText(target, t.p1, t.p2, sideTextHeight, scaleDivisor, angles, true, layer);
+    WriteLengthText(target, t.p2, t.p3, sideTextHeight, scaleDivisor, angles, true, layer);
+    WriteLengthText(target, t.p3, t.p1, sideTextHeight, scaleDivisor, angles, true, layer);
+}
+
+void DrawSideLine(const WriterTarget& target, const TAcadPoint& p1, const TAcadPoint& p2,
+                  bool checkExisting, const std::string& layer) {
+    if (checkExisting && LineThroughPoint(target.doc, MidPoint(p1, p2))) return;
+    auto line = target.doc.ModelSpace()->AddLine(ToHost(p1), ToHost(p2));
+    line->SetLayer(layer);
+    line->Update();
+    Log(target, *line);
+}
+
+void WriteNumberThreeSide(const WriterTarget& target, const TAcadTriangle& t, int number,
+                          double numberRadius, double numberTextHeight,
+                          const host::AngleSettings& angles) {
+    // TriangleIncenter falls back to the centroid for a triangle without area (three collinear
+    // vertices can remain at the end of a region split).
+    AddNumber(target, t, TriangleIncenter(t.p1, t.p2, t.p3), number, numberRadius,
+              numberTextHeight, angles);
+}
+
+void WriteNumberBaseHeight(const WriterTarget& target, const TAcadTriangle& t,
+                           const TAcadPoint& baseStart, const TAcadPoint& baseEnd,
+                           const TAcadPoint& apex, const TAcadPoint& foot, int number,
+                           double numberRadius, double numberTextHeight,
+                           const host::AngleSettings& angles) {
+    const bool startLarger =
+        RightTriangleArea(baseStart, apex, foot) > RightTriangleArea(baseEnd, apex, foot);
+    const TAcadPoint& corner = startLarger ? baseStart : baseEnd;
+    AddNumber(target, t, TriangleIncenter(corner, apex, foot), number, numberRadius,
+              numberTextHeight, angles);
+}
+
+void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double sideTextHeight,
+                      double scaleDivisor, const host::AngleSettings& angles, bool threeSide) {
+    const app::ToolSettings& s = target.settings;
+    host::EnsureLayer(target.doc, s.sideLayer, false);
+    // The host refuses a text on a layer that does not exist; the length texts come before the
+    // number writer would make the layer.
+    host::EnsureLayer(target.doc, s.textLayer, false);
+    DrawSideLine(target, t.p1, t.p3, true, s.sideLayer);
+    DrawSideLine(target, t.p2, t.p3, true, s.sideLayer);
+    if (threeSide) {
+        WriteSideLengths(target, t, sideTextHeight, scaleDivisor, angles, s.textLayer);
+        const int number = s.nextNumber;
+        const double radius = app::TextToReal(s.numberRadius);
+        const double height = app::TextToReal(s.numberTextHeight);
+        WriteNumberThreeSide(target, t, number, radius, height, angles);
+    } else {
+        // A base of no length leaves the foot unwritten; the three vertices then coincide.
+        TAcadPoint baseStart, baseEnd, apex, foot = t.p1;
+        FindAltitude(t, baseStart, baseEnd, apex, foot);
+        WriteLengthText(target, apex, foot, sideTextHeight, scaleDivisor, angles, true, s.textLayer);
+        WriteLengthText(target, baseEnd, baseStart, sideTextHeight, scaleDivisor, angles, true,
+                        s.textLayer);
+        host::EnsureLayer(target.doc, s.heightLayer, false);
+        DrawSideLine(target, apex, foot, false, s.heightLayer);
+        const int number = s.nextNumber;
+        const double radius = app::TextToReal(s.numberRadius);
+        const double height = app::TextToReal(s.numberTextHeight);
+        WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, number, radius, height,
+                              angles);
+    }
+    app::SetNextNumber(target.settings, target.settings.nextNumber + 1);
+}
+
+bool WrittenSegments::Contains(const TAcadPoint& a, const TAcadPoint& b) const {
+    for (const TAcadLine& l : segments_) {
+        if ((SamePoint(a, l.st, kSameVertex) && SamePoint(b, l.ed, kSameVertex)) ||
+            (SamePoint(a, l.ed, kSameVertex) && SamePoint(b, l.st, kSameVertex))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WrittenSegments::Add(const TAcadPoint& a, const TAcadPoint& b) {
+    segments_.push_back({a, b});
+}
+
+}  // namespace orvik

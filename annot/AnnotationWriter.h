@@ -1,0 +1,87 @@
+// The one place that puts a triangle's annotation into the drawing: side lines, length texts
+// standing upright along their segments, and the numbered circle whose text carries the
+// triangle's area record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/ToolSettings.h"
+#include "geom/Records.h"
+#include "host/CommandFrame.h"
+#include "host/Host.h"
+#include "host/HostRoutines.h"
+#include "host/ModuleState.h"
+
+namespace orvik {
+
+// Where the writer works: the active document, the window's settings (rounding, layers,
+// number, radius and text height) and the creation log it appends to while recording.
+struct WriterTarget {
+    host::IDocument& doc;
+    app::ToolSettings& settings;
+    host::CreationLog& log;
+};
+
+// The target of one attached command run.
+WriterTarget TargetOf(host::CommandRun& run);
+
+// Direction of a segment turned so that a text along it reads upright: LineAngle(A, B), less π
+// when it lies in (π/2, 3π/2].
+double UprightAngle(const TAcadPoint& a, const TAcadPoint& b);
+
+// Rotation handed to the host for a length text along direction f.
+double LengthTextRotation(double f, const host::AngleSettings& angles);
+
+// Rotation handed to the host for a number text.
+double NumberTextRotation(const host::AngleSettings& angles);
+
+// One length text for segment A–B: the plan length divided by scaleDivisor, rounded with the
+// length settings, bottom centre on the midpoint. With checkExisting nothing is written when a
+// TEXT lies in either window of one text height beside the midpoint.
+void WriteLengthText(const WriterTarget& target, const TAcadPoint& a, const TAcadPoint& b,
+                     double sideTextHeight, double scaleDivisor,
+                     const host::AngleSettings& angles, bool checkExisting,
+                     const std::string& layer);
+
+// Length texts of P0–P1, P1–P2, P2–P0 (each skipped where a text is already there).
+void WriteSideLengths(const WriterTarget& target, const TAcadTriangle& t, double sideTextHeight,
+                      double scaleDivisor, const host::AngleSettings& angles,
+                      const std::string& layer);
+
+// A line P1→P2; with checkExisting none when a *LINE entity passes through the midpoint.
+void DrawSideLine(const WriterTarget& target, const TAcadPoint& p1, const TAcadPoint& p2,
+                  bool checkExisting, const std::string& layer);
+
+// Circle and number text at the incentre (the centroid for a triangle without area); the text
+// carries the record |P0P1|, |P1P2|, |P2P0|.
+void WriteNumberThreeSide(const WriterTarget& target, const TAcadTriangle& t, int number,
+                          double numberRadius, double numberTextHeight,
+                          const host::AngleSettings& angles);
+
+// As WriteNumberThreeSide, the number in the larger of the two right triangles the height
+// line apex–foot cuts off (the baseEnd one on a tie).
+void WriteNumberBaseHeight(const WriterTarget& target, const TAcadTriangle& t,
+                           const TAcadPoint& baseStart, const TAcadPoint& baseEnd,
+                           const TAcadPoint& apex, const TAcadPoint& foot, int number,
+                           double numberRadius, double numberTextHeight,
+                           const host::AngleSettings& angles);
+
+// Sides P0–P2 and P1–P2 (P0–P1 is never drawn), the lengths of the chosen method and the
+// number nextNumber; then advances nextNumber.
+void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double sideTextHeight,
+                      double scaleDivisor, const host::AngleSettings& angles, bool threeSide);
+
+// The sides whose length text one command run has written: two ends within 0.001 on x and y,
+// in either direction.
+class WrittenSegments {
+public:
+    bool Contains(const TAcadPoint& a, const TAcadPoint& b) const;
+    void Add(const TAcadPoint& a, const TAcadPoint& b);
+    const std::vector<TAcadLine>& Segments() const { return segments_; }
+
+private:
+    std::vector<TAcadLine> segments_;
+};
+
+}  // namespace orvik
