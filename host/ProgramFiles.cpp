@@ -1,0 +1,42 @@
+#include "host/ProgramFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace orvik::host {
+
+std::string LocalProgramFiles::ProgramPath() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.string();
+}
+
+bool LocalProgramFiles::Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+void LocalProgramFiles::Remove(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+std::vector<std::string> LocalProgramFiles::ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& extension) {
+    const std::size_t nameStart = path.find_last_of("/\\:");
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
+}
+
+}  // namespace orvik::host
