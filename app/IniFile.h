@@ -1,0 +1,64 @@
+// An INI document edited in place: values are read and written key by key, and every line
+// the program does not change keeps its bytes (other keys, sections, comments, the encoding,
+// line ends). Section and key names match without regard to ASCII case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/TextEncoding.h"
+
+namespace orvik::app {
+
+class IniFile {
+public:
+    IniFile() = default;  // empty document, UTF-8, CR LF line ends
+
+    // Any bytes are accepted: lines that cannot be decoded or parsed are kept but never match.
+    static IniFile FromBytes(std::string_view bytes);
+
+    // The value of the first such key in the first such section, blanks around it removed and
+    // one pair of enclosing quotes taken off; nullopt when missing or not decodable.
+    std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+
+    // Replaces the key's value, or adds the key at the end of its section (the section at the
+    // end of the document when missing). A line break or NUL ends the value. A value the
+    // document's encoding cannot hold turns a CP932 document into UTF-8.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+
+    std::string ToBytes() const;
+    TextEncoding Encoding() const { return encoding_; }
+
+private:
+    struct Line {
+        std::string raw;        // content bytes as read, without line end
+        std::string rawEnding;  // line-end bytes as read
+        std::string text;       // content in UTF-8
+        std::string ending;     // "\r\n", "\n" or "" (last line)
+        bool lossy = false;     // content not decodable: never matches, kept as read
+        bool dirty = false;     // content changed: written from text
+    };
+    struct KeyLine {
+        std::string_view key;
+        std::string_view value;
+    };
+
+    static std::optional<std::string_view> SectionName(const Line& line);
+    static std::optional<KeyLine> KeyValue(const Line& line);
+    static bool NamesKey(const Line& line, std::string_view key);
+    // Index of the first line of the section's first occurrence (its header), or npos.
+    std::size_t FindSection(std::string_view section) const;
+    std::size_t SectionEnd(std::size_t header) const;  // index after its last line
+    void EnsureEndsWithNewline();
+    void InsertLine(std::size_t at, std::string text);
+    void ConvertToUtf8();
+    std::string EncodeText(std::string_view text) const;
+
+    std::vector<Line> lines_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    std::string newline_ = "\r\n";
+};
+
+}  // namespace orvik::app

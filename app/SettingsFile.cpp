@@ -1,0 +1,175 @@
+#include "app/SettingsFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace orvik::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+[[noreturn]] void WriteFailed(const fs::path& file, const std::string& reason) {
+    throw SettingsWriteError("Unable to write to " + file.string() + ": " + reason);
+}
+
+int IntegerOr(const std::optional<std::string>& value, int fallback) {
+    return value ? TextToIntDef(*value, fallback) : fallback;
+}
+
+#ifndef _WIN32
+// Pushes the written bytes to the disk before the rename makes them the settings file.
+bool SyncToDisk(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+#endif
+
+}  // namespace
+
+fs::path SettingsPathFor(const fs::path& programFile) {
+    fs::path path = programFile;
+    path.replace_extension(".ini");
+    return path;
+}
+
+void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& screen) {
+    WindowPosition place = model.Placement();
+    for (const SettingKey& key : kSettingKeys) {
+        const std::optional<std::string> value = ini.Get(key.section, key.key);
+        const int fallback = TextToIntDef(key.fallback, 0);
+        switch (key.stored) {
+            case StoredAs::WindowTop:
+                // Used as read: a position off the screen stays off the screen.
+                place.top = IntegerOr(value, (screen.screenHeight - screen.windowHeight) / 2);
+                model.SetPlacement(place);
+                break;
+            case StoredAs::WindowLeft:
+                place.left = IntegerOr(value, (screen.screenWidth - screen.windowWidth) / 2);
+                model.SetPlacement(place);
+                break;
+            case StoredAs::Text:
+                model.SetText(key.control, value.value_or(std::string(key.fallback)));
+                break;
+            case StoredAs::Checked:
+                model.SetChecked(key.control, IntegerOr(value, fallback) != 0);
+                break;
+            case StoredAs::ItemIndex:
+                model.SetItemIndex(key.control, IntegerOr(value, fallback));
+                break;
+            case StoredAs::Position:
+                model.SetSpinnerPosition(key.control, IntegerOr(value, fallback));
+                break;
+            case StoredAs::Rounding:
+                model.SetRounding(key.control, IntegerOr(value, fallback));
+                break;
+        }
+    }
+}
+
+bool LoadSettings(ToolModel& model, const fs::path& file, const ScreenMetrics& screen) {
+    std::error_code error;
+    if (!fs::exists(file, error)) return false;
+    const std::optional<std::string> bytes = ReadBytes(file);
+    ApplySettings(model, IniFile::FromBytes(bytes.value_or(std::string())), screen);
+    return true;
+}
+
+void StoreSettings(const ToolModel& model, IniFile& ini) {
+    for (const SettingKey& key : kSettingKeys) {
+        std::string value;
+        switch (key.stored) {
+            case StoredAs::WindowTop: value = std::to_string(model.Placement().top); break;
+            case StoredAs::WindowLeft: value = std::to_string(model.Placement().left); break;
+            case StoredAs::Text: value = model.Text(key.control); break;
+            case StoredAs::Checked: value = model.Checked(key.control) ? "1" : "0"; break;
+            case StoredAs::ItemIndex: value = std::to_string(model.ItemIndex(key.control)); break;
+            case StoredAs::Position: value = std::to_string(model.Position(key.control)); break;
+            case StoredAs::Rounding:
+                value = std::to_string(model.Settings().*Spec(key.control).number);
+                break;
+        }
+        ini.Set(key.section, key.key, value);
+    }
+}
+
+void SaveSettings(const ToolModel& model, const fs::path& file) {
+    IniFile ini;
+    std::error_code error;
+    if (fs::exists(file, error)) {
+        // Other keys and sections must survive, so a file that cannot be read is not replaced.
+        std::optional<std::string> bytes = ReadBytes(file);
+        if (!bytes) WriteFailed(file, "the existing file cannot be read");
+        ini = IniFile::FromBytes(*bytes);
+    }
+    StoreSettings(model, ini);
+    ReplaceFileContents(file, ini.ToBytes());
+}
+
+void ReplaceFileContents(const fs::path& file, std::string_view bytes) {
+    std::error_code error;
+    // Through a link the target is replaced, not the link.
+    fs::path target = fs::is_symlink(file, error) ? fs::weakly_canonical(file, error) : file;
+    if (error || target.empty()) target = file;
+
+    std::random_device random;
+    fs::path temp = target;
+    temp += ".tmp" + std::to_string(random());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) WriteFailed(file, std::strerror(errno));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            const std::string reason = std::strerror(errno);
+            out.close();
+            fs::remove(temp, error);
+            WriteFailed(file, reason);
+        }
+    }
+    if (fs::exists(target, error)) {
+        fs::permissions(temp, fs::status(target, error).permissions(), error);
+    }
+#ifndef _WIN32
+    if (!SyncToDisk(temp)) {
+        const std::string reason = std::strerror(errno);
+        fs::remove(temp, error);
+        WriteFailed(file, reason);
+    }
+#endif
+    fs::rename(temp, target, error);
+    if (error) {
+        const std::string reason = error.message();
+        fs::remove(temp, error);
+        WriteFailed(file, reason);
+    }
+}
+
+void StartToolWindow(ToolModel& model, const fs::path& file, const ScreenMetrics& screen) {
+    LoadSettings(model, file, screen);
+    model.FinishStart();
+}
+
+}  // namespace orvik::app

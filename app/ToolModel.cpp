@@ -1,0 +1,203 @@
+#include "app/ToolModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace orvik::app {
+
+namespace {
+
+// The spinner whose buddy is this edit, or None.
+ControlId SpinnerOf(ControlId edit) {
+    for (const ControlSpec& spec : kControls) {
+        if (spec.kind == ControlKind::Spinner && spec.buddy == edit) return spec.id;
+    }
+    return ControlId::None;
+}
+
+}  // namespace
+
+std::string PowerOfTenText(int position) {
+    // Single precision, truncated: exact for the four positions the spinners allow.
+    return std::to_string(static_cast<long long>(std::pow(10.0f, static_cast<float>(position))));
+}
+
+ToolModel::ToolModel(const bool* swapEnabled)
+    : swapEnabled_(swapEnabled), tab1Caption_(Spec(ControlId::TabSheet1).caption) {}
+
+std::string ToolModel::Text(ControlId id) const {
+    const ControlSpec& spec = Spec(id);
+    if (id == ControlId::TabSheet1) return tab1Caption_;
+    if (id == ControlId::Edit16) {
+        if (typedNumber_ == settings_.nextNumber) return typedNumberText_;
+        return std::to_string(settings_.nextNumber);
+    }
+    if (spec.text) return settings_.*spec.text;
+    if (spec.kind == ControlKind::Edit) {
+        ControlId spinner = SpinnerOf(id);
+        if (spinner != ControlId::None) return std::to_string(Position(spinner));
+    }
+    return std::string(spec.caption);
+}
+
+bool ToolModel::Checked(ControlId id) const {
+    const ControlSpec& spec = Spec(id);
+    if (spec.kind == ControlKind::CheckBox) return settings_.*spec.flag;
+    if (spec.kind == ControlKind::RadioButton) return settings_.*spec.number == spec.value;
+    return false;
+}
+
+int ToolModel::Position(ControlId id) const {
+    const ControlSpec& spec = Spec(id);
+    return spec.kind == ControlKind::Spinner ? settings_.*spec.number : 0;
+}
+
+int ToolModel::ItemIndex(ControlId id) const {
+    const ControlSpec& spec = Spec(id);
+    return spec.kind == ControlKind::RadioGroup ? settings_.*spec.number : -1;
+}
+
+bool ToolModel::Enabled(ControlId id) const {
+    switch (id) {
+        case ControlId::Edit14: return settings_.leaderArrow;
+        case ControlId::Label10:
+        case ControlId::Edit11: return settings_.method == 0;
+        case ControlId::Label19:
+        case ControlId::Edit20: return settings_.method != 0;
+        case ControlId::Button9: return swapEnabled_ != nullptr && *swapEnabled_;
+        default: return !Spec(id).Has(style::Disabled);
+    }
+}
+
+bool ToolModel::Visible(ControlId id) const { return !Spec(id).Has(style::Hidden); }
+
+bool ToolModel::TypeText(ControlId edit, std::string text) {
+    const ControlSpec& spec = Spec(edit);
+    if (spec.kind != ControlKind::Edit || spec.Has(style::ReadOnly) || !Enabled(edit) ||
+        !Visible(edit)) {
+        return false;
+    }
+    if (edit == ControlId::Edit16) {
+        // The spinner takes a typed number only when it lies in its range; otherwise it keeps
+        // the last one, which is what the commands read.
+        const int typed = TextToIntDef(text, 0);
+        if (typed >= kMinNumber && typed <= kMaxNumber) SetNextNumber(settings_, typed);
+        typedNumberText_ = std::move(text);
+        typedNumber_ = settings_.nextNumber;
+        return true;
+    }
+    if (!spec.text) return false;
+    settings_.*spec.text = std::move(text);
+    return true;
+}
+
+bool ToolModel::Click(ControlId id) {
+    const ControlSpec& spec = Spec(id);
+    if (!Enabled(id) || !Visible(id)) return false;
+    if (spec.kind == ControlKind::CheckBox) {
+        // CheckBox3's handler (Edit14 enabled := checked) is Enabled(Edit14) reading the field.
+        settings_.*spec.flag = !(settings_.*spec.flag);
+        return true;
+    }
+    if (spec.kind == ControlKind::RadioButton) {
+        // The group's handler sets the field from the checked button.
+        settings_.*spec.number = spec.value;
+        return true;
+    }
+    return false;
+}
+
+bool ToolModel::SelectItem(ControlId group, int index) {
+    const ControlSpec& spec = Spec(group);
+    if (spec.kind != ControlKind::RadioGroup || index < 0 ||
+        index >= static_cast<int>(spec.items.size())) {
+        return false;
+    }
+    SetItemIndex(group, index);
+    return true;
+}
+
+bool ToolModel::StepSpinner(ControlId spinner, int delta) {
+    const ControlSpec& spec = Spec(spinner);
+    if (spec.kind != ControlKind::Spinner || !Enabled(spinner)) return false;
+    const long long wanted = static_cast<long long>(settings_.*spec.number) + delta;
+    settings_.*spec.number =
+        static_cast<int>(std::clamp<long long>(wanted, spec.min, spec.max));
+    SpinnerClicked(spinner);
+    return true;
+}
+
+void ToolModel::SpinnerClicked(ControlId spinner) {
+    switch (spinner) {
+        case ControlId::UpDown3:
+            settings_.scaleDivisor = PowerOfTenText(settings_.scaleExponent);
+            break;
+        case ControlId::UpDown5:
+            settings_.baselineMultiplier = PowerOfTenText(settings_.baselineExponent);
+            break;
+        default:
+            // UpDown4, UpDown2, UpDown6, UpDown1 hold their value in the field itself.
+            break;
+    }
+}
+
+bool ToolModel::KeyPress(ControlId id, char32_t key) {
+    constexpr char32_t kEnter = 13;
+    if (key != kEnter) return false;
+    if (id == ControlId::Edit1) {
+        focus_ = ControlId::Edit2;
+        return true;
+    }
+    if (id == ControlId::Edit2) {
+        focus_ = ControlId::Button1;
+        return true;
+    }
+    return false;
+}
+
+void ToolModel::SetActiveTab(int index) { activeTab_ = std::clamp(index, 0, 3); }
+
+void ToolModel::SetText(ControlId edit, std::string text) {
+    const ControlSpec& spec = Spec(edit);
+    if (spec.text) settings_.*spec.text = std::move(text);
+}
+
+void ToolModel::SetChecked(ControlId checkBox, bool checked) {
+    const ControlSpec& spec = Spec(checkBox);
+    if (spec.kind == ControlKind::CheckBox) settings_.*spec.flag = checked;
+}
+
+void ToolModel::SetItemIndex(ControlId group, int index) {
+    const ControlSpec& spec = Spec(group);
+    if (spec.kind != ControlKind::RadioGroup) return;
+    if (index < 0 || index >= static_cast<int>(spec.items.size())) index = 0;
+    if (settings_.*spec.number == index) return;
+    settings_.*spec.number = index;
+    MethodSwitch();
+}
+
+void ToolModel::SetSpinnerPosition(ControlId spinner, int position) {
+    const ControlSpec& spec = Spec(spinner);
+    if (spec.kind != ControlKind::Spinner) return;
+    settings_.*spec.number = std::clamp(position, spec.min, spec.max);
+    if (spinner == ControlId::UpDown3) SpinnerClicked(spinner);
+}
+
+void ToolModel::SetRounding(ControlId radioButton, int mode) {
+    const ControlSpec& spec = Spec(radioButton);
+    if (spec.kind != ControlKind::RadioButton) return;
+    settings_.*spec.number = (mode == 1 || mode == 2) ? mode : 0;
+}
+
+void ToolModel::FinishStart() {
+    settings_.scaleDivisor = PowerOfTenText(settings_.scaleExponent);
+    settings_.baselineMultiplier = PowerOfTenText(settings_.baselineExponent);
+    activeTab_ = 0;
+}
+
+void ToolModel::MethodSwitch() {
+    tab1Caption_ = settings_.method != 0 ? " 三斜" : " Orvik";
+}
+
+}  // namespace orvik::app

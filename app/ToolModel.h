@@ -1,0 +1,85 @@
+// The tool window without a toolkit: ToolSettings plus the control state the window shows
+// (captions, enabled states, spinner positions, focus, position) and the small handlers that
+// keep them consistent. Toolkit bindings forward user events here and show what it answers;
+// the settings file reads and writes the window through it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/Controls.h"
+#include "app/ToolSettings.h"
+
+namespace orvik::app {
+
+struct WindowPosition {
+    int left = kDesignLeft;
+    int top = kDesignTop;
+};
+
+class ToolModel {
+public:
+    // swapEnabled is the program's shared flag for Button9 ("a-b反転"); null keeps it disabled.
+    explicit ToolModel(const bool* swapEnabled = nullptr);
+
+    ToolSettings& Settings() { return settings_; }
+    const ToolSettings& Settings() const { return settings_; }
+
+    // What a control shows.
+    std::string Text(ControlId id) const;  // edit text; caption of any other control
+    bool Checked(ControlId id) const;      // check boxes and radio buttons
+    int Position(ControlId id) const;      // spinners
+    int ItemIndex(ControlId id) const;     // the radio group
+    bool Enabled(ControlId id) const;
+    bool Visible(ControlId id) const;
+
+    // User events. Each returns false when the control ignores it (disabled, read-only, wrong kind).
+    bool TypeText(ControlId edit, std::string text);
+    bool Click(ControlId id);              // check box toggles, radio button checks
+    bool SelectItem(ControlId group, int index);  // a radio group item clicked
+    bool StepSpinner(ControlId spinner, int delta);  // an arrow of a spinner clicked
+    // A character typed into a control; true when it is swallowed (the binding drops it).
+    bool KeyPress(ControlId id, char32_t key);
+
+    ControlId Focus() const { return focus_; }
+    void SetFocus(ControlId id) { focus_ = id; }
+    int ActiveTab() const { return activeTab_; }  // 0 … 3
+    void SetActiveTab(int index);
+
+    WindowPosition Placement() const { return position_; }
+    void SetPlacement(WindowPosition position) { position_ = position; }
+
+    // Values set as the settings file loads them, with the window's side effects.
+    void SetText(ControlId edit, std::string text);
+    void SetChecked(ControlId checkBox, bool checked);
+    // Radio group index; a change runs the method switch. Indexes other than 0 and 1 select 0.
+    void SetItemIndex(ControlId group, int index);
+    // Spinner position, brought into its range; UpDown3 updates Edit8 at once.
+    void SetSpinnerPosition(ControlId spinner, int position);
+    // Rounding field of the radio buttons sharing it (any of them names the group): 1 and 2
+    // check their buttons, anything else checks "切捨", whose click handler makes it 0.
+    void SetRounding(ControlId radioButton, int mode);
+
+    // Start step after loading: Edit8 and Edit17 show 10 to the power of their spinners, and
+    // the first tab is shown.
+    void FinishStart();
+
+private:
+    void MethodSwitch();
+    void SpinnerClicked(ControlId spinner);
+
+    ToolSettings settings_;
+    const bool* swapEnabled_;
+    std::string tab1Caption_;
+    int activeTab_ = 0;
+    ControlId focus_ = ControlId::None;
+    WindowPosition position_;
+    // Edit16 while the user types: the text and the number it stood for.
+    std::string typedNumberText_;
+    int typedNumber_ = 0;
+};
+
+// Decimal text of 10 to the power position, as the scale spinners write it ("1" … "1000").
+std::string PowerOfTenText(int position);
+
+}  // namespace orvik::app
