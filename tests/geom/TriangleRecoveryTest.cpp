@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "geom/AcadCtrl2016.h"
+
+namespace orvik {
+namespace {
+
+TAcadPoint P(Real x, Real y) { return {x, y, 0}; }
+TAcadLine L(TAcadPoint a, TAcadPoint b) { return {a, b}; }
+using Segs = std::vector<TAcadLine>;
+
+bool Same(const TAcadPoint& a, const TAcadPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool Same(const TAcadTriangle& a, const TAcadTriangle& b) {
+    return Same(a.p1, b.p1) && Same(a.p2, b.p2) && Same(a.p3, b.p3);
+}
+
+void ExpectTriangles(const std::vector<TAcadLine>& segments, const std::vector<TAcadTriangle>& expected) {
+    for (const auto& found : {CollectTriangles(segments), CollectTrianglesReference(segments)}) {
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t i = 0; i < found.size(); ++i) EXPECT_TRUE(Same(found[i], expected[i])) << "triangle " << i;
+    }
+}
+
+const TAcadPoint A = P(0, 0), B = P(10, 0), C = P(4, 6), D = P(10, 8), E = P(0, 8);
+
+TEST(CollectTriangles, VertexOrderFollowsTheSearch) {
+    // A→B, C→B, A→C: the first two meet at B (their ends), A→C closes.
+    ExpectTriangles({L(A, B), L(C, B), L(A, C)}, {{B, A, C}});
+    // The closing segment may run either way.
+    ExpectTriangles({L(A, B), L(C, B), L(C, A)}, {{B, A, C}});
+    // Shared starts.
+    ExpectTriangles({L(A, B), L(A, C), L(B, C)}, {{A, B, C}});
+}
+
+TEST(CollectTriangles, LaterEndTestOverwritesAnEarlierOne) {
+    // A zero-length-ish pair: both ends of segment 0 meet both ends of segment 1 (A→A' twice);
+    // test 4 (end with end) wins, so X is the first segment's end.
+    const TAcadPoint a2 = P(0.0001, 0);
+    const auto found = CollectTrianglesReference(Segs{L(A, a2), L(A, a2), L(A, a2)});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(Same(found[0], {a2, A, A}));
+    EXPECT_EQ(found.size(), CollectTriangles(Segs{L(A, a2), L(A, a2), L(A, a2)}).size());
+}
+
+TEST(CollectTriangles, SplitQuadrilaterals) {
+    // Four sides and one diagonal: two triangles.
+    ExpectTriangles({L(A, B), L(B, D), L(D, E), L(E, A), L(A, D)}, {{B, A, D}, {E, D, A}});
+    // Both diagonals: the four two-sides-and-a-diagonal triangles, none at the diagonals' crossing.
+    const std::vector<TAcadLine> both = {L(A, B), L(B, D), L(D, E), L(E, A), L(A, D), L(B, E)};
+    ExpectTriangles(both, {{B, A, D}, {A, B, E}, {D, B, E}, {E, D, A}});
+}
+
+TEST(CollectTriangles, DuplicateSideGivesTheTriangleTwice) {
+    ExpectTriangles({L(A, B), L(B, C), L(C, A), L(C, A)}, {{B, A, C}, {B, A, C}});
+}
+
+struct ToleranceCase {
+    const char* name;
+    Real off;  // added to x and y of the moved end
+    std::size_t whenShared;  // triangles when the moved end is one of the first two's shared ends
+    std::size_t whenClosing;  // triangles when it is an end of the closing segment
+};
+
+TEST(CollectTriangles, CircleForTheSharedEndSquareForTheClosingSegment) {
+    const ToleranceCase cases[] = {
+        {"0.0007 in x and y (distance 0.00099)", 0.0007L, 1, 1},
+        {"0.0009 in x and y (distance 0.00127)", 0.0009L, 0, 1},
+        {"0.0011 in x and y", 0.0011L, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TAcadPoint moved = P(A.x + c.off, A.y + c.off);
+        // Segment 1 starts at the moved copy of A: the shared end of the first two.
+        EXPECT_EQ(CollectTriangles(Segs{L(A, B), L(moved, C), L(B, C)}).size(), c.whenShared);
+        EXPECT_EQ(CollectTrianglesReference(Segs{L(A, B), L(moved, C), L(B, C)}).size(), c.whenShared);
+        // The closing segment ends at the moved copy of A.
+        EXPECT_EQ(CollectTriangles(Segs{L(B, A), L(B, C), L(C, moved)}).size(), c.whenClosing);
+        EXPECT_EQ(CollectTrianglesReference(Segs{L(B, A), L(B, C), L(C, moved)}).size(), c.whenClosing);
+    }
+}
+
+TEST(CollectTriangles, NothingToFind) {
+    ExpectTriangles({}, {});
+    ExpectTriangles({L(A, B), L(B, C)}, {});
+    ExpectTriangles({L(A, B), L(B, C), L(C, D)}, {});
+    // A side made of two collinear pieces is no side.
+    const TAcadPoint mid = P(5, 0);
+    ExpectTriangles({L(A, mid), L(mid, B), L(B, C), L(C, A)}, {});
+    // Ends with NaN or infinite coordinates match nothing.
+    const Real nan = std::numeric_limits<Real>::quiet_NaN(), inf = std::numeric_limits<Real>::infinity();
+    ExpectTriangles({L(P(nan, 0), B), L(B, C), L(C, P(nan, 0))}, {});
+    ExpectTriangles({L(P(inf, 0), B), L(B, C), L(C, P(inf, 0))}, {});
+}
+
+TEST(CollectTriangles, HugeCoordinatesStillMatch) {
+    const TAcadPoint far1 = P(1e30L, 1e30L), far2 = P(1e30L, -1e30L), far3 = P(-1e30L, 0);
+    ExpectTriangles({L(far1, far2), L(far2, far3), L(far3, far1)}, {{far2, far1, far3}});
+}
+
+// Segments of a triangulated grid of jittered points, shuffled and randomly reversed, with some
+// ends pushed close to the tolerance (either side of it) and some exact duplicates.
+std::vector<TAcadLine> RandomSplit(std::mt19937& rng, int columns, int rows) {
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    std::vector<TAcadPoint> grid;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) grid.push_back(P(c * 2 + jitter(rng), r * 2 + jitter(rng)));
+    auto at = [&](int c, int r) { return grid[static_cast<std::size_t>(r * columns + c)]; };
+    std::vector<TAcadLine> segments;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (c + 1 < columns) segments.push_back(L(at(c, r), at(c + 1, r)));
+            if (r + 1 < rows) segments.push_back(L(at(c, r), at(c, r + 1)));
+            if (c + 1 < columns && r + 1 < rows) segments.push_back(L(at(c, r), at(c + 1, r + 1)));
+            if (c + 1 < columns && r + 1 < rows && rng() % 4 == 0) segments.push_back(L(at(c + 1, r), at(c, r + 1)));
+        }
+    }
+    // Offsets around both tolerance shapes: inside the circle, between circle and square, outside.
+    const Real offsets[] = {0.0007L, 0.00099L, 0.0009L, 0.000999999L, 0.001L, 0.0010001L, 1e-9L};
+    std::uniform_int_distribution<int> pick(0, 6);
+    for (auto& s : segments) {
+        if (rng() % 3 == 0) {
+            TAcadPoint& end = rng() % 2 ? s.st : s.ed;
+            end.x += (rng() % 2 ? 1 : -1) * offsets[pick(rng)];
+            end.y += (rng() % 2 ? 1 : -1) * offsets[pick(rng)];
+        }
+        if (rng() % 2) std::swap(s.st, s.ed);
+    }
+    const std::size_t copies = segments.size() / 10;
+    for (std::size_t i = 0; i < copies; ++i) segments.push_back(segments[rng() % segments.size()]);
+    std::shuffle(segments.begin(), segments.end(), rng);
+    return segments;
+}
+
+TEST(CollectTriangles, AgreesWithTheTripleLoopOnPerturbedSplits) {
+    std::mt19937 rng(20261216);
+    std::size_t total = 0;
+    for (int round = 0; round < 40; ++round) {
+        const auto segments = RandomSplit(rng, 2 + round % 7, 2 + round % 5);
+        const auto fast = CollectTriangles(segments);
+        const auto reference = CollectTrianglesReference(segments);
+        ASSERT_EQ(fast.size(), reference.size()) << "round " << round;
+        for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_TRUE(Same(fast[i], reference[i])) << "round " << round;
+        total += reference.size();
+    }
+    EXPECT_GT(total, 100u);  // the inputs really hold triangles
+}
+
+TEST(CollectTriangles, AgreesWithTheTripleLoopOnClusteredEnds) {
+    // Many ends in a few tolerance-sized clusters: dense candidate lists, cells on both sides of
+    // cell borders (the clusters sit on multiples of the cell width).
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> spread(-0.0012, 0.0012);
+    const TAcadPoint centres[] = {P(0, 0), P(0.002, 0), P(0.002, 0.002), P(-0.004, 0.002)};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<TAcadLine> segments;
+        for (int i = 0; i < 60; ++i) {
+            const TAcadPoint& a = centres[rng() % 4];
+            const TAcadPoint& b = centres[rng() % 4];
+            segments.push_back(L(P(a.x + spread(rng), a.y + spread(rng)), P(b.x + spread(rng), b.y + spread(rng))));
+        }
+        const auto fast = CollectTriangles(segments);
+        const auto reference = CollectTrianglesReference(segments);
+        ASSERT_EQ(fast.size(), reference.size()) << "round " << round;
+        for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_TRUE(Same(fast[i], reference[i])) << "round " << round;
+    }
+}
+
+TEST(PolylinesToSegments, ClosedAndOpenPolylinesAfterThePickedLines) {
+    const TAcadPoint v0 = P(0, 0), v1 = P(10, 0), v2 = P(5, 7);
+    std::vector<TAcadLineBlk> lines = {{P(-1, -1), P(-2, -2)}};
+    const std::vector<TLwpBlk> polys = {{1, 1}, {2, 0}};
+    const std::vector<TLwpEle> verts = {{1, v0, 0}, {1, v1, 0}, {1, v2, 0},
+                                        {2, v0, 0}, {2, v1, 0}, {2, v2, 0}, {2, v0, 0}};
+    PolylinesToSegments(lines, polys, verts);
+    const std::vector<TAcadLineBlk> expected = {{P(-1, -1), P(-2, -2)}, {v0, v1}, {v1, v2}, {v2, v0},
+                                                {v0, v1}, {v1, v2}, {v2, v0}};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(Same(lines[i].st, expected[i].st)) << i;
+        EXPECT_TRUE(Same(lines[i].ed, expected[i].ed)) << i;
+    }
+    // The closed and the open-but-returning polyline give the same triangle (V1, V0, V2).
+    std::vector<TAcadLine> closed, open;
+    for (std::size_t i = 1; i <= 3; ++i) closed.push_back({lines[i].st, lines[i].ed});
+    for (std::size_t i = 4; i <= 6; ++i) open.push_back({lines[i].st, lines[i].ed});
+    ExpectTriangles(closed, {{v1, v0, v2}});
+    ExpectTriangles(open, {{v1, v0, v2}});
+}
+
+TEST(PolylinesToSegments, CursorSkipsForeignVerticesAndSurvivesMissingOnes) {
+    const TAcadPoint a = P(0, 0), b = P(1, 0), c = P(2, 0), d = P(3, 0);
+    std::vector<TAcadLineBlk> lines;
+    // Polyline 9 has no vertex records; polyline 5's run is preceded by a stray record of 7.
+    const std::vector<TLwpBlk> polys = {{9, 1}, {5, 0}, {6, 1}, {8, 1}};
+    const std::vector<TLwpEle> verts = {{7, d, 0}, {5, a, 0}, {5, b, 0}, {6, c, 0}, {8, a, 0}};
+    PolylinesToSegments(lines, polys, verts);
+    // 5: a→b; 6: one vertex, closed: c→c; 8: one vertex, closed: a→a.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(Same(lines[0].st, a) && Same(lines[0].ed, b));
+    EXPECT_TRUE(Same(lines[1].st, c) && Same(lines[1].ed, c));
+    EXPECT_TRUE(Same(lines[2].st, a) && Same(lines[2].ed, a));
+    // An open polyline of one vertex gives nothing; the other lists are only read.
+    std::vector<TAcadLineBlk> none;
+    PolylinesToSegments(none, std::vector<TLwpBlk>{{1, 0}}, std::vector<TLwpEle>{{1, a, 0}});
+    EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace orvik
