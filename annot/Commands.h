@@ -1,0 +1,16 @@
+// The triangle commands of the tool window, one per button.
+#pragma once
+
+#include "host/CommandFrame.h"
+
+namespace orvik {
+
+void Button10Click(host::CommandContext& ctx);  // 自動: split a picked region and annotate it
+void Button12Click(host::CommandContext& ctx);  // 分割: split only
+void Button6Click(host::CommandContext& ctx);   // １点指示: as 自動
+void Button13Click(host::CommandContext& ctx);  // 群選択: annotate the triangles among picked segments
+void Button8Click(host::CommandContext& ctx);   // ２辺指示: complete a triangle from two sides
+void Button1Click(host::CommandContext& ctx);   // 基準線: build a triangle on a baseline
+void Button9Click(host::CommandContext& ctx);   // a-b反転: rebuild the last baseline triangle swapped
+
+}  // namespace orvik

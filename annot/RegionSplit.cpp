@@ -1,0 +1,247 @@
+#include "annot/RegionSplit.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "annot/AnnotationWriter.h"
+#include "annot/HostPoints.h"
+#include "app/ToolSettings.h"
+#include "geom/AcadCtrl2016.h"
+#include "host/HostRoutines.h"
+
+namespace orvik {
+
+namespace {
+
+constexpr double kPreferredEarAngle = std::numbers::pi / 3;
+constexpr int kBoundaryWaitMs = 100;
+
+// The working polygon with cyclic indices and the vertices rejected since the last cut.
+class EarCutter {
+public:
+    EarCutter(std::span<const TAcadPoint> outline, double viewSize)
+        : outline_(outline), viewSize_(viewSize), v_(outline.begin(), outline.end()) {}
+
+    int Size() const { return static_cast<int>(v_.size()); }
+    const std::vector<TAcadPoint>& Vertices() const { return v_; }
+
+    const TAcadPoint& At(int i) const {
+        const int w = Size();
+        return v_[static_cast<std::size_t>(((i % w) + w) % w)];
+    }
+
+    bool Valid(const TAcadPoint& a, const TAcadPoint& b) const {
+        return IsValidDiagonal(a, b, v_, outline_, viewSize_);
+    }
+
+    bool Rejected(const TAcadPoint& p) const {
+        for (const TAcadPoint& q : rejected_) {
+            if (SamePoint(p, q, kSameVertex)) return true;
+        }
+        return false;
+    }
+    void Reject(const TAcadPoint& p) { rejected_.push_back(p); }
+    void ClearRejected() { rejected_.clear(); }
+
+    // The corner nearest to 60° among the vertices not rejected (lowest index on a tie);
+    // −1 when every vertex is rejected.
+    int ChooseEar() const {
+        int chosen = -1;
+        double best = std::numeric_limits<double>::infinity();
+        for (int i = 0; i < Size(); ++i) {
+            if (Rejected(v_[static_cast<std::size_t>(i)])) continue;
+            const double deviation =
+                std::fabs(VertexAngle(At(i - 1), At(i), At(i + 1)) - kPreferredEarAngle);
+            if (deviation < best) {
+                best = deviation;
+                chosen = i;
+            }
+        }
+        return chosen;
+    }
+
+    // Removes the first vertex equal to p within the point tolerance.
+    void Remove(const TAcadPoint& p) {
+        for (auto it = v_.begin(); it != v_.end(); ++it) {
+            if (SamePoint(*it, p, kSameVertex)) {
+                v_.erase(it);
+                return;
+            }
+        }
+    }
+
+private:
+    std::span<const TAcadPoint> outline_;
+    double viewSize_;
+    std::vector<TAcadPoint> v_;
+    std::vector<TAcadPoint> rejected_;
+};
+
+void Cut(RegionTriangulation& result, const TAcadPoint& from, const TAcadPoint& tip,
+         const TAcadPoint& to) {
+    result.cuts.push_back({from, to});
+    result.triangles.push_back({from, tip, to});
+}
+
+// One pass that found a valid ear at c: cut it, then up to two more ears fanning from the
+// neighbour whose new corner lies nearer to 60°.
+void CutEarAndFan(EarCutter& ears, RegionTriangulation& result, int c) {
+    const TAcadPoint left2 = ears.At(c - 2), left = ears.At(c - 1), tip = ears.At(c),
+                     right = ears.At(c + 1), right2 = ears.At(c + 2);
+    ears.ClearRejected();
+    Cut(result, left, tip, right);
+    const double alpha = VertexAngle(left2, left, right);
+    const double beta = VertexAngle(left, right, right2);
+    ears.Remove(tip);
+
+    const bool leftFirst =
+        std::fabs(beta - kPreferredEarAngle) > std::fabs(alpha - kPreferredEarAngle);
+    const TAcadPoint& x = leftFirst ? left2 : right2;
+    const TAcadPoint& s = leftFirst ? left : right;
+    const TAcadPoint& y = leftFirst ? right : left;
+    const TAcadPoint& z = leftFirst ? right2 : left2;
+    // The third cut X–Z only closes a triangle (X, Y, Z) once S is gone.
+    if (ears.Size() > 3 && ears.Valid(x, y)) {
+        Cut(result, x, s, y);
+        ears.Remove(s);
+        if (ears.Size() > 3 && ears.Valid(x, z)) {
+            Cut(result, x, y, z);
+            ears.Remove(y);
+        }
+    }
+}
+
+std::string FormatPickCoordinate(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::fixed, 4);
+    if (ec != std::errc()) throw host::HostError("pick point out of range");
+    return std::string(buffer, end);
+}
+
+// Traces the boundary around pick with the host's BOUNDARY command and takes its vertices,
+// erasing the temporary polyline. Empty when no boundary was made or it is not a polyline.
+std::vector<TAcadPoint> TraceOutline(host::CommandRun& run, const TAcadPoint& pick) {
+    host::IDocument& doc = *run.doc;
+    const host::ObjectId before = host::LastEntityId(doc);
+    doc.SendCommand("_-BOUNDARY A O P \r" + FormatPickCoordinate(static_cast<double>(pick.x)) +
+                    "," + FormatPickCoordinate(static_cast<double>(pick.y)) + "\r\r");
+    host::WaitForHostIdle(run.ctx, *run.app, kBoundaryWaitMs);
+    const host::ObjectId after = host::LastEntityId(doc);
+    if (after == before) {
+        run.ShowMessage("境界を作成できません．", "Acad_Orvik");
+        return {};
+    }
+    auto entity = host::As<host::IEntity>(doc.ObjectIdToObject(after));
+    if (!entity || entity->EntityName() != "AcDbPolyline") return {};
+    auto polyline = host::As<host::ILwPolyline>(entity);
+    if (!polyline) return {};
+    const std::vector<double> xy = polyline->Coordinates();
+    std::vector<TAcadPoint> outline;
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) outline.push_back({xy[i], xy[i + 1], 0});
+    polyline->Erase();
+    return outline;
+}
+
+void AnnotateRegion(host::CommandRun& run, const std::vector<TAcadTriangle>& triangles,
+                    double sideTextHeight, double scaleDivisor,
+                    const host::AngleSettings& angles) {
+    const WriterTarget target = TargetOf(run);
+    app::ToolSettings& s = run.ctx.settings;
+    WrittenSegments written;
+    for (const TAcadTriangle& t : triangles) {
+        const int number = s.nextNumber;
+        const double radius = app::TextToReal(s.numberRadius);
+        const double height = app::TextToReal(s.numberTextHeight);
+        if (s.method == 1) {
+            TAcadPoint baseStart, baseEnd, apex, foot = t.p1;
+            FindAltitude(t, baseStart, baseEnd, apex, foot);
+            if (!written.Contains(baseStart, baseEnd)) {
+                WriteLengthText(target, baseStart, baseEnd, sideTextHeight, scaleDivisor, angles,
+                                false, s.textLayer);
+                written.Add(baseStart, baseEnd);
+            }
+            WriteLengthText(target, apex, foot, sideTextHeight, scaleDivisor, angles, false,
+                            s.textLayer);
+            DrawSideLine(target, apex, foot, false, s.heightLayer);
+            WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, number, radius,
+                                  height, angles);
+        } else {
+            for (const auto& [a, b] : {std::pair{t.p1, t.p2}, {t.p2, t.p3}, {t.p3, t.p1}}) {
+                if (written.Contains(a, b)) continue;
+                WriteLengthText(target, a, b, sideTextHeight, scaleDivisor, angles, false,
+                                s.textLayer);
+                written.Add(a, b);
+            }
+            WriteNumberThreeSide(target, t, number, radius, height, angles);
+        }
+        app::SetNextNumber(s, s.nextNumber + 1);
+    }
+}
+
+}  // namespace
+
+bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const TAcadPoint> working,
+                     std::span<const TAcadPoint> outline, double viewSize) {
+    const TAcadPoint mid = MidPoint(a, b);
+    const double ray = 10 * viewSize;
+    const int w = static_cast<int>(working.size());
+    const int n = static_cast<int>(outline.size());
+    return PointInPolygon(mid, working, w, ray) && PointInPolygon(mid, outline, n, ray) &&
+           !SegmentCrossesPolygon(a, b, working, w) && !SegmentCrossesPolygon(a, b, outline, n);
+}
+
+RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, double viewSize) {
+    RegionTriangulation result;
+    const long passLimit = 4 * static_cast<long>(outline.size());
+    EarCutter ears(outline, viewSize);
+    // An outline of fewer than three vertices can never come down to three.
+    if (ears.Size() < 3) return result;
+    for (long pass = 0; ears.Size() != 3 && pass < passLimit; ++pass) {
+        const int c = ears.ChooseEar();
+        if (ears.Valid(ears.At(c - 1), ears.At(c + 1))) {
+            CutEarAndFan(ears, result, c);
+        } else {
+            ears.Reject(ears.At(c));
+        }
+    }
+    if (ears.Size() != 3) return result;
+    const std::vector<TAcadPoint>& last = ears.Vertices();
+    result.triangles.push_back({last[0], last[1], last[2]});
+    result.ok = true;
+    return result;
+}
+
+void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate) {
+    app::ToolSettings& s = run.ctx.settings;
+    host::IDocument& doc = *run.doc;
+    const double sideTextHeight = app::TextToReal(s.sideTextHeight);
+    const double scaleDivisor = app::TextToReal(s.scaleDivisor);
+    host::EnsureLayer(doc, s.textLayer, false);
+    host::EnsureLayer(doc, s.sideLayer, false);
+    host::EnsureLayer(doc, s.heightLayer, false);
+    const host::AngleSettings angles = host::ReadAngleSettings(doc);
+    const double viewSize = host::AsReal(doc.GetVariable("VIEWSIZE"));
+
+    const std::vector<TAcadPoint> outline = TraceOutline(run, pick);
+    if (!outline.empty()) {
+        const RegionTriangulation split = TriangulateRegion(outline, viewSize);
+        auto modelSpace = doc.ModelSpace();
+        for (const TAcadLine& cut : split.cuts) {
+            auto line = modelSpace->AddLine(ToHost(cut.st), ToHost(cut.ed));
+            line->SetLayer(s.sideLayer);
+            line->Update();
+        }
+        if (!split.ok) {
+            run.ShowMessage("分割に失敗しました．", "IJ_Orvik");
+        } else if (annotate) {
+            AnnotateRegion(run, split.triangles, sideTextHeight, scaleDivisor, angles);
+        }
+    }
+    run.BringHostToFront();
+}
+
+}  // namespace orvik
