@@ -1,0 +1,232 @@
+#include "app/ToolModel.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace orvik::app {
+namespace {
+
+using C = ControlId;
+
+TEST(ControlTable, NamesAreUniqueAndFindable) {
+    std::set<std::string_view> names;
+    for (const ControlSpec& spec : kControls) {
+        if (spec.id == C::None) continue;
+        EXPECT_TRUE(names.insert(spec.Name()).second) << spec.Name();
+        EXPECT_EQ(FindControl(spec.Name()), spec.id) << spec.Name();
+        if (spec.kind != ControlKind::Form) EXPECT_NE(spec.parent, C::None) << spec.Name();
+    }
+    EXPECT_EQ(FindControl("Edit99"), C::None);
+}
+
+TEST(ControlTable, DesignTextsAgreeWithSettingsDefaults) {
+    // The table's design texts and the ToolSettings defaults are two views of one window.
+    const ToolSettings defaults;
+    for (const ControlSpec& spec : kControls) {
+        if (spec.text) {
+            EXPECT_EQ(defaults.*spec.text, spec.caption) << spec.Name();
+        }
+        if (spec.flag) {
+            EXPECT_EQ(defaults.*spec.flag, spec.Has(style::Checked)) << spec.Name();
+        }
+        if (spec.kind == ControlKind::RadioButton) {
+            EXPECT_EQ(defaults.*spec.number == spec.value, spec.Has(style::Checked)) << spec.Name();
+        }
+        if (spec.kind == ControlKind::Spinner) {
+            ASSERT_NE(spec.number, nullptr) << spec.Name();
+            EXPECT_GE(defaults.*spec.number, spec.min) << spec.Name();
+            EXPECT_LE(defaults.*spec.number, spec.max) << spec.Name();
+            EXPECT_EQ(Spec(spec.buddy).kind, ControlKind::Edit) << spec.Name();
+        }
+    }
+}
+
+TEST(ControlTable, EveryKeyNamesAControlThatCanHoldIt) {
+    for (const SettingKey& key : kSettingKeys) {
+        const ControlSpec& spec = Spec(key.control);
+        switch (key.stored) {
+            case StoredAs::WindowTop:
+            case StoredAs::WindowLeft: EXPECT_EQ(spec.kind, ControlKind::Form); break;
+            case StoredAs::Text: EXPECT_NE(spec.text, nullptr) << key.key; break;
+            case StoredAs::Checked: EXPECT_NE(spec.flag, nullptr) << key.key; break;
+            case StoredAs::ItemIndex: EXPECT_EQ(spec.kind, ControlKind::RadioGroup); break;
+            case StoredAs::Position: EXPECT_EQ(spec.kind, ControlKind::Spinner) << key.key; break;
+            case StoredAs::Rounding: EXPECT_EQ(spec.kind, ControlKind::RadioButton) << key.key; break;
+        }
+    }
+}
+
+TEST(ToolModel, DesignState) {
+    ToolModel model;
+    model.FinishStart();
+    EXPECT_EQ(model.Text(C::TabSheet1), " Orvik ");
+    EXPECT_EQ(model.ActiveTab(), 0);
+    EXPECT_EQ(model.Text(C::Edit8), "1000");
+    EXPECT_EQ(model.Text(C::Edit17), "1000");
+    EXPECT_EQ(model.Text(C::Edit16), "1");
+    EXPECT_EQ(model.Text(C::Edit7), "2");
+    EXPECT_EQ(model.Text(C::Edit18), "4");
+    EXPECT_EQ(model.Text(C::Edit4), "2");
+    EXPECT_EQ(model.Text(C::Edit23), "3");
+    EXPECT_EQ(model.Placement().left, 589);
+    EXPECT_EQ(model.Placement().top, 336);
+    EXPECT_TRUE(model.Checked(C::RadioButton2));
+    EXPECT_FALSE(model.Checked(C::RadioButton1));
+    EXPECT_EQ(model.ItemIndex(C::RadioGroup1), 0);
+    EXPECT_TRUE(model.Enabled(C::Edit11));
+    EXPECT_TRUE(model.Enabled(C::Label10));
+    EXPECT_FALSE(model.Enabled(C::Edit20));
+    EXPECT_FALSE(model.Enabled(C::Label19));
+    EXPECT_TRUE(model.Enabled(C::Edit14));
+    EXPECT_FALSE(model.Enabled(C::Button9));
+    EXPECT_FALSE(model.Enabled(C::Button7));
+    EXPECT_FALSE(model.Enabled(C::CheckBox4));
+    EXPECT_FALSE(model.Visible(C::Button14));
+    EXPECT_FALSE(model.Visible(C::SpeedButton1));
+    EXPECT_EQ(model.Text(C::Button10), "自動");
+}
+
+TEST(ToolModel, MethodSwitchCaptionAndWidthFields) {
+    ToolModel model;
+    EXPECT_FALSE(model.SelectItem(C::RadioGroup1, 2));
+    EXPECT_TRUE(model.SelectItem(C::RadioGroup1, 0));  // no change: design caption stays
+    EXPECT_EQ(model.Text(C::TabSheet1), " Orvik ");
+
+    EXPECT_TRUE(model.SelectItem(C::RadioGroup1, 1));
+    EXPECT_EQ(model.Settings().method, 1);
+    EXPECT_EQ(model.Text(C::TabSheet1), " 三斜");
+    EXPECT_TRUE(model.Enabled(C::Edit20));
+    EXPECT_TRUE(model.Enabled(C::Label19));
+    EXPECT_FALSE(model.Enabled(C::Edit11));
+    EXPECT_FALSE(model.Enabled(C::Label10));
+    EXPECT_FALSE(model.TypeText(C::Edit11, "1,2,3"));
+    EXPECT_TRUE(model.TypeText(C::Edit20, "1,2,3,4"));
+
+    EXPECT_TRUE(model.SelectItem(C::RadioGroup1, 0));
+    EXPECT_EQ(model.Text(C::TabSheet1), " Orvik");  // no trailing blank after a switch
+    EXPECT_TRUE(model.Enabled(C::Edit11));
+    EXPECT_FALSE(model.Enabled(C::Edit20));
+    EXPECT_EQ(model.Text(C::Edit20), "1,2,3,4");
+}
+
+TEST(ToolModel, ScaleSpinnerShowsPowersOfTenOnly) {
+    struct Case { int steps; const char* text; int position; };
+    const Case cases[] = {{-3, "1", 0}, {-1, "1", 0}, {1, "10", 1}, {1, "100", 2}, {1, "1000", 3},
+                          {1, "1000", 3}, {-10, "1", 0}, {10, "1000", 3}};
+    ToolModel model;
+    model.FinishStart();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(model.StepSpinner(C::UpDown3, c.steps));
+        EXPECT_EQ(model.Text(C::Edit8), c.text) << c.steps;
+        EXPECT_EQ(model.Position(C::UpDown3), c.position);
+        EXPECT_EQ(model.Text(C::Edit23), std::to_string(c.position));
+    }
+    EXPECT_FALSE(model.TypeText(C::Edit8, "500"));  // read-only
+    EXPECT_EQ(model.Settings().scaleDivisor, "1000");
+}
+
+TEST(ToolModel, TypedBaselineMultiplierLastsUntilSpinnerClick) {
+    ToolModel model;
+    model.FinishStart();
+    EXPECT_TRUE(model.TypeText(C::Edit17, "500"));
+    EXPECT_EQ(model.Settings().baselineMultiplier, "500");
+    model.StepSpinner(C::UpDown3, -1);  // the other spinner leaves it alone
+    EXPECT_EQ(model.Settings().baselineMultiplier, "500");
+    EXPECT_TRUE(model.StepSpinner(C::UpDown5, -1));
+    EXPECT_EQ(model.Text(C::Edit17), "100");
+    EXPECT_EQ(model.Text(C::Edit24), "2");
+}
+
+TEST(ToolModel, DecimalsSpinnersFeedTheRoundingVariables) {
+    struct Case { ControlId spinner; ControlId buddy; int ToolSettings::*field; int start; };
+    const Case cases[] = {{C::UpDown2, C::Edit7, &ToolSettings::lengthDigits, 2},
+                          {C::UpDown6, C::Edit18, &ToolSettings::areaDigits, 4},
+                          {C::UpDown1, C::Edit4, &ToolSettings::finalDigits, 2}};
+    for (const Case& c : cases) {
+        ToolModel model;
+        model.StepSpinner(c.spinner, 1);
+        EXPECT_EQ(model.Settings().*c.field, c.start + 1);
+        model.StepSpinner(c.spinner, 100);
+        EXPECT_EQ(model.Settings().*c.field, 6);
+        EXPECT_EQ(model.Text(c.buddy), "6");
+        model.StepSpinner(c.spinner, -100);
+        EXPECT_EQ(model.Settings().*c.field, 0);
+        EXPECT_FALSE(model.TypeText(c.buddy, "3"));
+    }
+}
+
+TEST(ToolModel, RoundingRadioButtonsSetTheirGroupOnly) {
+    ToolModel model;
+    EXPECT_TRUE(model.Click(C::RadioButton3));
+    EXPECT_EQ(model.Settings().lengthRounding, 2);
+    EXPECT_TRUE(model.Checked(C::RadioButton3));
+    EXPECT_FALSE(model.Checked(C::RadioButton2));
+    EXPECT_TRUE(model.Click(C::RadioButton4));
+    EXPECT_EQ(model.Settings().areaRounding, 0);
+    EXPECT_EQ(model.Settings().finalRounding, 1);
+    EXPECT_EQ(model.Settings().lengthRounding, 2);
+    model.SetRounding(C::RadioButton7, 7);
+    EXPECT_EQ(model.Settings().finalRounding, 0);
+    EXPECT_TRUE(model.Checked(C::RadioButton7));
+}
+
+TEST(ToolModel, ArrowCheckBoxEnablesArrowSizeAndKeepsItsText) {
+    ToolModel model;
+    model.TypeText(C::Edit14, "250");
+    EXPECT_TRUE(model.Click(C::CheckBox3));
+    EXPECT_FALSE(model.Settings().leaderArrow);
+    EXPECT_FALSE(model.Enabled(C::Edit14));
+    EXPECT_FALSE(model.TypeText(C::Edit14, "1"));
+    EXPECT_EQ(model.Text(C::Edit14), "250");
+    EXPECT_TRUE(model.Click(C::CheckBox3));
+    EXPECT_TRUE(model.Enabled(C::Edit14));
+    EXPECT_FALSE(model.Click(C::CheckBox4));  // always disabled
+    EXPECT_TRUE(model.Settings().useTextStyle);
+}
+
+TEST(ToolModel, EnterMovesFocusWithoutChangingText) {
+    struct Case { ControlId from; char32_t key; bool swallowed; ControlId focus; };
+    const Case cases[] = {{C::Edit1, 13, true, C::Edit2}, {C::Edit2, 13, true, C::Button1},
+                          {C::Edit1, U'5', false, C::Edit1}, {C::Edit13, 13, false, C::Edit13}};
+    for (const Case& c : cases) {
+        ToolModel model;
+        model.SetFocus(c.from);
+        EXPECT_EQ(model.KeyPress(c.from, c.key), c.swallowed);
+        EXPECT_EQ(model.Focus(), c.focus);
+        EXPECT_EQ(model.Text(C::Edit1), "8.0");
+        EXPECT_EQ(model.Text(C::Edit2), "10.0");
+    }
+}
+
+TEST(ToolModel, NumberSpinnerAndTypedNumber) {
+    ToolModel model;
+    EXPECT_TRUE(model.StepSpinner(C::UpDown4, -1));
+    EXPECT_EQ(model.Settings().nextNumber, 1);
+    model.StepSpinner(C::UpDown4, 5000);
+    EXPECT_EQ(model.Settings().nextNumber, 1000);
+    EXPECT_EQ(model.Text(C::Edit16), "1000");
+
+    struct Case { const char* typed; int number; };
+    const Case cases[] = {{"25", 25}, {"abc", 25}, {"5000", 25}, {"0", 25}, {"", 25}, {"7", 7}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(model.TypeText(C::Edit16, c.typed));
+        EXPECT_EQ(model.Settings().nextNumber, c.number) << c.typed;
+        EXPECT_EQ(model.Text(C::Edit16), c.typed);  // the text stays as typed
+    }
+    // A command advancing the counter shows the new number.
+    SetNextNumber(model.Settings(), 8);
+    EXPECT_EQ(model.Text(C::Edit16), "8");
+}
+
+TEST(ToolModel, SwapButtonFollowsTheSharedFlag) {
+    bool swapEnabled = false;
+    ToolModel model(&swapEnabled);
+    EXPECT_FALSE(model.Enabled(C::Button9));
+    swapEnabled = true;
+    EXPECT_TRUE(model.Enabled(C::Button9));
+}
+
+}  // namespace
+}  // namespace orvik::app
