@@ -16,7 +16,9 @@ TEST(ControlTable, NamesAreUniqueAndFindable) {
         if (spec.id == C::None) continue;
         EXPECT_TRUE(names.insert(spec.Name()).second) << spec.Name();
         EXPECT_EQ(FindControl(spec.Name()), spec.id) << spec.Name();
-        if (spec.kind != ControlKind::Form) EXPECT_NE(spec.parent, C::None) << spec.Name();
+        if (spec.kind != ControlKind::Form) {
+            EXPECT_NE(spec.parent, C::None) << spec.Name();
+        }
     }
     EXPECT_EQ(FindControl("Edit99"), C::None);
 }

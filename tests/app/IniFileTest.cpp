@@ -1,0 +1,146 @@
+#include "app/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvik::app {
+namespace {
+
+TEST(IniFile, ReadsValuesAsTheProfileFunctionsDo) {
+    const IniFile ini = IniFile::FromBytes(
+        "; comment=1\r\n"
+        "loose=outside\r\n"
+        "[Form]\r\n"
+        "  Top =  12  \r\n"
+        "[lt_orvik]\r\n"
+        "KAKUDO=\"90.0\"\r\n"
+        "M_Layer=a=b;c,d\\e\r\n"
+        "nokey\r\n"
+        "Empty=\r\n"
+        "Kakudo=second\r\n"
+        "[Form]\r\n"
+        "Left=7\r\n");
+    struct Case { const char* section; const char* key; std::optional<std::string> value; };
+    const Case cases[] = {
+        {"Form", "Top", "12"},
+        {"FORM", "top", "12"},
+        {"LT_Orvik", "Kakudo", "90.0"},       // quotes removed, first of two wins
+        {"LT_Orvik", "M_Layer", "a=b;c,d\\e"},  // no escapes, lists or inline comments
+        {"LT_Orvik", "Empty", ""},
+        {"LT_Orvik", "nokey", std::nullopt},
+        {"Form", "Left", std::nullopt},        // a repeated section is not merged
+        {"Form", "loose", std::nullopt},
+        {"", "loose", std::nullopt},
+        {"LT_Orvik", "; comment", std::nullopt},
+        {"Missing", "Top", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini.Get(c.section, c.key), c.value) << c.section << "/" << c.key;
+    }
+}
+
+TEST(IniFile, SettingKeepsEveryOtherByte) {
+    const std::string original =
+        "; written by hand\n"
+        "[Other]\n"
+        "Top=99\n"
+        "\n"
+        "[form]\n"
+        "top = 5 ; old\n"
+        "Width=100\n"
+        "\n"
+        "[Tail]\n"
+        "x=1";
+    IniFile ini = IniFile::FromBytes(original);
+    ini.Set("Form", "Top", "6");
+    ini.Set("Form", "Left", "7");
+    ini.Set("LT_Orvik", "Kakudo", "180.0");
+    ini.Set("Tail", "x", "1");  // unchanged value: line left as it was
+    EXPECT_EQ(ini.ToBytes(),
+              "; written by hand\n"
+              "[Other]\n"
+              "Top=99\n"
+              "\n"
+              "[form]\n"
+              "Top=6\n"
+              "Width=100\n"
+              "Left=7\n"
+              "\n"
+              "[Tail]\n"
+              "x=1\n"
+              "[LT_Orvik]\n"
+              "Kakudo=180.0\n");
+}
+
+TEST(IniFile, NewDocumentIsUtf8WithWindowsLineEnds) {
+    IniFile ini;
+    ini.Set("LT_Orvik", "M_Layer", "文字");
+    ini.Set("LT_Orvik", "Bad", "line\r\nInjected=1");
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ini.ToBytes(), "[LT_Orvik]\r\nM_Layer=文字\r\nBad=line\r\n");
+    EXPECT_EQ(IniFile::FromBytes(ini.ToBytes()).Get("LT_Orvik", "Injected"), std::nullopt);
+}
+
+TEST(IniFile, DetectsAndKeepsEncodings) {
+    using namespace std::string_literals;
+    struct Case { std::string bytes; TextEncoding encoding; };
+    const Case cases[] = {
+        {"[S]\r\nK=文字\r\n", TextEncoding::Utf8},
+        {"\xEF\xBB\xBF[S]\r\nK=文字\r\n", TextEncoding::Utf8Bom},
+        {"\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x87\x65\x57\x5B\r\0\n\0"s, TextEncoding::Utf16LE},
+        {"\xFE\xFF\0[\0S\0]\0\n\0K\0=\x65\x87\x5B\x57"s, TextEncoding::Utf16BE},
+        {"[S]\r\nK=\x95\xB6\x8E\x9A\r\n", TextEncoding::Cp932},
+    };
+    for (const Case& c : cases) {
+        IniFile ini = IniFile::FromBytes(c.bytes);
+        EXPECT_EQ(ini.Encoding(), c.encoding);
+        EXPECT_EQ(ini.Get("S", "K"), "文字") << static_cast<int>(c.encoding);
+        EXPECT_EQ(ini.ToBytes(), c.bytes) << static_cast<int>(c.encoding);
+        ini.Set("S", "K", "層");
+        ini.Set("S", "New", "1");
+        const IniFile again = IniFile::FromBytes(ini.ToBytes());
+        EXPECT_EQ(again.Encoding(), c.encoding);
+        EXPECT_EQ(again.Get("S", "K"), "層");
+        EXPECT_EQ(again.Get("S", "New"), "1");
+    }
+}
+
+TEST(IniFile, Cp932DocumentTakingAValueItCannotHoldBecomesUtf8) {
+    IniFile ini = IniFile::FromBytes("; \x95\xB6\x8E\x9A\r\n[S]\r\nK=\x95\xB6\r\nJunk=\x81\r\n");
+    ASSERT_EQ(ini.Encoding(), TextEncoding::Cp932);
+    ini.Set("S", "K", "😀");
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ini.ToBytes(), "; 文字\r\n[S]\r\nK=😀\r\nJunk=\xEF\xBF\xBD\r\n");
+}
+
+TEST(IniFile, DamagedInputNeverMatchesAndIsReplacedOnWrite) {
+    using namespace std::string_literals;
+    struct Case { std::string bytes; };
+    const Case cases[] = {
+        {"\x81[S]\nK=1\n"},                         // undecodable byte before the section
+        {"[S]\nK=\x81\x20\n"},                      // undecodable value
+        {"[S]\nK\0=1\n"s},                          // NUL ends the line's meaning
+        {"\0\0\0\xFF\xFE\xFD"s},                    // binary garbage
+        {"\xFF\xFE[\0S\0]\0\n\0K\0=\0\x00\xD8\n\0"s}, // unpaired surrogate
+        {"\xFF\xFE[\0S\0]\0\n\0K\0=\0\x31"s},         // odd length
+        {"K=1\nno section\n"},
+        {""},
+    };
+    for (const Case& c : cases) {
+        IniFile ini = IniFile::FromBytes(c.bytes);
+        EXPECT_EQ(ini.Get("S", "K"), std::nullopt) << testing::PrintToString(c.bytes);
+        ini.Set("S", "K", "2");
+        const IniFile again = IniFile::FromBytes(ini.ToBytes());
+        EXPECT_EQ(again.Get("S", "K"), "2") << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(IniFile, ReplacesADamagedValueInsteadOfAddingASecondKey) {
+    IniFile ini = IniFile::FromBytes("[S]\r\nK=\x81\r\nZ=1\r\n");
+    ini.Set("S", "K", "ok");
+    EXPECT_EQ(ini.ToBytes(), "[S]\r\nK=ok\r\nZ=1\r\n");
+}
+
+}  // namespace
+}  // namespace orvik::app
