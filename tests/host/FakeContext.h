@@ -1,0 +1,24 @@
+// A command context on the fake host and an in-memory desktop.
+#pragma once
+
+#include "app/ToolSettings.h"
+#include "host/CommandFrame.h"
+#include "host/MemoryDesktop.h"
+#include "host/RecordingMessageSink.h"
+#include "tests/host/FakeHost.h"
+
+namespace orvik::host::test {
+
+struct FakeContext {
+    FakeConnector connector;
+    MemoryDesktop desktop;
+    RecordingMessageSink messages;
+    app::ToolSettings settings;
+    ModuleState state;
+    CommandContext ctx{connector, desktop, messages, settings, state};
+
+    FakeDocument& doc() { return *connector.app->document; }
+    FakeLog& log() { return connector.drawing().log; }
+};
+
+}  // namespace orvik::host::test
