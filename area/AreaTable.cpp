@@ -1,0 +1,96 @@
+#include "area/AreaTable.h"
+
+#include "area/AreaRecords.h"
+#include "area/AreaTableBlocks.h"
+#include "host/HostRoutines.h"
+
+namespace orvik {
+
+namespace {
+
+constexpr char kBlockPrefix[] = "Orvik_";
+constexpr int kPlacementPollMs = 200;
+
+// Deletes the table's block definition when the build ends: after a placement nothing
+// references it any more, after a cancelled INSERT or a failure it holds an unplaced table.
+class BlockDefinitionGuard {
+public:
+    BlockDefinitionGuard(host::IDocument& doc, std::string name)
+        : doc_(doc), name_(std::move(name)) {}
+    ~BlockDefinitionGuard() {
+        try {
+            DeleteBlockDefinition(doc_, name_);
+        } catch (...) {
+        }
+    }
+    BlockDefinitionGuard(const BlockDefinitionGuard&) = delete;
+    BlockDefinitionGuard& operator=(const BlockDefinitionGuard&) = delete;
+
+private:
+    host::IDocument& doc_;
+    std::string name_;
+};
+
+void DrawInto(host::IBlock& block, const AreaTable& table, const AreaTableSettings& settings) {
+    for (const TableLine& l : table.lines) {
+        block.AddLine(l.start, l.end)->SetLayer(settings.layer);
+    }
+    for (const TableText& t : table.texts) {
+        const std::shared_ptr<host::IText> text = block.AddText(t.text, t.at, settings.textHeight);
+        text->SetLayer(settings.layer);
+        text->SetRotation(0);
+        text->SetAlignment(t.alignment);
+        text->SetTextAlignmentPoint(t.at);
+    }
+}
+
+std::string InsertExpression(const std::string& blockName) {
+    return "(command \"_-INSERT\" \"" + blockName + "\" \"S\" 1 \"R\" 0)(princ)\r";
+}
+
+}  // namespace
+
+std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
+                                        const std::vector<std::string>& sortedRecordLines,
+                                        const AreaTableSettings& settings) {
+    host::IDocument& doc = *run.doc;
+    AreaTable table = ComputeAreaTable(sortedRecordLines, settings);
+
+    const NumberedBlock block = CreateNumberedBlock(doc, kBlockPrefix);
+    const BlockDefinitionGuard definition(doc, block.name);
+    host::EnsureLayer(doc, settings.layer, false);
+    DrawInto(*block.block, table, settings);
+
+    const host::ObjectId lastBefore = host::LastEntityId(doc);
+    doc.SendCommand(InsertExpression(block.name));
+    host::WaitForHostIdle(run.ctx, *run.app, kPlacementPollMs);
+    if (host::LastEntityId(doc) == lastBefore) return std::nullopt;
+    ExplodeLastReference(doc, block.name);
+    return table;
+}
+
+void Button3Click(host::CommandContext& ctx) { Button3Click(ctx, AreaTableObserver{}); }
+
+void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced) {
+    host::FrameRow row;
+    row.reset = true;
+    row.errors = host::ErrorPolicy::Reporting;
+    host::RunCommand(ctx, row, [&](host::CommandRun& run) {
+        // Settings first: a wrong one is reported before the user picks and before anything
+        // is created in the drawing.
+        const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+        std::optional<std::vector<std::string>> lines =
+            CollectAreaRecords(*run.doc, ctx.settings.allData);
+        if (!lines) return;
+        if (lines->empty()) {
+            run.ShowMessage("求積データが見つかりません．", "Acad_Orvik");
+            return;
+        }
+        SortAreaRecords(*lines);
+        const std::optional<AreaTable> placed = BuildAreaTable(run, *lines, settings);
+        run.BringHostToFront();
+        if (placed && onPlaced) onPlaced(*placed);
+    });
+}
+
+}  // namespace orvik

@@ -1,0 +1,29 @@
+// 作成 (Button3): the area table of the drawing's numbered triangles, drawn into a temporary
+// block, placed by the user with the host's INSERT, exploded into plain lines and texts.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "area/AreaTableLayout.h"
+#include "host/CommandFrame.h"
+
+namespace orvik {
+
+// Receives each table the user has placed, with the cell texts as drawn.
+using AreaTableObserver = std::function<void(const AreaTable&)>;
+
+// Draws the table of the sorted record lines into a new block Orvik_N, lets the user place it
+// (INSERT, then waiting until the host is idle), explodes the placed reference and deletes the
+// definition, also when a host call fails on the way. Returns the table when it was placed.
+std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
+                                        const std::vector<std::string>& sortedRecordLines,
+                                        const AreaTableSettings& settings);
+
+void Button3Click(host::CommandContext& ctx);
+// The same, telling onPlaced about the table once it is placed (the command line keeps them).
+void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced);
+
+}  // namespace orvik

@@ -1,0 +1,75 @@
+#include "area/AreaTableBlocks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "app/ToolSettings.h"
+#include "host/HostRoutines.h"
+
+namespace orvik {
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+NumberedBlock CreateNumberedBlock(host::IDocument& doc, const std::string& prefix) {
+    const std::shared_ptr<host::IBlocks> blocks = doc.Blocks();
+    const std::string wanted = Upper(prefix);
+    std::int64_t highest = 0;
+    const int count = blocks->Count();
+    for (int i = 0; i < count; ++i) {
+        const std::string name = blocks->Item(i)->Name();
+        if (Upper(name).starts_with(wanted)) {
+            highest = std::max<std::int64_t>(
+                highest, app::TextToIntDef(std::string_view(name).substr(prefix.size()), 0));
+        }
+    }
+    std::shared_ptr<host::IBlock> block =
+        blocks->Add(host::Point3{0, 0, 0}, prefix + std::to_string(highest + 1));
+    std::string name = block->Name();
+    return {std::move(block), std::move(name)};
+}
+
+bool ExplodeLastReference(host::IDocument& doc, const std::string& blockName) {
+    try {
+        host::TempSelectionSet set(doc);
+        set->Clear();
+        set->Select(host::kSelectLast, std::nullopt, std::nullopt, host::SelectionFilter{});
+        if (set->Count() == 0) return false;
+        const std::shared_ptr<host::IEntity> last = set->Item(0);
+        if (last->EntityName() != "AcDbBlockReference") return false;
+        const auto reference = host::As<host::IBlockReference>(last);
+        if (!reference || reference->Name() != blockName) return false;
+        reference->Explode();
+        reference->Delete();
+        return true;
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
+
+bool DeleteBlockDefinition(host::IDocument& doc, const std::string& blockName) {
+    try {
+        const std::shared_ptr<host::IBlocks> blocks = doc.Blocks();
+        const std::string wanted = Upper(blockName);
+        const int count = blocks->Count();
+        for (int i = 0; i < count; ++i) {
+            const std::shared_ptr<host::IBlock> block = blocks->Item(i);
+            if (Upper(block->Name()) == wanted) {
+                block->Delete();
+                return true;
+            }
+        }
+        return false;
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
+
+}  // namespace orvik

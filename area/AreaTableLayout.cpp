@@ -1,0 +1,191 @@
+#include "area/AreaTableLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "area/AreaRecords.h"
+#include "geom/AcadCtrl2016.h"
+
+namespace orvik {
+
+namespace {
+
+double SettingNumber(const std::string& text, const std::string& caption) {
+    try {
+        return app::TextToReal(text);
+    } catch (const app::ConversionError&) {
+        throw AreaTableSettingsError("求積表の" + caption + "が数値ではありません：\"" + text +
+                                     "\"");
+    }
+}
+
+double PositiveSetting(const std::string& text, const std::string& caption) {
+    const double value = SettingNumber(text, caption);
+    if (!(value > 0)) {
+        throw AreaTableSettingsError("求積表の" + caption + "は 0 より大きい値にしてください：\"" +
+                                     text + "\"");
+    }
+    return value;
+}
+
+// A cell text read back as the number it shows.
+double Shown(const std::string& text) { return app::TextToReal(text); }
+
+}  // namespace
+
+AreaTableSettings ReadAreaTableSettings(const app::ToolSettings& settings) {
+    AreaTableSettings s;
+    s.threeSide = settings.method == 0;
+    s.scaleDivisor = PositiveSetting(settings.scaleDivisor, "尺度");
+    s.textHeight = PositiveSetting(settings.tableTextHeight, "文字高");
+    s.rowHeight = PositiveSetting(settings.tableRowHeight, "行高");
+
+    const std::string caption = s.threeSide ? "幅1" : "幅2";
+    const std::string& widthText =
+        s.threeSide ? settings.tableWidthsThreeSide : settings.tableWidthsBaseHeight;
+    std::vector<std::string> pieces;
+    SplitCommaList(widthText, pieces);
+    const std::size_t columns = AreaTableHeaders(s.threeSide).size();
+    if (pieces.size() != columns) {
+        throw AreaTableSettingsError("求積表の" + caption + "には " + std::to_string(columns) +
+                                     " 列の幅をカンマで区切って入れてください：\"" + widthText +
+                                     "\"");
+    }
+    for (const std::string& piece : pieces) s.widths.push_back(SettingNumber(piece, caption));
+
+    s.layer = settings.textLayer;
+    s.lengthDigits = settings.lengthDigits;
+    s.lengthRounding = settings.lengthRounding;
+    s.areaDigits = settings.areaDigits;
+    s.areaRounding = settings.areaRounding;
+    s.finalDigits = settings.finalDigits;
+    s.finalRounding = settings.finalRounding;
+    return s;
+}
+
+void SplitCommaList(const std::string& text, std::vector<std::string>& list) {
+    list.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) {
+            list.push_back(text.substr(start));
+            return;
+        }
+        list.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+std::vector<std::string> AreaTableHeaders(bool threeSide) {
+    std::vector<std::string> headers;
+    SplitCommaList(threeSide ? "No.,a,b,c,面積" : "No.,底辺,高さ,面積", headers);
+    return headers;
+}
+
+BaseHeightTexts BaseAndHeight(double sa, double sb, double sc, double scaleDivisor,
+                              int lengthDigits, int lengthRounding) {
+    double base = sc;
+    if (sa >= sb && sa >= sc) {
+        base = sa;
+    } else if (sb >= sc) {
+        base = sb;
+    }
+    const double height =
+        sa > 0 && sb > 0 && sc > 0 ? 2 * TriangleAreaBySides(sa, sb, sc) / base : 0.0;
+    return {FormatRounded(lengthDigits, lengthRounding, base / scaleDivisor),
+            FormatRounded(lengthDigits, lengthRounding, height / scaleDivisor)};
+}
+
+AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
+                           const AreaTableSettings& s) {
+    const std::vector<std::string> headers = AreaTableHeaders(s.threeSide);
+    const std::size_t m = headers.size();
+    if (s.widths.size() != m) throw AreaTableSettingsError("求積表の列幅の数が列の数と合いません");
+
+    std::vector<double> x(m + 1, 0.0);  // left edges; x[m] is the width
+    for (std::size_t k = 0; k < m; ++k) x[k + 1] = x[k] + s.widths[k];
+    const double width = x[m];
+    const double h = s.rowHeight;
+    const std::size_t n = sortedRecordLines.size();
+    const std::size_t rowCount = n + (s.threeSide ? 3 : 4);
+    auto top = [&](std::size_t r) { return -static_cast<double>(r) * h; };
+    auto middle = [&](std::size_t r) { return top(r) - h / 2; };
+
+    AreaTable table;
+    for (std::size_t r = 0; r <= rowCount; ++r) {
+        table.lines.push_back({{0, top(r), 0}, {width, top(r), 0}});
+    }
+    for (std::size_t k = 0; k <= m; ++k) {
+        // Inner edges stop at the last record row, so the total rows get one label cell.
+        const bool full = k == 0 || k == m || k == m - 1;
+        const double length = static_cast<double>(full ? rowCount : n + 1) * h;
+        table.lines.push_back({{x[k], 0, 0}, {x[k], -length, 0}});
+    }
+
+    table.rows.push_back(headers);
+    for (std::size_t k = 0; k < m; ++k) {
+        table.texts.push_back({headers[k], {x[k] + s.widths[k] / 2, middle(0), 0},
+                               host::kAlignMiddleCenter});
+    }
+    // Every cell but the header is right-aligned half a row height inside its column.
+    auto putCell = [&](std::size_t r, std::size_t k, const std::string& text) {
+        table.texts.push_back({text, {x[k + 1] - h / 2, middle(r), 0}, host::kAlignMiddleRight});
+    };
+    auto length = [&](double side) {
+        return FormatRounded(s.lengthDigits, s.lengthRounding, side / s.scaleDivisor);
+    };
+    auto area = [&](double value) { return FormatRounded(s.areaDigits, s.areaRounding, value); };
+
+    double sum = 0;  // of the row values as shown
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::optional<AreaRecord> record = ParseRecordLine(sortedRecordLines[i]);
+        if (!record) {
+            throw std::invalid_argument("求積データの行が読めません：\"" + sortedRecordLines[i] +
+                                        "\"");
+        }
+        const AreaRecord& f = *record;
+        std::vector<std::string> cells;
+        if (s.threeSide) {
+            const std::string a = length(f.a);
+            const std::string b = length(f.b);
+            const std::string c = length(f.c);
+            cells = {f.numberText, a, b, c,
+                     area(TriangleAreaBySides(Shown(a), Shown(b), Shown(c)))};
+        } else {
+            const BaseHeightTexts bh =
+                BaseAndHeight(f.a, f.b, f.c, s.scaleDivisor, s.lengthDigits, s.lengthRounding);
+            cells = {f.numberText, bh.base, bh.height, area(Shown(bh.base) * Shown(bh.height))};
+        }
+        sum += Shown(cells.back());
+        table.rows.push_back(cells);
+        for (std::size_t k = 0; k < m; ++k) putCell(i + 1, k, cells[k]);
+    }
+
+    auto totalRow = [&](std::size_t r, const std::string& label, const std::string& value) {
+        std::vector<std::string> cells(m);
+        cells[m - 2] = label;
+        cells[m - 1] = value;
+        table.rows.push_back(cells);
+        putCell(r, m - 2, label);
+        putCell(r, m - 1, value);
+    };
+    // The final area is padded so that its figures line up with the area column above.
+    auto final = [&](double value) {
+        const int pad = std::max(0, s.areaDigits - s.finalDigits);
+        return FormatRounded(s.finalDigits, s.finalRounding, value) +
+               std::string(static_cast<std::size_t>(pad), ' ');
+    };
+    totalRow(n + 1, "合計", area(sum));
+    if (s.threeSide) {
+        totalRow(n + 2, "面積", final(sum));
+    } else {
+        totalRow(n + 2, "1/2", area(sum / 2));
+        totalRow(n + 3, "面積", final(sum / 2));
+    }
+    return table;
+}
+
+}  // namespace orvik

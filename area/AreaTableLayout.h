@@ -1,0 +1,84 @@
+// The area table as values: its settings, checked once, and its lines and cell texts computed
+// from the sorted record lines. Nothing here talks to the host, so the command line can reuse
+// the cell texts of a table exactly as they are drawn.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/ToolSettings.h"
+#include "host/Host.h"
+
+namespace orvik {
+
+// Settings of the table, read from the window and checked before anything is drawn.
+struct AreaTableSettings {
+    bool threeSide = true;       // RadioGroup1 item 0; any other item is base-height
+    double scaleDivisor = 1000;  // stored lengths are divided by it
+    double textHeight = 400;
+    double rowHeight = 800;
+    std::vector<double> widths;  // one per column
+    std::string layer = "H_TEXT";
+    int lengthDigits = 2;
+    int lengthRounding = 1;
+    int areaDigits = 4;
+    int areaRounding = 1;
+    int finalDigits = 2;
+    int finalRounding = 1;
+};
+
+// A table setting that cannot give a table; what() is the message shown to the user.
+class AreaTableSettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the table settings of the current method. Raises AreaTableSettingsError when a height,
+// the scale divisor or a width is not a number, when a divisor or height is not positive, or
+// when the width list has not one item per column.
+AreaTableSettings ReadAreaTableSettings(const app::ToolSettings& settings);
+
+// Empties list, then adds the pieces of text between commas, in order and untrimmed.
+void SplitCommaList(const std::string& text, std::vector<std::string>& list);
+
+// "No.,a,b,c,面積" or "No.,底辺,高さ,面積", split at commas.
+std::vector<std::string> AreaTableHeaders(bool threeSide);
+
+struct BaseHeightTexts {
+    std::string base;
+    std::string height;
+};
+
+// Base (the longest side, a before b before c on ties) and height of the triangle with sides
+// a, b, c (a record's sides in drawing units), divided by scaleDivisor and rounded. The height
+// is 0 unless all three sides are positive.
+BaseHeightTexts BaseAndHeight(double a, double b, double c, double scaleDivisor, int lengthDigits,
+                              int lengthRounding);
+
+struct TableLine {
+    host::Point3 start;
+    host::Point3 end;
+};
+
+struct TableText {
+    std::string text;
+    host::Point3 at;  // insertion and alignment point
+    int alignment = host::kAlignMiddleRight;
+};
+
+// A computed table in the coordinates of its block: (0, 0) is the top-left corner.
+struct AreaTable {
+    // Cell texts row by row, header first, one entry per column; a total row holds its label
+    // in the second-last column and its value in the last, the other cells empty.
+    std::vector<std::vector<std::string>> rows;
+    std::vector<TableLine> lines;  // horizontal top to bottom, then vertical left to right
+    std::vector<TableText> texts;  // in drawing order
+};
+
+// The table of the sorted record lines under checked settings. A line that is not a record
+// line raises std::invalid_argument.
+AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
+                           const AreaTableSettings& settings);
+
+}  // namespace orvik

@@ -1,0 +1,281 @@
+// The area table as values: settings checks, comma lists, base and height, geometry and cell
+// texts.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "area/AreaRecords.h"
+#include "area/AreaTableLayout.h"
+
+namespace orvik {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Row = std::vector<std::string>;
+
+std::string Line(const std::string& number, double a, double b, double c) {
+    return FormatRecordLine(AreaRecord{number, a, b, c});
+}
+
+AreaTableSettings Defaults(int method) {
+    app::ToolSettings tool;
+    tool.method = method;
+    return ReadAreaTableSettings(tool);
+}
+
+// Texts standing at x (to 1e-9), in drawing order.
+std::vector<std::string> TextsAtX(const AreaTable& t, double x) {
+    std::vector<std::string> out;
+    for (const TableText& text : t.texts) {
+        if (std::abs(text.at.x - x) < 1e-9) out.push_back(text.text);
+    }
+    return out;
+}
+
+// The first cell (not header) with this text.
+const TableText* FindCell(const AreaTable& t, const std::string& text) {
+    for (const TableText& candidate : t.texts) {
+        if (candidate.text == text && candidate.alignment == host::kAlignMiddleRight) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+struct VerticalLine {
+    double x;
+    double length;
+};
+
+std::vector<VerticalLine> Verticals(const AreaTable& t) {
+    std::vector<VerticalLine> out;
+    for (const TableLine& l : t.lines) {
+        if (l.start.x == l.end.x) out.push_back({l.start.x, l.start.y - l.end.y});
+    }
+    return out;
+}
+
+TEST(SplitCommaList, KeepsEveryPieceUntrimmed) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"1500,3000,4500", {"1500", "3000", "4500"}},
+        {"a,", {"a", ""}},
+        {"", {""}},
+        {",", {"", ""}},
+        {" 1 , 2", {" 1 ", " 2"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> list{"left over"};
+        SplitCommaList(c.text, list);
+        EXPECT_EQ(list, c.pieces) << c.text;
+    }
+}
+
+TEST(ReadAreaTableSettings, DefaultsOfBothMethods) {
+    const AreaTableSettings three = Defaults(0);
+    EXPECT_TRUE(three.threeSide);
+    EXPECT_THAT(three.widths, ElementsAre(1500, 3000, 3000, 3000, 4500));
+    EXPECT_EQ(three.rowHeight, 800);
+    EXPECT_EQ(three.textHeight, 400);
+    EXPECT_EQ(three.scaleDivisor, 1000);
+    EXPECT_EQ(three.layer, "H_TEXT");
+    const AreaTableSettings base = Defaults(1);
+    EXPECT_FALSE(base.threeSide);
+    EXPECT_THAT(base.widths, ElementsAre(1500, 3000, 3000, 4500));
+}
+
+TEST(ReadAreaTableSettings, RefusesWhatCannotMakeATable) {
+    struct Case {
+        const char* what;
+        void (*change)(app::ToolSettings&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"four widths for five columns",
+         [](app::ToolSettings& s) { s.tableWidthsThreeSide = "1500,3000,3000,4500"; }, "幅1"},
+        {"five widths for four columns",
+         [](app::ToolSettings& s) {
+             s.method = 1;
+             s.tableWidthsBaseHeight = "1500,3000,3000,3000,4500";
+         },
+         "幅2"},
+        {"trailing comma", [](app::ToolSettings& s) { s.tableWidthsThreeSide += ","; }, "幅1"},
+        {"width not a number",
+         [](app::ToolSettings& s) { s.tableWidthsThreeSide = "1500,3000,x,3000,4500"; }, "幅1"},
+        {"row height not a number", [](app::ToolSettings& s) { s.tableRowHeight = "8OO"; },
+         "行高"},
+        {"text height empty", [](app::ToolSettings& s) { s.tableTextHeight = ""; }, "文字高"},
+        {"row height zero", [](app::ToolSettings& s) { s.tableRowHeight = "0"; }, "行高"},
+        {"scale divisor zero", [](app::ToolSettings& s) { s.scaleDivisor = "0"; }, "尺度"},
+    };
+    for (const Case& c : cases) {
+        app::ToolSettings tool;
+        c.change(tool);
+        try {
+            ReadAreaTableSettings(tool);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const AreaTableSettingsError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.what;
+        }
+    }
+}
+
+TEST(ReadAreaTableSettings, WidthsMayHaveBlanksAroundThem) {
+    app::ToolSettings tool;
+    tool.tableWidthsThreeSide = "1500, 3000 ,3000,3000,4500";
+    EXPECT_THAT(ReadAreaTableSettings(tool).widths, ElementsAre(1500, 3000, 3000, 3000, 4500));
+}
+
+TEST(BaseAndHeight, LongestSideIsTheBase) {
+    const BaseHeightTexts bh = BaseAndHeight(5000, 4000, 3000, 1000, 2, 1);
+    EXPECT_EQ(bh.base, "5.00");
+    EXPECT_EQ(bh.height, "2.40");
+    // The base is found wherever the longest side is.
+    EXPECT_EQ(BaseAndHeight(3000, 5000, 4000, 1000, 2, 1).base, "5.00");
+    EXPECT_EQ(BaseAndHeight(4000, 3000, 5000, 1000, 2, 1).height, "2.40");
+}
+
+TEST(BaseAndHeight, NoPositiveSidesNoHeight) {
+    EXPECT_EQ(BaseAndHeight(5000, 0, 5000, 1000, 2, 1).height, "0.00");
+    EXPECT_EQ(BaseAndHeight(1000, 2000, 3000, 1000, 2, 1).height, "0.00");  // flat
+}
+
+TEST(ComputeAreaTable, ThreeSideDefaultsGiveTheListedCoordinates) {
+    const AreaTable t = ComputeAreaTable({Line("1", 5000, 4000, 3000)}, Defaults(0));
+    // Width 15000; R = n + 3 rows, R + 1 horizontal lines.
+    ASSERT_EQ(t.lines.size(), 5u + 6u);
+    for (std::size_t r = 0; r <= 4; ++r) {
+        EXPECT_EQ(t.lines[r].start.x, 0);
+        EXPECT_EQ(t.lines[r].end.x, 15000);
+        EXPECT_EQ(t.lines[r].start.y, -800.0 * static_cast<double>(r));
+    }
+    const std::vector<VerticalLine> v = Verticals(t);
+    ASSERT_EQ(v.size(), 6u);
+    const double full = 4 * 800;
+    const double inner = 2 * 800;  // down to the bottom of the one record row
+    const double xs[] = {0, 1500, 4500, 7500, 10500, 15000};
+    const double lengths[] = {full, inner, inner, inner, full, full};
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(v[k].x, xs[k]);
+        EXPECT_EQ(v[k].length, lengths[k]) << "x = " << xs[k];
+    }
+
+    const char* headers[] = {"No.", "a", "b", "c", "面積"};
+    const double centres[] = {750, 3000, 6000, 9000, 12750};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const TableText& h = t.texts[k];
+        EXPECT_EQ(h.text, headers[k]);
+        EXPECT_EQ(h.at.x, centres[k]);
+        EXPECT_EQ(h.at.y, -400);
+        EXPECT_EQ(h.alignment, host::kAlignMiddleCenter);
+    }
+    EXPECT_THAT(TextsAtX(t, 1100), ElementsAre("1"));
+    EXPECT_THAT(TextsAtX(t, 4100), ElementsAre("5.00"));
+    EXPECT_THAT(TextsAtX(t, 7100), ElementsAre("4.00"));
+    EXPECT_THAT(TextsAtX(t, 10100), ElementsAre("3.00", "合計", "面積"));
+    EXPECT_THAT(TextsAtX(t, 14600), ElementsAre("6.0000", "6.0000", "6.00  "));
+    for (std::size_t i = 5; i < t.texts.size(); ++i) {
+        EXPECT_EQ(t.texts[i].alignment, host::kAlignMiddleRight) << t.texts[i].text;
+    }
+    EXPECT_EQ(FindCell(t, "合計")->at.y, -2000);
+    EXPECT_EQ(FindCell(t, "面積")->at.y, -2800);
+}
+
+TEST(ComputeAreaTable, BaseHeightDefaultsGiveTheListedCoordinates) {
+    const AreaTable t = ComputeAreaTable({Line("1", 5000, 4000, 3000)}, Defaults(1));
+    const std::vector<VerticalLine> v = Verticals(t);
+    ASSERT_EQ(v.size(), 5u);
+    const double full = 5 * 800;
+    const double xs[] = {0, 1500, 4500, 7500, 12000};
+    const double lengths[] = {full, 1600, 1600, full, full};
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(v[k].x, xs[k]);
+        EXPECT_EQ(v[k].length, lengths[k]) << "x = " << xs[k];
+    }
+    const double centres[] = {750, 3000, 6000, 9750};
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(t.texts[k].at.x, centres[k]);
+    EXPECT_THAT(TextsAtX(t, 1100), ElementsAre("1"));
+    EXPECT_THAT(TextsAtX(t, 4100), ElementsAre("5.00"));
+    EXPECT_THAT(TextsAtX(t, 7100), ElementsAre("2.40", "合計", "1/2", "面積"));
+    EXPECT_THAT(TextsAtX(t, 11600), ElementsAre("12.0000", "12.0000", "6.0000", "6.00  "));
+}
+
+TEST(ComputeAreaTable, RowsOfBothMethods) {
+    const std::vector<std::string> lines = {Line("1", 5000, 4000, 3000)};
+    EXPECT_THAT(ComputeAreaTable(lines, Defaults(0)).rows,
+                ElementsAre(Row{"No.", "a", "b", "c", "面積"},
+                            Row{"1", "5.00", "4.00", "3.00", "6.0000"},
+                            Row{"", "", "", "合計", "6.0000"}, Row{"", "", "", "面積", "6.00  "}));
+    EXPECT_THAT(ComputeAreaTable(lines, Defaults(1)).rows,
+                ElementsAre(Row{"No.", "底辺", "高さ", "面積"}, Row{"1", "5.00", "2.40", "12.0000"},
+                            Row{"", "", "合計", "12.0000"}, Row{"", "", "1/2", "6.0000"},
+                            Row{"", "", "面積", "6.00  "}));
+}
+
+TEST(ComputeAreaTable, TotalIsTheSumOfTheShownRows) {
+    // Each row's area is 0.33334 and shows 0.3333; the unrounded sum would round to 0.6667.
+    AreaTableSettings s = Defaults(0);
+    s.lengthDigits = 6;
+    const double c = std::hypot(1000.0, 666.68);
+    const AreaTable t =
+        ComputeAreaTable({Line("1", 1000, 666.68, c), Line("2", 1000, 666.68, c)}, s);
+    ASSERT_EQ(t.rows.size(), 5u);
+    EXPECT_EQ(t.rows[1].back(), "0.3333");
+    EXPECT_EQ(t.rows[2].back(), "0.3333");
+    EXPECT_EQ(t.rows[3].back(), "0.6666");
+    EXPECT_EQ(t.rows[4].back(), "0.67  ");
+}
+
+TEST(ComputeAreaTable, FlatTriangleShowsZeroAndAddsNothing) {
+    const AreaTable t =
+        ComputeAreaTable({Line("1", 1000, 2000, 3000), Line("2", 5000, 4000, 3000)}, Defaults(0));
+    EXPECT_THAT(t.rows[1], ElementsAre("1", "1.00", "2.00", "3.00", "0.0000"));
+    EXPECT_EQ(t.rows[3].back(), "6.0000");
+}
+
+TEST(ComputeAreaTable, FinalAreaPaddedOnlyWhenItHasFewerDecimals) {
+    struct Case {
+        int areaDigits;
+        int finalDigits;
+        const char* final;
+    };
+    const Case cases[] = {{4, 2, "6.00  "}, {2, 2, "6.00"}, {2, 4, "6.0000"}, {3, 0, "6   "}};
+    for (const Case& c : cases) {
+        AreaTableSettings s = Defaults(0);
+        s.areaDigits = c.areaDigits;
+        s.finalDigits = c.finalDigits;
+        const AreaTable t = ComputeAreaTable({Line("1", 5000, 4000, 3000)}, s);
+        EXPECT_EQ(t.rows.back().back(), c.final) << c.areaDigits << " / " << c.finalDigits;
+    }
+}
+
+TEST(ComputeAreaTable, KeepsTheGivenOrderAndNumberTexts) {
+    const AreaTable t = ComputeAreaTable(
+        {Line("2", 5000, 4000, 3000), Line("3,a", 5000, 4000, 3000), Line("", 5000, 4000, 3000)},
+        Defaults(0));
+    EXPECT_EQ(t.rows[1][0], "2");
+    EXPECT_EQ(t.rows[2][0], "3,a");
+    EXPECT_EQ(t.rows[3][0], "");
+    EXPECT_EQ(t.rows[4].back(), "18.0000");
+}
+
+TEST(ComputeAreaTable, NoRecordsStillGivesTheTotals) {
+    const AreaTable t = ComputeAreaTable({}, Defaults(0));
+    EXPECT_THAT(t.rows, ElementsAre(Row{"No.", "a", "b", "c", "面積"},
+                                    Row{"", "", "", "合計", "0.0000"},
+                                    Row{"", "", "", "面積", "0.00  "}));
+}
+
+TEST(ComputeAreaTable, RefusesALineThatIsNoRecord) {
+    EXPECT_THROW(ComputeAreaTable({"1,2"}, Defaults(0)), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace orvik

@@ -1,0 +1,139 @@
+#include "tools/MoveNumber.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "annot/HostPoints.h"
+#include "app/ToolSettings.h"
+#include "geom/AcadCtrl2016.h"
+#include "host/HostRoutines.h"
+#include "tools/Tools.h"
+
+namespace orvik {
+
+namespace {
+
+constexpr int kMovePollMs = 100;
+
+// Fixed notation with '.' whatever the locale.
+std::string Fixed(double value, int decimals) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+// The number's circle, when the pick is exactly one number text and one circle.
+std::shared_ptr<host::ICircle> PickNumber(host::IDocument& doc) {
+    try {
+        host::TempSelectionSet set(doc);
+        set->Clear();
+        set->SelectOnScreen(host::SelectionFilter{{0}, {"TEXT,CIRCLE"}});
+        if (set->Count() != 2) return nullptr;
+        const std::shared_ptr<host::IEntity> first = set->Item(0);
+        const std::shared_ptr<host::IEntity> second = set->Item(1);
+        const std::string firstName = first->EntityName();
+        const std::string secondName = second->EntityName();
+        if (firstName == "AcDbText" && secondName == "AcDbCircle") {
+            return host::As<host::ICircle>(second);
+        }
+        if (firstName == "AcDbCircle" && secondName == "AcDbText") {
+            return host::As<host::ICircle>(first);
+        }
+        return nullptr;
+    } catch (const host::HostError&) {
+        return nullptr;
+    }
+}
+
+// DIMASZ and DIMLDRBLK for the leader; the saved values go back on every path.
+class LeaderVariables {
+public:
+    LeaderVariables(host::IDocument& doc, double savedSize, std::string savedBlock)
+        : doc_(doc), savedSize_(savedSize), savedBlock_(std::move(savedBlock)) {}
+    ~LeaderVariables() {
+        try {
+            doc_.SetVariable("DIMASZ", savedSize_);
+        } catch (...) {
+        }
+        try {
+            doc_.SetVariable("DIMLDRBLK", savedBlock_);
+        } catch (...) {
+        }
+    }
+    LeaderVariables(const LeaderVariables&) = delete;
+    LeaderVariables& operator=(const LeaderVariables&) = delete;
+
+    void Set(double size) {
+        doc_.SetVariable("DIMASZ", size);
+        doc_.SetVariable("DIMLDRBLK", std::string("."));
+    }
+
+private:
+    host::IDocument& doc_;
+    double savedSize_;
+    std::string savedBlock_;
+};
+
+}  // namespace
+
+TAcadPoint LeaderEnd(const TAcadPoint& oldCentre, const TAcadPoint& newCentre, double radius) {
+    const double towardOld = static_cast<double>(LineAngle(newCentre, oldCentre));
+    return PolarPoint(newCentre, radius, towardOld);
+}
+
+std::string MoveCommandText(const host::Point3& base) {
+    return "MOVE\rPRE\r\r" + Fixed(base.x, 3) + "," + Fixed(base.y, 3) + "," + Fixed(base.z, 3) +
+           "\r";
+}
+
+std::string LeaderCommandText(const host::Point3& arrow, const host::Point3& end) {
+    return "_LEADER " + Fixed(arrow.x, 4) + "," + Fixed(arrow.y, 4) + " " + Fixed(end.x, 4) + "," +
+           Fixed(end.y, 4) + "\r\r\rN ";
+}
+
+std::string LeaderBlockToRestore(const std::string& reported) {
+    std::string block = reported;
+    block.erase(std::remove(block.begin(), block.end(), '"'), block.end());
+    return block.empty() ? "." : block;
+}
+
+double LeaderArrowSize(double arrowSize, double dimScale) {
+    return arrowSize / (dimScale == 0 ? 1.0 : dimScale);
+}
+
+void Button5Click(host::CommandContext& ctx) {
+    host::FrameRow row;
+    row.reset = true;
+    row.cancel = 1;
+    host::RunCommand(ctx, row, [&](host::CommandRun& run) {
+        host::IDocument& doc = *run.doc;
+        const std::shared_ptr<host::ICircle> circle = PickNumber(doc);
+        if (!circle) return;
+        const host::Point3 oldCentre = circle->Center();
+        const double radius = circle->Radius();
+
+        doc.SendCommand(MoveCommandText(oldCentre));
+        host::WaitForHostIdle(ctx, *run.app, kMovePollMs);
+        // A cancelled MOVE leaves the circle where it was: nothing to point back to.
+        if (SamePoint(FromHost(circle->Center()), FromHost(oldCentre), kSameVertex)) return;
+
+        const host::Point3 newCentre = host::AsPoint(doc.GetVariable("LASTPOINT"));
+        const double savedSize = host::AsReal(doc.GetVariable("DIMASZ"));
+        const std::string savedBlock = LeaderBlockToRestore(host::AsText(doc.GetVariable("DIMLDRBLK")));
+        const double dimScale = host::AsReal(doc.GetVariable("DIMSCALE"));
+        const host::Point3 end = ToHost(LeaderEnd(FromHost(oldCentre), FromHost(newCentre), radius));
+
+        if (ctx.settings.leaderArrow) {
+            const double arrowSize = LeaderArrowSize(app::TextToReal(ctx.settings.arrowSize), dimScale);
+            LeaderVariables variables(doc, savedSize, savedBlock);
+            variables.Set(arrowSize);
+            doc.SendCommand(LeaderCommandText(oldCentre, end));
+            host::WaitForHostIdle(ctx, *run.app, kMovePollMs);
+        } else {
+            doc.ModelSpace()->AddLine(oldCentre, end)->Update();
+        }
+    });
+}
+
+}  // namespace orvik
