@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 #include "geom/AcadCtrl2016.h"
 
@@ -46,57 +48,99 @@ bool Closes(const Corner& c, const TAcadLine& n) {
            (SamePoint(c.y, n.ed, kSameVertex) && SamePoint(c.z, n.st, kSameVertex));
 }
 
-// Segment ends bucketed in square cells twice the tolerance wide: two ends within the tolerance
-// (circle or square) always lie in the same or adjacent cells, with margin for rounding in the
-// cell computation. Ends with a non-finite coordinate match nothing and are left out.
+// Segment ends bucketed in square cells four tolerances wide. A query looks at the cells under a
+// square of 1.5 tolerances around the point: never more than 2 × 2 cells, and every end within
+// the tolerance (circle or square) lies in one of them, with half a tolerance to spare for
+// rounding in the cell computation. Ends with a non-finite coordinate match nothing and are left
+// out.
 class EndIndex {
 public:
     explicit EndIndex(std::span<const TAcadLine> segments) {
-        entries_.reserve(segments.size() * 2);
+        std::vector<Entry> entries;
+        entries.reserve(segments.size() * 2);
         for (std::size_t i = 0; i < segments.size(); ++i) {
-            Add(segments[i].st, static_cast<std::uint32_t>(i));
-            Add(segments[i].ed, static_cast<std::uint32_t>(i));
+            Add(entries, segments[i].st, static_cast<std::uint32_t>(i));
+            Add(entries, segments[i].ed, static_cast<std::uint32_t>(i));
         }
-        std::sort(entries_.begin(), entries_.end());
+        std::sort(entries.begin(), entries.end());
+        entries.erase(std::unique(entries.begin(), entries.end()), entries.end());  // both ends in one cell
+        // Cells as runs of one array; segments ascend within a run.
+        segments_.reserve(entries.size());
+        cells_.reserve(entries.size());
+        Run* run = nullptr;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i == 0 || entries[i].cell != entries[i - 1].cell)
+                run = &cells_.emplace(entries[i].cell, Run{static_cast<std::uint32_t>(i), 0}).first->second;
+            ++run->count;
+            segments_.push_back(entries[i].segment);
+        }
     }
 
-    // Indices above `after` of the segments with an end in the cells around p, ascending, unique.
+    // Indices above `after` of the segments with an end near p, ascending, unique.
     void Near(const TAcadPoint& p, std::uint32_t after, std::vector<std::uint32_t>& out) const {
         out.clear();
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        const std::int64_t cx = Cell(p.x), cy = Cell(p.y);
-        for (std::int64_t dx = -1; dx <= 1; ++dx) {
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const Entry lo{cx + dx, cy + dy, after + 1};
-                for (auto it = std::lower_bound(entries_.begin(), entries_.end(), lo);
-                     it != entries_.end() && it->cx == lo.cx && it->cy == lo.cy; ++it)
-                    out.push_back(it->segment);
+        constexpr Real kReach = 1.5L * kSameVertex;
+        const std::int64_t x0 = Coordinate(p.x - kReach), x1 = Coordinate(p.x + kReach);
+        const std::int64_t y0 = Coordinate(p.y - kReach), y1 = Coordinate(p.y + kReach);
+        for (std::int64_t cx = x0; cx <= x1; ++cx) {
+            for (std::int64_t cy = y0; cy <= y1; ++cy) {
+                const auto it = cells_.find({cx, cy});
+                if (it == cells_.end()) continue;
+                const std::uint32_t* first = segments_.data() + it->second.first;
+                const std::uint32_t* last = first + it->second.count;
+                out.insert(out.end(), std::upper_bound(first, last, after), last);
             }
         }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+        if (x0 != x1 || y0 != y1) {
+            std::sort(out.begin(), out.end());
+            out.erase(std::unique(out.begin(), out.end()), out.end());
+        }
     }
 
 private:
-    struct Entry {
+    struct Cell {
         std::int64_t cx, cy;
+        auto operator<=>(const Cell&) const = default;
+    };
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const {
+            return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(c.cx) * 0x9E3779B97F4A7C15ULL ^
+                                              static_cast<std::uint64_t>(c.cy));
+        }
+    };
+    struct Entry {
+        Cell cell;
         std::uint32_t segment;
         auto operator<=>(const Entry&) const = default;
     };
+    struct Run {
+        std::uint32_t first, count;
+    };
 
-    static std::int64_t Cell(Real v) {
+    static std::int64_t Coordinate(Real v) {
+        constexpr double kWidth = 4 * kSameVertex;
+        // Ordinary coordinates in double: the x87 floor of the extended real is slow, and the
+        // double's rounding (below 1e-4 here) stays well inside the half-tolerance margin.
+        if (std::fabs(v) < 1e12L) {
+            const double d = static_cast<double>(v) / kWidth;
+            auto c = static_cast<std::int64_t>(d);
+            if (d < static_cast<double>(c)) --c;
+            return c;
+        }
         // Clamped so that huge coordinates stay representable; clamped ends share the edge cells,
         // which keeps the index a superset of the true matches.
         constexpr Real kLimit = 4e18L;
-        const Real c = std::floor(v / (2 * kSameVertex));
-        return static_cast<std::int64_t>(std::clamp(c, -kLimit, kLimit));
+        return static_cast<std::int64_t>(std::clamp(std::floor(v / kWidth), -kLimit, kLimit));
     }
 
-    void Add(const TAcadPoint& p, std::uint32_t segment) {
-        if (std::isfinite(p.x) && std::isfinite(p.y)) entries_.push_back({Cell(p.x), Cell(p.y), segment});
+    static void Add(std::vector<Entry>& entries, const TAcadPoint& p, std::uint32_t segment) {
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            entries.push_back({{Coordinate(p.x), Coordinate(p.y)}, segment});
     }
 
-    std::vector<Entry> entries_;
+    std::unordered_map<Cell, Run, CellHash> cells_;
+    std::vector<std::uint32_t> segments_;
 };
 
 }  // namespace

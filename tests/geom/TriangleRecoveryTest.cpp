@@ -101,6 +101,10 @@ TEST(CollectTriangles, NothingToFind) {
 TEST(CollectTriangles, HugeCoordinatesStillMatch) {
     const TAcadPoint far1 = P(1e30L, 1e30L), far2 = P(1e30L, -1e30L), far3 = P(-1e30L, 0);
     ExpectTriangles({L(far1, far2), L(far2, far3), L(far3, far1)}, {{far2, far1, far3}});
+    // Ends either side of the coordinate size where the index changes its cell arithmetic.
+    const TAcadPoint below = P(1e12L - 0.0003L, 5), above = P(1e12L + 0.0003L, 5), apex = P(1e12L - 10, 20);
+    const TAcadPoint foot = P(1e12L - 20, 5);
+    ExpectTriangles({L(foot, below), L(above, apex), L(apex, foot)}, {{below, foot, apex}});
 }
 
 // Segments of a triangulated grid of jittered points, shuffled and randomly reversed, with some
