@@ -1,0 +1,42 @@
+// Text encoding of DXF string values. R2007 and later files are UTF-8; older files use the code
+// page named by $DWGCODEPAGE, with "\U+XXXX" escapes for characters outside it. In memory every
+// string is UTF-8.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvik::cad::dxf {
+
+// iconv name of a $DWGCODEPAGE value ("ANSI_932" → "CP932"); nothing for an unknown name.
+std::optional<std::string> IconvNameOfCodePage(std::string_view dwgCodePage);
+
+class TextCodec {
+public:
+    // utf8: the file is R2007+; otherwise `iconvName` is the file's code page.
+    static TextCodec Utf8();
+    static TextCodec CodePage(const std::string& iconvName);
+    TextCodec(TextCodec&&) noexcept;
+    TextCodec& operator=(TextCodec&&) noexcept;
+    ~TextCodec();
+
+    // File bytes → UTF-8: the code page first, then "\U+XXXX" escapes. Nothing when the bytes
+    // are not valid in the file's encoding.
+    std::optional<std::string> Decode(std::string_view raw);
+    // UTF-8 → file bytes; characters the code page lacks become "\U+XXXX".
+    std::string Encode(std::string_view utf8);
+
+    bool IsUtf8() const { return impl_ == nullptr; }
+
+private:
+    struct Impl;
+    explicit TextCodec(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// True when `s` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view s);
+
+}  // namespace orvik::cad::dxf

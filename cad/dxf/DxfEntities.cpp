@@ -1,0 +1,567 @@
+#include "cad/dxf/DxfEntities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "cad/dxf/DxfTags.h"
+
+namespace orvik::cad::dxf {
+
+std::string RealText(double v) { return FormatReal(v); }
+double ToRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double ToDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+namespace {
+
+double Real(const Tag& t) { return RealValue(t.value); }
+int Int(const Tag& t) { return static_cast<int>(IntegerValue(t.value)); }
+
+std::size_t FirstOf(const Tags& tags, int code, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (tags[i].code == code) return i;
+    return to;
+}
+
+// Index of the first embedded 0 group (following VERTEX/ATTRIB/SEQEND records).
+std::size_t BodyEnd(const Tags& tags) { return FirstOf(tags, 0, 0, tags.size()); }
+
+// Sets x, y or z of `p` when `code` is one of base, base+10, base+20.
+bool SetCoord(Point3& p, const Tag& t, int base)
+{
+    if (t.code == base) p.x = Real(t);
+    else if (t.code == base + 10) p.y = Real(t);
+    else if (t.code == base + 20) p.z = Real(t);
+    else return false;
+    return true;
+}
+
+void ReadPolylineVertices(PolylineGeom& g, const Tags& tags, std::size_t from)
+{
+    for (std::size_t i = from; i < tags.size(); ++i) {
+        if (tags[i].code != 0 || tags[i].value != "VERTEX") continue;
+        PolylineGeom::Vertex v;
+        int flags = 0;
+        std::size_t j = i + 1;
+        for (; j < tags.size() && tags[j].code != 0; ++j) {
+            const Tag& t = tags[j];
+            if (SetCoord(v.point, t, 10)) continue;
+            if (t.code == 42) v.bulge = Real(t);
+            else if (t.code == 70) flags = Int(t);
+        }
+        if ((flags & 16) == 0) g.vertices.push_back(v);  // spline frame points are not linework
+        i = j - 1;
+    }
+}
+
+Geometry ReadGeometry(const std::string& type, const Tags& tags, std::size_t end)
+{
+    if (type == "LINE") {
+        LineGeom g;
+        for (std::size_t i = 0; i < end; ++i)
+            SetCoord(g.start, tags[i], 10) || SetCoord(g.end, tags[i], 11);
+        return g;
+    }
+    if (type == "CIRCLE" || type == "ARC") {
+        CircleGeom c;
+        ArcGeom a;
+        for (std::size_t i = 0; i < end; ++i) {
+            const Tag& t = tags[i];
+            if (SetCoord(c.center, t, 10)) continue;
+            if (t.code == 40) c.radius = Real(t);
+            else if (t.code == 50) a.startAngle = ToRadians(Real(t));
+            else if (t.code == 51) a.endAngle = ToRadians(Real(t));
+        }
+        if (type == "CIRCLE") return c;
+        a.center = c.center;
+        a.radius = c.radius;
+        return a;
+    }
+    if (type == "TEXT") {
+        TextGeom g;
+        bool hasAlignment = false;
+        for (std::size_t i = 0; i < end; ++i) {
+            const Tag& t = tags[i];
+            if (SetCoord(g.insertion, t, 10)) continue;
+            if (SetCoord(g.alignment, t, 11)) { hasAlignment = true; continue; }
+            switch (t.code) {
+            case 1: g.text = t.value; break;
+            case 40: g.height = Real(t); break;
+            case 50: g.rotation = ToRadians(Real(t)); break;
+            case 41: g.widthFactor = Real(t); break;
+            case 51: g.oblique = ToRadians(Real(t)); break;
+            case 72: g.halign = Int(t); break;
+            case 73: g.valign = Int(t); break;
+            case 7: g.style = t.value; break;
+            default: break;
+            }
+        }
+        if (!hasAlignment) g.alignment = g.insertion;
+        return g;
+    }
+    if (type == "INSERT") {
+        InsertGeom g;
+        for (std::size_t i = 0; i < end; ++i) {
+            const Tag& t = tags[i];
+            if (SetCoord(g.insertion, t, 10)) continue;
+            switch (t.code) {
+            case 2: g.block = t.value; break;
+            case 41: g.xscale = Real(t); break;
+            case 42: g.yscale = Real(t); break;
+            case 43: g.zscale = Real(t); break;
+            case 50: g.rotation = ToRadians(Real(t)); break;
+            default: break;
+            }
+        }
+        return g;
+    }
+    if (type == "LWPOLYLINE") {
+        LwPolylineGeom g;
+        for (std::size_t i = 0; i < end; ++i) {
+            const Tag& t = tags[i];
+            if (t.code == 10) g.vertices.push_back({Real(t), 0, 0});
+            else if (t.code == 20 && !g.vertices.empty()) g.vertices.back().y = Real(t);
+            else if (t.code == 42 && !g.vertices.empty()) g.vertices.back().bulge = Real(t);
+            else if (t.code == 70) g.closed = (Int(t) & 1) != 0;
+            else if (t.code == 38) g.elevation = Real(t);
+        }
+        return g;
+    }
+    if (type == "LEADER") {
+        LeaderGeom g;
+        for (std::size_t i = 0; i < end; ++i) {
+            const Tag& t = tags[i];
+            if (t.code == 10) g.vertices.push_back({Real(t), 0, 0});
+            else if (t.code == 20 && !g.vertices.empty()) g.vertices.back().y = Real(t);
+            else if (t.code == 30 && !g.vertices.empty()) g.vertices.back().z = Real(t);
+            else if (t.code == 71) g.arrow = Int(t) != 0;
+            else if (t.code == 3) g.dimStyle = t.value;
+        }
+        return g;
+    }
+    if (type == "POLYLINE") {
+        int flags = 0;
+        for (std::size_t i = 0; i < end; ++i)
+            if (tags[i].code == 70) flags = Int(tags[i]);
+        if (flags & (16 | 64)) return std::monostate{};  // meshes stay tags
+        PolylineGeom g;
+        g.closed = (flags & 1) != 0;
+        ReadPolylineVertices(g, tags, end);
+        return g;
+    }
+    return std::monostate{};
+}
+
+// ---- writing ----
+
+void Put(Tags& out, int code, std::string value) { out.push_back(Tag{code, std::move(value)}); }
+void PutReal(Tags& out, int code, double v) { Put(out, code, RealText(v)); }
+void PutInt(Tags& out, int code, long long v) { Put(out, code, std::to_string(v)); }
+void PutPoint(Tags& out, int base, const Point3& p)
+{
+    PutReal(out, base, p.x);
+    PutReal(out, base + 10, p.y);
+    PutReal(out, base + 20, p.z);
+}
+
+struct Part {
+    const char* subclass;  // R2000+ subclass marker before the part
+    Tags tags;
+};
+
+// The typed groups of `e`, in the order a writer puts them, split by subclass.
+std::vector<Part> TypedParts(const Entity& e)
+{
+    std::vector<Part> parts;
+    std::visit(
+        [&](const auto& g) {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, LineGeom>) {
+                Part p{"AcDbLine", {}};
+                PutPoint(p.tags, 10, g.start);
+                PutPoint(p.tags, 11, g.end);
+                parts.push_back(std::move(p));
+            } else if constexpr (std::is_same_v<G, CircleGeom>) {
+                Part p{"AcDbCircle", {}};
+                PutPoint(p.tags, 10, g.center);
+                PutReal(p.tags, 40, g.radius);
+                parts.push_back(std::move(p));
+            } else if constexpr (std::is_same_v<G, ArcGeom>) {
+                Part p{"AcDbCircle", {}};
+                PutPoint(p.tags, 10, g.center);
+                PutReal(p.tags, 40, g.radius);
+                parts.push_back(std::move(p));
+                Part q{"AcDbArc", {}};
+                PutReal(q.tags, 50, ToDegrees(g.startAngle));
+                PutReal(q.tags, 51, ToDegrees(g.endAngle));
+                parts.push_back(std::move(q));
+            } else if constexpr (std::is_same_v<G, TextGeom>) {
+                Part p{"AcDbText", {}};
+                PutPoint(p.tags, 10, g.insertion);
+                PutReal(p.tags, 40, g.height);
+                Put(p.tags, 1, g.text);
+                PutReal(p.tags, 50, ToDegrees(g.rotation));
+                PutReal(p.tags, 41, g.widthFactor);
+                PutReal(p.tags, 51, ToDegrees(g.oblique));
+                Put(p.tags, 7, g.style);
+                PutInt(p.tags, 72, g.halign);
+                if (g.halign != 0 || g.valign != 0) PutPoint(p.tags, 11, g.alignment);
+                parts.push_back(std::move(p));
+                Part q{"AcDbText", {}};
+                PutInt(q.tags, 73, g.valign);
+                parts.push_back(std::move(q));
+            } else if constexpr (std::is_same_v<G, InsertGeom>) {
+                Part p{"AcDbBlockReference", {}};
+                Put(p.tags, 2, g.block);
+                PutPoint(p.tags, 10, g.insertion);
+                PutReal(p.tags, 41, g.xscale);
+                PutReal(p.tags, 42, g.yscale);
+                PutReal(p.tags, 43, g.zscale);
+                PutReal(p.tags, 50, ToDegrees(g.rotation));
+                parts.push_back(std::move(p));
+            } else if constexpr (std::is_same_v<G, LwPolylineGeom>) {
+                Part p{"AcDbPolyline", {}};
+                PutInt(p.tags, 90, static_cast<long long>(g.vertices.size()));
+                PutInt(p.tags, 70, g.closed ? 1 : 0);
+                PutReal(p.tags, 38, g.elevation);
+                for (const auto& v : g.vertices) {
+                    PutReal(p.tags, 10, v.x);
+                    PutReal(p.tags, 20, v.y);
+                    if (v.bulge != 0) PutReal(p.tags, 42, v.bulge);
+                }
+                parts.push_back(std::move(p));
+            } else if constexpr (std::is_same_v<G, LeaderGeom>) {
+                Part p{"AcDbLeader", {}};
+                Put(p.tags, 3, g.dimStyle);
+                PutInt(p.tags, 71, g.arrow ? 1 : 0);
+                PutInt(p.tags, 72, 0);
+                PutInt(p.tags, 73, 3);
+                PutInt(p.tags, 74, 0);
+                PutInt(p.tags, 75, 0);
+                PutReal(p.tags, 40, 0);
+                PutReal(p.tags, 41, 0);
+                PutInt(p.tags, 76, static_cast<long long>(g.vertices.size()));
+                for (const auto& v : g.vertices) PutPoint(p.tags, 10, v);
+                parts.push_back(std::move(p));
+            } else if constexpr (std::is_same_v<G, PolylineGeom>) {
+                const bool is3d = std::any_of(g.vertices.begin(), g.vertices.end(),
+                                              [](const auto& v) { return v.point.z != 0; });
+                Part p{is3d ? "AcDb3dPolyline" : "AcDb2dPolyline", {}};
+                PutInt(p.tags, 66, 1);
+                PutPoint(p.tags, 10, Point3{});
+                PutInt(p.tags, 70, (g.closed ? 1 : 0) | (is3d ? 8 : 0));
+                parts.push_back(std::move(p));
+            }
+        },
+        e.geometry);
+    return parts;
+}
+
+// Codes whose values come from the typed fields; other groups of an original record are kept.
+const std::set<int>& ModeledCodes(const std::string& type)
+{
+    static const std::set<int> none{8, 67};
+    static const std::set<int> line{8, 67, 10, 20, 30, 11, 21, 31};
+    static const std::set<int> circle{8, 67, 10, 20, 30, 40};
+    static const std::set<int> arc{8, 67, 10, 20, 30, 40, 50, 51};
+    static const std::set<int> text{8, 67, 10, 20, 30, 11, 21, 31, 1, 40, 50, 41, 51, 7, 72, 73};
+    static const std::set<int> insert{8, 67, 2, 10, 20, 30, 41, 42, 43, 50};
+    static const std::set<int> lwpolyline{8, 67, 90, 70, 38};  // vertices are merged separately
+    static const std::set<int> leader{8, 67, 3, 71, 76, 10, 20, 30};
+    static const std::set<int> polyline{8, 67, 70};
+    if (type == "LINE") return line;
+    if (type == "CIRCLE") return circle;
+    if (type == "ARC") return arc;
+    if (type == "TEXT") return text;
+    if (type == "INSERT") return insert;
+    if (type == "LWPOLYLINE") return lwpolyline;
+    if (type == "LEADER") return leader;
+    if (type == "POLYLINE") return polyline;
+    return none;
+}
+
+}  // namespace
+
+Tags MergeTyped(const Tags& body, const Tags& typed, const std::set<int>& modeled)
+{
+    std::vector<bool> used(typed.size(), false);
+    std::vector<std::ptrdiff_t> placedAt(typed.size(), -1);
+    Tags out;
+    out.reserve(body.size() + typed.size());
+    std::map<int, std::size_t> nextOfCode;  // next typed index to try per code
+    for (const Tag& t : body) {
+        if (!modeled.count(t.code)) {
+            out.push_back(t);
+            continue;
+        }
+        std::size_t& k = nextOfCode[t.code];
+        while (k < typed.size() && typed[k].code != t.code) ++k;
+        if (k < typed.size()) {
+            placedAt[k] = static_cast<std::ptrdiff_t>(out.size());
+            used[k] = true;
+            out.push_back(typed[k]);
+            ++k;
+        }
+    }
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+        if (used[k]) continue;
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(out.size());
+        for (std::size_t j = k; j-- > 0;)
+            if (placedAt[j] >= 0) { at = placedAt[j] + 1; break; }
+        out.insert(out.begin() + at, typed[k]);
+        for (auto& p : placedAt)
+            if (p >= at) ++p;
+        placedAt[k] = at;
+        used[k] = true;
+    }
+    return out;
+}
+
+namespace {
+
+bool IsLwVertexCode(int code) { return code == 10 || code == 20 || code == 40 || code == 41 || code == 42 || code == 91; }
+
+// LWPOLYLINE vertices: each original vertex keeps its widths and id; positions and bulges
+// come from the model.
+Tags MergeLwVertices(const Tags& merged, const LwPolylineGeom& g)
+{
+    const std::size_t first = FirstOf(merged, 10, 0, merged.size());
+    std::size_t last = first;
+    while (last < merged.size() && IsLwVertexCode(merged[last].code)) ++last;
+    std::vector<Tags> groups;
+    for (std::size_t i = first; i < last; ++i) {
+        if (merged[i].code == 10 || groups.empty()) groups.emplace_back();
+        groups.back().push_back(merged[i]);
+    }
+    Tags out(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t k = 0; k < g.vertices.size(); ++k) {
+        const LwVertex& v = g.vertices[k];
+        Tags vt;
+        PutReal(vt, 10, v.x);
+        PutReal(vt, 20, v.y);
+        bool bulgeDone = false;
+        if (k < groups.size()) {
+            for (const Tag& t : groups[k]) {
+                if (t.code == 10 || t.code == 20) continue;
+                if (t.code == 42) {
+                    PutReal(vt, 42, v.bulge);
+                    bulgeDone = true;
+                } else {
+                    vt.push_back(t);
+                }
+            }
+        }
+        if (!bulgeDone && v.bulge != 0) vt.insert(vt.begin() + 2, Tag{42, RealText(v.bulge)});
+        out.insert(out.end(), vt.begin(), vt.end());
+    }
+    out.insert(out.end(), merged.begin() + static_cast<std::ptrdiff_t>(last), merged.end());
+    return out;
+}
+
+bool SamePolyline(const PolylineGeom& a, const PolylineGeom& b)
+{
+    if (a.closed != b.closed || a.vertices.size() != b.vertices.size()) return false;
+    for (std::size_t i = 0; i < a.vertices.size(); ++i)
+        if (!(a.vertices[i].point == b.vertices[i].point) || a.vertices[i].bulge != b.vertices[i].bulge) return false;
+    return true;
+}
+
+// VERTEX and SEQEND records of a polyline written from its vertices.
+Tags PolylineTail(const Entity& e, const PolylineGeom& g, const EntityStyle& style,
+                  const std::function<std::string()>& newHandle)
+{
+    const bool is3d = std::any_of(g.vertices.begin(), g.vertices.end(), [](const auto& v) { return v.point.z != 0; });
+    Tags out;
+    auto head = [&](const char* type) {
+        Put(out, 0, type);
+        if (style.handles) Put(out, 5, newHandle());
+        if (!style.r12) {
+            if (!e.handle.empty()) Put(out, 330, e.handle);
+            Put(out, 100, "AcDbEntity");
+        }
+        Put(out, 8, e.layer);
+    };
+    for (const auto& v : g.vertices) {
+        head("VERTEX");
+        if (!style.r12) {
+            Put(out, 100, "AcDbVertex");
+            Put(out, 100, is3d ? "AcDb3dPolylineVertex" : "AcDb2dVertex");
+        }
+        PutPoint(out, 10, v.point);
+        if (v.bulge != 0) PutReal(out, 42, v.bulge);
+        PutInt(out, 70, is3d ? 32 : 0);
+    }
+    head("SEQEND");
+    return out;
+}
+
+}  // namespace
+
+std::vector<XDataApp> ReadXData(const Tags& tags)
+{
+    std::vector<XDataApp> apps;
+    for (const Tag& t : tags) {
+        if (t.code == 0) break;
+        if (t.code == 1001) {
+            apps.push_back(XDataApp{t.value, {}});
+            continue;
+        }
+        if (apps.empty() || t.code < 1000) continue;
+        auto& items = apps.back().items;
+        if (t.code >= 1010 && t.code <= 1013) {
+            items.push_back(XDataItem{static_cast<std::int16_t>(t.code), std::vector<double>{Real(t), 0, 0}});
+        } else if (t.code >= 1020 && t.code <= 1033) {
+            if (!items.empty())
+                if (auto* v = std::get_if<std::vector<double>>(&items.back().value); v && v->size() == 3)
+                    (*v)[t.code >= 1030 ? 2 : 1] = Real(t);
+        } else if (t.code >= 1040 && t.code <= 1042) {
+            items.push_back(XDataItem{static_cast<std::int16_t>(t.code), Real(t)});
+        } else if (t.code == 1070 || t.code == 1071) {
+            items.push_back(XDataItem{static_cast<std::int16_t>(t.code), static_cast<std::int32_t>(IntegerValue(t.value))});
+        } else {
+            items.push_back(XDataItem{static_cast<std::int16_t>(t.code), t.value});
+        }
+    }
+    return apps;
+}
+
+void AppendXData(Tags& out, const std::vector<XDataApp>& apps, const Tags& original)
+{
+    const std::vector<XDataApp> before = ReadXData(original);
+    for (const XDataApp& app : apps) {
+        auto same = std::find(before.begin(), before.end(), app);
+        if (same != before.end()) {
+            // Copy that application's original groups.
+            std::size_t index = static_cast<std::size_t>(same - before.begin()), seen = 0;
+            bool copying = false;
+            for (const Tag& t : original) {
+                if (t.code == 0) break;
+                if (t.code == 1001) copying = (seen++ == index);
+                if (copying) out.push_back(t);
+            }
+            continue;
+        }
+        Put(out, 1001, app.app);
+        for (const XDataItem& item : app.items) {
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::string>) {
+                        Put(out, item.code, v);
+                    } else if constexpr (std::is_same_v<V, std::int32_t>) {
+                        PutInt(out, item.code, v);
+                    } else if constexpr (std::is_same_v<V, double>) {
+                        PutReal(out, item.code, v);
+                    } else {
+                        for (std::size_t i = 0; i < 3; ++i)
+                            PutReal(out, item.code + static_cast<int>(10 * i), i < v.size() ? v[i] : 0.0);
+                    }
+                },
+                item.value);
+        }
+    }
+}
+
+void ReadEntityFields(Entity& e)
+{
+    const Tags& tags = e.tags;
+    const std::size_t end = BodyEnd(tags);
+    const std::size_t xdata = FirstOf(tags, 1001, 0, end);
+    int depth = 0;
+    bool haveHandle = false;
+    for (std::size_t i = 0; i < xdata; ++i) {
+        const Tag& t = tags[i];
+        switch (t.code) {
+        case 102:
+            depth += (!t.value.empty() && t.value[0] == '{') ? 1 : -1;
+            break;
+        case 5:
+            if (!haveHandle) e.handle = t.value, haveHandle = true;
+            break;
+        case 330:
+            if (depth == 0 && e.owner.empty()) e.owner = t.value;
+            break;
+        case 8: e.layer = t.value; break;
+        case 67: e.paperSpace = Int(t) != 0; break;
+        default: break;
+        }
+    }
+    e.geometry = ReadGeometry(e.type, tags, e.type == "POLYLINE" ? end : xdata);
+    e.xdata = ReadXData(Tags(tags.begin() + static_cast<std::ptrdiff_t>(xdata), tags.begin() + static_cast<std::ptrdiff_t>(end)));
+}
+
+Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<std::string()>& newHandle)
+{
+    if (!e.modified && !e.tags.empty()) return e.tags;
+    std::vector<Part> parts = TypedParts(e);
+    Tags common;
+    if (e.paperSpace) PutInt(common, 67, 1);
+    Put(common, 8, e.layer);
+
+    Tags out;
+    if (e.tags.empty()) {
+        if (style.handles && !e.handle.empty()) Put(out, 5, e.handle);
+        if (!style.r12) {
+            Put(out, 330, e.owner.empty() ? style.owner : e.owner);
+            Put(out, 100, "AcDbEntity");
+        }
+        out.insert(out.end(), common.begin(), common.end());
+        for (const Part& p : parts) {
+            if (!style.r12) Put(out, 100, p.subclass);
+            out.insert(out.end(), p.tags.begin(), p.tags.end());
+        }
+        AppendXData(out, e.xdata, {});
+        if (const auto* g = std::get_if<PolylineGeom>(&e.geometry)) {
+            Tags tail = PolylineTail(e, *g, style, newHandle);
+            out.insert(out.end(), tail.begin(), tail.end());
+        }
+        return out;
+    }
+
+    const std::size_t end = BodyEnd(e.tags);
+    const std::size_t xdata = FirstOf(e.tags, 1001, 0, end);
+    Tags typed = common;
+    for (const Part& p : parts) typed.insert(typed.end(), p.tags.begin(), p.tags.end());
+    const Tags body(e.tags.begin(), e.tags.begin() + static_cast<std::ptrdiff_t>(xdata));
+    const std::set<int>& modeled = ModeledCodes(e.type);
+    if (std::holds_alternative<LwPolylineGeom>(e.geometry) || std::holds_alternative<PolylineGeom>(e.geometry)) {
+        // Only the closed bit of the flags is modeled.
+        const std::size_t f = FirstOf(body, 70, 0, body.size());
+        for (Tag& t : typed)
+            if (t.code == 70 && f < body.size()) t.value = std::to_string((Int(body[f]) & ~1) | (Int(t) & 1));
+    }
+    if (const auto* lw = std::get_if<LwPolylineGeom>(&e.geometry)) {
+        typed.erase(std::remove_if(typed.begin(), typed.end(), [](const Tag& t) { return IsLwVertexCode(t.code); }),
+                    typed.end());
+        out = MergeLwVertices(MergeTyped(body, typed, modeled), *lw);
+    } else if (std::holds_alternative<PolylineGeom>(e.geometry)) {
+        // Only the flags of the head are typed; the 10 group of a POLYLINE head is a dummy.
+        typed.erase(std::remove_if(typed.begin(), typed.end(), [&](const Tag& t) { return !modeled.count(t.code); }),
+                    typed.end());
+        out = MergeTyped(body, typed, modeled);
+    } else {
+        out = MergeTyped(body, typed, modeled);
+    }
+    const Tags originalXData(e.tags.begin() + static_cast<std::ptrdiff_t>(xdata), e.tags.begin() + static_cast<std::ptrdiff_t>(end));
+    AppendXData(out, e.xdata, originalXData);
+
+    const Tags tail(e.tags.begin() + static_cast<std::ptrdiff_t>(end), e.tags.end());
+    if (const auto* g = std::get_if<PolylineGeom>(&e.geometry)) {
+        Entity before;
+        before.type = e.type;
+        before.tags = e.tags;
+        ReadEntityFields(before);
+        const auto* was = std::get_if<PolylineGeom>(&before.geometry);
+        if (!was || !SamePolyline(*was, *g)) {
+            Tags fresh = PolylineTail(e, *g, style, newHandle);
+            out.insert(out.end(), fresh.begin(), fresh.end());
+            return out;
+        }
+    }
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+}  // namespace orvik::cad::dxf

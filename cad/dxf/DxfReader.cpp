@@ -1,0 +1,371 @@
+// Reading: tags → sections → the drawing model, with every untyped part kept.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unordered_set>
+
+#include "cad/dxf/DxfEncoding.h"
+#include "cad/dxf/DxfEntities.h"
+#include "cad/dxf/DxfFile.h"
+#include "cad/dxf/DxfHeader.h"
+#include "cad/dxf/DxfLayout.h"
+#include "cad/dxf/DxfTags.h"
+#include "cad/dxf/DxfVersions.h"
+
+namespace orvik::cad::dxf {
+
+namespace {
+
+std::string Upper(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trimmed(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// $ACADVER and $DWGCODEPAGE, found before any text is decoded (both are ASCII).
+void FindVersion(const FileTags& tags, std::string& version, std::string& codePage)
+{
+    if (tags.size() < 2 || tags[0].code != 0 || Trimmed(tags[0].value) != "SECTION" || Trimmed(tags[1].value) != "HEADER")
+        return;
+    for (std::size_t i = 2; i + 1 < tags.size() && tags[i].code != 0; ++i) {
+        if (tags[i].code != 9) continue;
+        if (tags[i].value == "$ACADVER") version = Trimmed(tags[i + 1].value);
+        else if (tags[i].value == "$DWGCODEPAGE") codePage = Trimmed(tags[i + 1].value);
+    }
+}
+
+class Reader {
+public:
+    Reader(Tags tags, std::vector<std::uint32_t> lines, std::filesystem::path file)
+        : t_(std::move(tags)), lines_(std::move(lines)), file_(std::move(file))
+    {
+    }
+
+    Drawing Read(const std::string& version)
+    {
+        d_.layers.clear();
+        d_.passthrough[layout::kVersion] = {Tag{1, version}};
+        Tags& sections = d_.passthrough[layout::kSections];
+        while (i_ < t_.size()) {
+            if (Is(i_, 0, "EOF")) break;
+            if (!Is(i_, 0, "SECTION")) Fail(i_, "expected \"0 SECTION\", found \"" + std::to_string(t_[i_].code) + " " + t_[i_].value.substr(0, 40) + "\"");
+            ++i_;
+            if (i_ >= t_.size() || t_[i_].code != 2) Fail(i_, "section name (group 2) expected");
+            const std::string name = Trimmed(t_[i_].value);
+            sections.push_back(Tag{2, name});
+            ++i_;
+            if (name == "HEADER") ReadHeader();
+            else if (name == "TABLES") ReadTables();
+            else if (name == "BLOCKS") ReadBlocks();
+            else if (name == "ENTITIES") ReadEntities(d_.entities, "ENDSEC");
+            else ReadRawSection(name);
+            Expect("ENDSEC");
+        }
+        if (!anyHandle_ && !d_.entities.empty()) d_.passthrough[layout::kNoHandles] = {};
+        if (d_.layers.empty()) {
+            // An implicit layer "0" for drawings without a LAYER table; not written back.
+            Layer zero;
+            zero.name = "0";
+            zero.modified = false;
+            d_.layers.push_back(zero);
+        }
+        return std::move(d_);
+    }
+
+private:
+    [[noreturn]] void Fail(std::size_t at, const std::string& what) const
+    {
+        const std::size_t line = at < lines_.size() ? lines_[at] : (lines_.empty() ? 0 : lines_.back());
+        throw DxfError(file_, line, what);
+    }
+
+    bool Is(std::size_t at, int code, const char* value) const
+    {
+        return at < t_.size() && t_[at].code == code && Trimmed(t_[at].value) == value;
+    }
+
+    // Requires "0 <value>" at the cursor and steps over it.
+    void Expect(const char* value)
+    {
+        if (!Is(i_, 0, value)) {
+            if (i_ < t_.size() && Is(i_, 0, "EOF")) Fail(i_, std::string("end of file where \"0 ") + value + "\" was expected");
+            Fail(i_, std::string("expected \"0 ") + value + "\"");
+        }
+        ++i_;
+    }
+
+    // End (exclusive) of the record starting at `at`: the next 0 group.
+    std::size_t RecordEnd(std::size_t at) const
+    {
+        std::size_t j = at + 1;
+        while (j < t_.size() && t_[j].code != 0) ++j;
+        return j;
+    }
+
+    // Notes the handle (first 5 or 105 group) of the record [from, to); duplicates are errors.
+    std::string NoteHandle(std::size_t from, std::size_t to)
+    {
+        for (std::size_t j = from + 1; j < to; ++j) {
+            if (t_[j].code != 5 && t_[j].code != 105) continue;
+            std::string h = Upper(Trimmed(t_[j].value));
+            h.erase(0, std::min(h.find_first_not_of('0'), h.size() - 1));
+            if (!handles_.insert(h).second) Fail(j, "duplicate handle " + t_[j].value);
+            d_.NoteHandle(h);
+            anyHandle_ = true;
+            return t_[j].value;
+        }
+        return {};
+    }
+
+    Tags Slice(std::size_t from, std::size_t to) const
+    {
+        return Tags(std::make_move_iterator(t_.begin() + static_cast<std::ptrdiff_t>(from)),
+                    std::make_move_iterator(t_.begin() + static_cast<std::ptrdiff_t>(to)));
+    }
+
+    void ReadHeader()
+    {
+        const std::size_t start = i_;
+        while (i_ < t_.size() && t_[i_].code != 0) ++i_;
+        Tags raw = Slice(start, i_);
+        for (std::size_t k = 0; k < raw.size();) {
+            std::size_t e = k + 1;
+            while (e < raw.size() && raw[e].code != 9) ++e;
+            if (raw[k].code == 9 && raw[k].value.size() > 1 && raw[k].value[0] == '$') {
+                const std::string name = raw[k].value.substr(1);
+                const Tags group(raw.begin() + static_cast<std::ptrdiff_t>(k), raw.begin() + static_cast<std::ptrdiff_t>(e));
+                d_.header[name] = HeaderValue(group);
+                if (name == "HANDSEED" && group.size() > 1) {
+                    // New handles start at the seed, never below.
+                    const unsigned long long seed = std::strtoull(group[1].value.c_str(), nullptr, 16);
+                    if (seed > 0) {
+                        char text[24];
+                        std::snprintf(text, sizeof text, "%llX", seed - 1);
+                        d_.NoteHandle(text);
+                    }
+                }
+            }
+            k = e;
+        }
+        d_.passthrough[layout::kHeader] = std::move(raw);
+    }
+
+    void ReadRawSection(const std::string& name)
+    {
+        const std::size_t start = i_;
+        while (i_ < t_.size() && !Is(i_, 0, "ENDSEC") && !Is(i_, 0, "EOF")) {
+            const std::size_t end = RecordEnd(i_);
+            if (t_[i_].code == 0) NoteHandle(i_, end);
+            i_ = end;
+        }
+        d_.passthrough[layout::Section(name)] = Slice(start, i_);
+    }
+
+    void ReadTables()
+    {
+        Tags& order = d_.passthrough[layout::kTables];
+        while (i_ < t_.size() && !Is(i_, 0, "ENDSEC")) {
+            Expect("TABLE");
+            if (i_ >= t_.size() || t_[i_].code != 2) Fail(i_, "table name (group 2) expected");
+            const std::string name = Upper(Trimmed(t_[i_].value));
+            order.push_back(Tag{2, name});
+            std::size_t end = RecordEnd(i_ - 1);
+            NoteHandle(i_ - 1, end);
+            d_.passthrough[layout::TableHead(name)] = Slice(i_, end);
+            i_ = end;
+            Tags& entries = d_.passthrough[layout::TableEntries(name)];
+            std::size_t count = 0;
+            while (i_ < t_.size() && !Is(i_, 0, "ENDTAB")) {
+                if (Is(i_, 0, "ENDSEC") || Is(i_, 0, "EOF") || Is(i_, 0, "TABLE")) Fail(i_, "table " + name + " has no ENDTAB");
+                end = RecordEnd(i_);
+                const std::string handle = NoteHandle(i_, end);
+                ++count;
+                if (name == "LAYER" && Trimmed(t_[i_].value) == "LAYER") {
+                    ReadLayer(i_, end, handle);
+                } else if (name == "BLOCK_RECORD") {
+                    std::string recordName;
+                    for (std::size_t j = i_ + 1; j < end; ++j)
+                        if (t_[j].code == 2) { recordName = t_[j].value; break; }
+                    d_.passthrough[layout::kBlockRecordOrder].push_back(Tag{2, recordName});
+                    records_.emplace(recordName, Slice(i_ + 1, end));
+                } else {
+                    for (std::size_t j = i_; j < end; ++j) entries.push_back(std::move(t_[j]));
+                }
+                i_ = end;
+            }
+            d_.passthrough[layout::TableCount(name)] = {Tag{70, std::to_string(count)}};
+            ++i_;  // ENDTAB
+            end = RecordEnd(i_ - 1);
+            d_.passthrough[layout::TableEnd(name)] = Slice(i_, end);
+            i_ = end;
+        }
+        if (i_ >= t_.size()) Fail(i_, "TABLES section has no ENDSEC");
+    }
+
+    void ReadLayer(std::size_t from, std::size_t to, const std::string& handle)
+    {
+        Layer layer;
+        layer.handle = handle;
+        layer.modified = false;
+        for (std::size_t j = from + 1; j < to; ++j) {
+            const Tag& t = t_[j];
+            if (t.code == 2) layer.name = t.value;
+            else if (t.code == 62) layer.color = static_cast<int>(IntegerValue(t.value));
+            else if (t.code == 6) layer.linetype = t.value;
+            else if (t.code == 70) layer.flags = static_cast<int>(IntegerValue(t.value));
+        }
+        layer.tags = Slice(from + 1, to);
+        d_.layers.push_back(std::move(layer));
+    }
+
+    void ReadBlocks()
+    {
+        while (i_ < t_.size() && !Is(i_, 0, "ENDSEC")) {
+            Expect("BLOCK");
+            std::size_t end = RecordEnd(i_ - 1);
+            BlockDef b;
+            b.handle = NoteHandle(i_ - 1, end);
+            b.modified = false;
+            for (std::size_t j = i_; j < end; ++j) {
+                const Tag& t = t_[j];
+                if (t.code == 2) b.name = t.value;
+                else if (t.code == 70) b.flags = static_cast<int>(IntegerValue(t.value));
+                else if (t.code == 10) b.base.x = RealValue(t.value);
+                else if (t.code == 20) b.base.y = RealValue(t.value);
+                else if (t.code == 30) b.base.z = RealValue(t.value);
+            }
+            b.tags = Slice(i_, end);
+            i_ = end;
+            ReadEntities(b.entities, "ENDBLK");
+            Expect("ENDBLK");
+            end = RecordEnd(i_ - 1);
+            NoteHandle(i_ - 1, end);
+            b.endTags = Slice(i_, end);
+            i_ = end;
+            if (auto rec = records_.find(b.name); rec != records_.end()) {
+                b.recordTags = std::move(rec->second);
+                records_.erase(rec);
+                for (const Tag& t : b.recordTags)
+                    if (t.code == 5) { b.recordHandle = t.value; break; }
+            }
+            d_.blocks.push_back(std::move(b));
+        }
+        if (i_ >= t_.size()) Fail(i_, "BLOCKS section has no ENDSEC");
+        // Records without a block definition are kept as they were.
+        for (auto& [name, tags] : records_) d_.passthrough[layout::OrphanRecord(name)] = std::move(tags);
+        records_.clear();
+    }
+
+    void ReadEntities(std::vector<Entity>& out, const char* endMarker)
+    {
+        while (i_ < t_.size() && !Is(i_, 0, endMarker)) {
+            if (Is(i_, 0, "EOF") || Is(i_, 0, "ENDSEC") || Is(i_, 0, "SECTION"))
+                Fail(i_, std::string("expected \"0 ") + endMarker + "\"");
+            const std::size_t end = RecordEnd(i_);
+            NoteHandle(i_, end);
+            const std::string type = Trimmed(t_[i_].value);
+            const bool follower = type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
+            if (follower && !out.empty() && (out.back().type == "POLYLINE" || out.back().type == "INSERT")) {
+                Tags& tags = out.back().tags;
+                for (std::size_t j = i_; j < end; ++j) tags.push_back(std::move(t_[j]));
+                pendingFields_ = true;
+            } else {
+                FinishLast(out);
+                Entity e;
+                e.type = type;
+                e.modified = false;
+                e.tags = Slice(i_ + 1, end);
+                out.push_back(std::move(e));
+                pendingFields_ = true;
+            }
+            i_ = end;
+        }
+        FinishLast(out);
+    }
+
+    void FinishLast(std::vector<Entity>& out)
+    {
+        if (!pendingFields_ || out.empty()) return;
+        Entity& e = out.back();
+        e.layer = "0";
+        ReadEntityFields(e);
+        e.id = d_.NewId();
+        pendingFields_ = false;
+    }
+
+    Tags t_;
+    std::vector<std::uint32_t> lines_;
+    std::filesystem::path file_;
+    std::size_t i_ = 0;
+    Drawing d_;
+    std::unordered_set<std::string> handles_;
+    std::map<std::string, Tags> records_;
+    bool anyHandle_ = false;
+    bool pendingFields_ = false;
+};
+
+}  // namespace
+
+Drawing ReadDxf(std::string_view bytes, const std::filesystem::path& name)
+{
+    FileTags raw = SplitTags(bytes, name);
+    std::string version = "AC1009", codePage = "ANSI_1252";
+    FindVersion(raw, version, codePage);
+    if (!IsKnownVersion(version)) {
+        std::uint32_t line = 0;
+        for (std::size_t i = 0; i + 1 < raw.size(); ++i)
+            if (raw[i].code == 9 && raw[i].value == "$ACADVER") { line = raw[i + 1].line + 1; break; }
+        throw DxfError(name, line, "unknown DXF version \"" + version.substr(0, 20) + "\" (R12 to R2018 are read)");
+    }
+    TextCodec codec = TextCodec::Utf8();
+    std::string encodingName = "UTF-8";
+    if (!IsUtf8Version(version)) {
+        encodingName = IconvNameOfCodePage(codePage).value_or("CP1252");
+        try {
+            codec = TextCodec::CodePage(encodingName);
+        } catch (const std::exception&) {
+            encodingName = "CP1252";
+            codec = TextCodec::CodePage(encodingName);
+        }
+    }
+    Tags tags;
+    std::vector<std::uint32_t> lines;
+    tags.reserve(raw.size());
+    lines.reserve(raw.size());
+    for (FileTag& f : raw) {
+        const ValueKind kind = ValueKindOf(f.code);
+        if (kind == ValueKind::Text) {
+            auto text = codec.Decode(f.value);
+            if (!text) throw DxfError(name, f.line + 1, "text is not valid " + encodingName);
+            tags.push_back(Tag{f.code, std::move(*text)});
+        } else {
+            tags.push_back(Tag{f.code, std::move(f.value)});
+        }
+        lines.push_back(f.line);
+    }
+    raw = FileTags();
+    Reader reader(std::move(tags), std::move(lines), name);
+    return reader.Read(version);
+}
+
+Drawing LoadDxf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DxfError(file, 0, std::string("cannot open the file: ") + std::strerror(errno));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw DxfError(file, 0, "cannot read the file");
+    return ReadDxf(bytes, file);
+}
+
+}  // namespace orvik::cad::dxf

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+namespace orvik::cad::dxf {
+
+// The DXF text of a new, empty R2018 drawing (tables, layouts, objects); all handles below 100.
+std::string_view NewDrawingTemplate();
+
+}  // namespace orvik::cad::dxf

@@ -1,0 +1,559 @@
+// Writing: the drawing model and its kept parts → DXF text, sections in their original order.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "cad/dxf/AtomicFile.h"
+#include "cad/dxf/DxfEncoding.h"
+#include "cad/dxf/DxfEntities.h"
+#include "cad/dxf/DxfExtents.h"
+#include "cad/dxf/DxfFile.h"
+#include "cad/dxf/DxfHeader.h"
+#include "cad/dxf/DxfLayout.h"
+#include "cad/dxf/DxfTags.h"
+#include "cad/dxf/DxfTemplate.h"
+#include "cad/dxf/DxfVersions.h"
+
+namespace orvik::cad::dxf {
+
+namespace {
+
+std::string Upper(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+unsigned long long HandleValue(const std::string& h) { return std::strtoull(h.c_str(), nullptr, 16); }
+
+std::string HandleText(unsigned long long v)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%llX", v);
+    return text;
+}
+
+const Tags* Find(const Drawing& d, const std::string& key)
+{
+    auto it = d.passthrough.find(key);
+    return it == d.passthrough.end() ? nullptr : &it->second;
+}
+
+std::string FirstValue(const Tags& tags, int code)
+{
+    for (const Tag& t : tags) {
+        if (t.code == 0) break;
+        if (t.code == code) return t.value;
+    }
+    return {};
+}
+
+// Tag text output in the file's encoding.
+class Output {
+public:
+    explicit Output(TextCodec& codec) : codec_(codec) {}
+
+    void Put(int code, std::string_view value)
+    {
+        char buf[8];
+        const int n = std::snprintf(buf, sizeof buf, "%3d\n", code);
+        text_.append(buf, static_cast<std::size_t>(n));
+        if (ValueKindOf(code) == ValueKind::Text) text_ += codec_.Encode(value);
+        else text_ += value;
+        text_ += '\n';
+    }
+    void Put(const Tag& t) { Put(t.code, t.value); }
+    void Put(const Tags& tags)
+    {
+        for (const Tag& t : tags) Put(t);
+    }
+    std::string& Text() { return text_; }
+
+private:
+    TextCodec& codec_;
+    std::string text_;
+};
+
+class Writer {
+public:
+    explicit Writer(const Drawing& d) : d_(d)
+    {
+        const Tags* version = Find(d, layout::kVersion);
+        version_ = version && !version->empty() ? version->front().value : "AC1032";
+        r12_ = IsR12(version_);
+        handles_ = !Find(d, layout::kNoHandles);
+        NoteAllHandles();
+    }
+
+    std::string Write()
+    {
+        TextCodec codec = MakeCodec();
+        std::vector<std::string> names;
+        for (const Tag& t : *Find(d_, layout::kSections)) names.push_back(t.value);
+        if (NeedsTables() && std::find(names.begin(), names.end(), "TABLES") == names.end()) {
+            auto at = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n == "BLOCKS" || n == "ENTITIES"; });
+            names.insert(at, "TABLES");
+        }
+        // The header is written last: it carries the handle seed, known only at the end.
+        std::vector<std::string> parts(names.size());
+        std::size_t headerAt = names.size();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            Output out(codec);
+            const std::string& name = names[k];
+            if (name == "HEADER") {
+                headerAt = k;
+                continue;
+            }
+            out.Put(0, "SECTION");
+            out.Put(2, name);
+            if (name == "TABLES") WriteTables(out);
+            else if (name == "BLOCKS") WriteBlocks(out);
+            else if (name == "ENTITIES") WriteEntities(out, d_.entities, ModelOwner(), PaperOwner());
+            else if (const Tags* raw = Find(d_, layout::Section(name))) out.Put(*raw);
+            out.Put(0, "ENDSEC");
+            parts[k] = std::move(out.Text());
+        }
+        if (headerAt < names.size()) {
+            Output out(codec);
+            out.Put(0, "SECTION");
+            out.Put(2, "HEADER");
+            WriteHeader(out);
+            out.Put(0, "ENDSEC");
+            parts[headerAt] = std::move(out.Text());
+        }
+        std::size_t size = 8;
+        for (const auto& p : parts) size += p.size();
+        std::string text;
+        text.reserve(size);
+        for (const auto& p : parts) text += p;
+        text += "  0\nEOF\n";
+        return text;
+    }
+
+private:
+    TextCodec MakeCodec() const
+    {
+        if (IsUtf8Version(version_)) return TextCodec::Utf8();
+        std::string page = "ANSI_1252";
+        if (auto it = d_.header.find("DWGCODEPAGE"); it != d_.header.end())
+            if (const auto* s = std::get_if<std::string>(&it->second)) page = *s;
+        try {
+            return TextCodec::CodePage(IconvNameOfCodePage(page).value_or("CP1252"));
+        } catch (const std::exception&) {
+            return TextCodec::CodePage("CP1252");
+        }
+    }
+
+    void Note(const std::string& h)
+    {
+        if (!h.empty()) maxHandle_ = std::max(maxHandle_, HandleValue(h));
+    }
+    void NoteTags(const Tags& tags)
+    {
+        for (const Tag& t : tags)
+            if (t.code == 5 || t.code == 105) Note(t.value);
+    }
+    void NoteAllHandles()
+    {
+        for (const auto& [key, tags] : d_.passthrough) {
+            if (key == layout::kHeader) continue;
+            NoteTags(tags);
+        }
+        if (auto it = d_.header.find("HANDSEED"); it != d_.header.end())
+            if (const auto* s = std::get_if<std::string>(&it->second))
+                if (HandleValue(*s) > 0) maxHandle_ = std::max(maxHandle_, HandleValue(*s) - 1);
+        for (const Layer& l : d_.layers) {
+            Note(l.handle);
+            NoteTags(l.tags);
+        }
+        auto noteEntities = [&](const std::vector<Entity>& es) {
+            for (const Entity& e : es) {
+                Note(e.handle);
+                NoteTags(e.tags);
+            }
+        };
+        noteEntities(d_.entities);
+        for (const BlockDef& b : d_.blocks) {
+            Note(b.handle);
+            Note(b.recordHandle);
+            NoteTags(b.tags);
+            NoteTags(b.endTags);
+            NoteTags(b.recordTags);
+            noteEntities(b.entities);
+        }
+    }
+    std::string NewHandle() { return HandleText(++maxHandle_); }
+
+    const BlockDef* SpecialBlock(const char* name) const
+    {
+        for (const BlockDef& b : d_.blocks)
+            if (!b.erased && Upper(b.name) == name) return &b;
+        return nullptr;
+    }
+    std::string ModelOwner() const
+    {
+        const BlockDef* b = SpecialBlock("*MODEL_SPACE");
+        return b ? b->recordHandle : std::string();
+    }
+    std::string PaperOwner() const
+    {
+        const BlockDef* b = SpecialBlock("*PAPER_SPACE");
+        return b ? b->recordHandle : std::string();
+    }
+
+    // ---- header ----
+
+    void WriteHeader(Output& out)
+    {
+        const Tags* raw = Find(d_, layout::kHeader);
+        const auto extents = ModelExtents(d_);
+        std::set<std::string> written;
+        auto emitVar = [&](const std::string& name, const Tags& group) {
+            written.insert(name);
+            if (name == "HANDSEED") {
+                if (!handles_) return out.Put(group);
+                out.Put(9, "$HANDSEED");
+                out.Put(5, HandleText(maxHandle_ + 1));
+                return;
+            }
+            if (extents && (name == "EXTMIN" || name == "EXTMAX")) {
+                if (auto g = HeaderGroup(name, name == "EXTMIN" ? extents->first : extents->second, &group, r12_))
+                    return out.Put(*g);
+            }
+            auto typed = d_.header.find(name);
+            if (typed == d_.header.end() || typed->second == HeaderValue(group)) return out.Put(group);
+            if (auto g = HeaderGroup(name, typed->second, &group, r12_)) return out.Put(*g);
+            out.Put(group);
+        };
+        if (raw) {
+            for (std::size_t k = 0; k < raw->size();) {
+                std::size_t e = k + 1;
+                while (e < raw->size() && (*raw)[e].code != 9) ++e;
+                const Tags group(raw->begin() + static_cast<std::ptrdiff_t>(k), raw->begin() + static_cast<std::ptrdiff_t>(e));
+                if ((*raw)[k].code == 9 && (*raw)[k].value.size() > 1) emitVar((*raw)[k].value.substr(1), group);
+                else out.Put(group);
+                k = e;
+            }
+        }
+        for (const auto& [name, value] : d_.header) {
+            if (written.count(name)) continue;
+            host::Variable v = value;
+            if (extents && name == "EXTMIN") v = extents->first;
+            if (extents && name == "EXTMAX") v = extents->second;
+            if (auto g = HeaderGroup(name, v, nullptr, r12_)) out.Put(*g);
+        }
+        if (!written.count("HANDSEED") && handles_) {
+            out.Put(9, "$HANDSEED");
+            out.Put(5, HandleText(maxHandle_ + 1));
+        }
+    }
+
+    // ---- tables ----
+
+    std::vector<std::string> XDataApps() const
+    {
+        std::vector<std::string> apps;
+        auto add = [&](const std::vector<Entity>& es) {
+            for (const Entity& e : es) {
+                if (e.erased) continue;
+                for (const XDataApp& a : e.xdata)
+                    if (std::none_of(apps.begin(), apps.end(), [&](const std::string& x) { return Upper(x) == Upper(a.app); }))
+                        apps.push_back(a.app);
+            }
+        };
+        add(d_.entities);
+        for (const BlockDef& b : d_.blocks)
+            if (!b.erased) add(b.entities);
+        return apps;
+    }
+
+    std::vector<std::string> MissingApps() const
+    {
+        std::set<std::string> known;
+        if (const Tags* entries = Find(d_, layout::TableEntries("APPID")))
+            for (std::size_t i = 0; i < entries->size(); ++i)
+                if ((*entries)[i].code == 0) known.insert(Upper(FirstValue(Tags(entries->begin() + static_cast<std::ptrdiff_t>(i) + 1, entries->end()), 2)));
+        std::vector<std::string> missing;
+        for (const std::string& app : XDataApps())
+            if (!known.count(Upper(app))) missing.push_back(app);
+        return missing;
+    }
+
+    bool WritesLayers() const
+    {
+        return std::any_of(d_.layers.begin(), d_.layers.end(), [](const Layer& l) { return l.modified || !l.tags.empty(); });
+    }
+
+    bool NeedsTables() const { return WritesLayers() || !MissingApps().empty(); }
+
+    // Fresh groups of a table record after its 0 group.
+    Tags RecordHead(const std::string& handle, const std::string& tableName, const char* subclass)
+    {
+        Tags t;
+        if (handles_) t.push_back(Tag{5, handle.empty() ? NewHandle() : handle});
+        if (!r12_) {
+            const Tags* head = Find(d_, layout::TableHead(tableName));
+            t.push_back(Tag{330, head ? FirstValue(*head, 5) : std::string("0")});
+            t.push_back(Tag{100, "AcDbSymbolTableRecord"});
+            t.push_back(Tag{100, subclass});
+        }
+        return t;
+    }
+
+    Tags LayerEntries()
+    {
+        Tags out;
+        const Tags* zero = nullptr;
+        for (const Layer& l : d_.layers)
+            if (l.name == "0" && !l.tags.empty()) zero = &l.tags;
+        for (const Layer& l : d_.layers) {
+            if (!l.modified && l.tags.empty()) continue;  // implicit layer of a file without a LAYER table
+            out.push_back(Tag{0, "LAYER"});
+            Tags typed{{2, l.name}, {70, std::to_string(l.flags)}, {62, std::to_string(l.color)}, {6, l.linetype}};
+            Tags body;
+            if (!l.modified) {
+                body = l.tags;
+            } else if (!l.tags.empty()) {
+                body = MergeTyped(l.tags, typed, {2, 70, 62, 6});
+            } else {
+                body = RecordHead(l.handle, "LAYER", "AcDbLayerTableRecord");
+                body.insert(body.end(), typed.begin(), typed.end());
+                if (!r12_ && zero)  // lineweight and plot style as layer 0 has them
+                    for (const Tag& t : *zero)
+                        if (t.code == 370 || t.code == 390) body.push_back(t);
+            }
+            out.insert(out.end(), body.begin(), body.end());
+        }
+        return out;
+    }
+
+    Tags AppEntries(const Tags* existing)
+    {
+        Tags out = existing ? *existing : Tags{};
+        for (const std::string& app : MissingApps()) {
+            out.push_back(Tag{0, "APPID"});
+            Tags body = RecordHead("", "APPID", "AcDbRegAppTableRecord");
+            body.push_back(Tag{2, app});
+            body.push_back(Tag{70, "0"});
+            out.insert(out.end(), body.begin(), body.end());
+        }
+        return out;
+    }
+
+    Tags BlockRecordBody(const BlockDef& b)
+    {
+        if (!b.recordTags.empty()) {
+            if (!b.modified) return b.recordTags;
+            return MergeTyped(b.recordTags, {{2, b.name}}, {2});
+        }
+        Tags body = RecordHead(b.recordHandle, "BLOCK_RECORD", "AcDbBlockTableRecord");
+        body.push_back(Tag{2, b.name});
+        body.push_back(Tag{340, "0"});
+        body.push_back(Tag{70, "0"});
+        body.push_back(Tag{280, "1"});
+        body.push_back(Tag{281, "0"});
+        return body;
+    }
+
+    Tags BlockRecordEntries()
+    {
+        Tags out;
+        std::vector<bool> done(d_.blocks.size(), false);
+        if (const Tags* order = Find(d_, layout::kBlockRecordOrder)) {
+            for (const Tag& name : *order) {
+                std::size_t k = 0;
+                while (k < d_.blocks.size() && (done[k] || d_.blocks[k].name != name.value || d_.blocks[k].recordTags.empty())) ++k;
+                if (k < d_.blocks.size()) {
+                    done[k] = true;
+                    if (d_.blocks[k].erased) continue;
+                    out.push_back(Tag{0, "BLOCK_RECORD"});
+                    Tags body = BlockRecordBody(d_.blocks[k]);
+                    out.insert(out.end(), body.begin(), body.end());
+                } else if (const Tags* orphan = Find(d_, layout::OrphanRecord(name.value))) {
+                    out.push_back(Tag{0, "BLOCK_RECORD"});
+                    out.insert(out.end(), orphan->begin(), orphan->end());
+                }
+            }
+        }
+        for (std::size_t k = 0; k < d_.blocks.size(); ++k) {
+            if (done[k] || d_.blocks[k].erased) continue;
+            out.push_back(Tag{0, "BLOCK_RECORD"});
+            Tags body = BlockRecordBody(d_.blocks[k]);
+            out.insert(out.end(), body.begin(), body.end());
+        }
+        return out;
+    }
+
+    static std::size_t CountRecords(const Tags& entries)
+    {
+        return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const Tag& t) { return t.code == 0; }));
+    }
+
+    void WriteTable(Output& out, const std::string& name, const Tags& entries)
+    {
+        out.Put(0, "TABLE");
+        Tags head;
+        if (const Tags* h = Find(d_, layout::TableHead(name))) {
+            head = *h;
+        } else {
+            head.push_back(Tag{2, name});
+            if (handles_) head.push_back(Tag{5, NewHandle()});
+            if (!r12_) {
+                head.push_back(Tag{330, "0"});
+                head.push_back(Tag{100, "AcDbSymbolTable"});
+            }
+            head.push_back(Tag{70, "0"});
+        }
+        // The entry count changes only when entries were added or removed.
+        const std::size_t count = CountRecords(entries);
+        const Tags* loaded = Find(d_, layout::TableCount(name));
+        if (!loaded || loaded->empty() || loaded->front().value != std::to_string(count))
+            for (Tag& t : head)
+                if (t.code == 70) t.value = std::to_string(count);
+        out.Put(head);
+        out.Put(entries);
+        out.Put(0, "ENDTAB");
+        if (const Tags* end = Find(d_, layout::TableEnd(name))) out.Put(*end);
+    }
+
+    void WriteTables(Output& out)
+    {
+        std::vector<std::string> order;
+        if (const Tags* tables = Find(d_, layout::kTables))
+            for (const Tag& t : *tables) order.push_back(t.value);
+        if (WritesLayers() && std::find(order.begin(), order.end(), "LAYER") == order.end()) order.push_back("LAYER");
+        if (!MissingApps().empty() && std::find(order.begin(), order.end(), "APPID") == order.end()) order.push_back("APPID");
+        for (const std::string& name : order) {
+            const Tags* entries = Find(d_, layout::TableEntries(name));
+            if (name == "LAYER") WriteTable(out, name, LayerEntries());
+            else if (name == "BLOCK_RECORD") WriteTable(out, name, BlockRecordEntries());
+            else if (name == "APPID") WriteTable(out, name, AppEntries(entries));
+            else WriteTable(out, name, entries ? *entries : Tags{});
+        }
+    }
+
+    // ---- blocks and entities ----
+
+    void WriteBlocks(Output& out)
+    {
+        for (const BlockDef& b : d_.blocks) {
+            if (b.erased) continue;
+            out.Put(0, "BLOCK");
+            Tags typed{{2, b.name}, {70, std::to_string(b.flags)}, {10, RealText(b.base.x)}, {20, RealText(b.base.y)},
+                       {30, RealText(b.base.z)}, {3, b.name}};
+            if (!b.modified && !b.tags.empty()) {
+                out.Put(b.tags);
+            } else if (!b.tags.empty()) {
+                out.Put(MergeTyped(b.tags, typed, {2, 70, 10, 20, 30, 3}));
+            } else {
+                out.Put(EntityHead(b.handle, b.recordHandle, "AcDbBlockBegin"));
+                out.Put(typed);
+                out.Put(1, "");
+            }
+            WriteEntities(out, b.entities, b.recordHandle, b.recordHandle);
+            out.Put(0, "ENDBLK");
+            if (!b.endTags.empty()) out.Put(b.endTags);
+            else out.Put(EntityHead("", b.recordHandle, "AcDbBlockEnd"));
+        }
+    }
+
+    // Groups of a new BLOCK or ENDBLK record before its own fields.
+    Tags EntityHead(const std::string& handle, const std::string& owner, const char* subclass)
+    {
+        Tags t;
+        if (handles_) t.push_back(Tag{5, handle.empty() ? NewHandle() : handle});
+        if (!r12_) {
+            t.push_back(Tag{330, owner});
+            t.push_back(Tag{100, "AcDbEntity"});
+        }
+        t.push_back(Tag{8, "0"});
+        if (!r12_) t.push_back(Tag{100, subclass});
+        return t;
+    }
+
+    void WriteEntities(Output& out, const std::vector<Entity>& entities, const std::string& owner, const std::string& paperOwner)
+    {
+        EntityStyle style;
+        style.r12 = r12_;
+        style.handles = handles_;
+        const auto newHandle = [this] { return NewHandle(); };
+        for (const Entity& e : entities) {
+            if (e.erased) continue;
+            if (r12_ && e.type == "LEADER" && e.tags.empty()) continue;  // R12 has no LEADER entity
+            out.Put(0, e.type);
+            if (!e.modified && !e.tags.empty()) {
+                out.Put(e.tags);
+                continue;
+            }
+            style.owner = e.paperSpace ? paperOwner : owner;
+            if (handles_ && e.handle.empty()) {
+                Entity copy = e;
+                copy.handle = NewHandle();
+                out.Put(EntityBody(copy, style, newHandle));
+            } else {
+                out.Put(EntityBody(e, style, newHandle));
+            }
+        }
+    }
+
+    const Drawing& d_;
+    std::string version_;
+    bool r12_ = false;
+    bool handles_ = true;
+    unsigned long long maxHandle_ = 0;
+};
+
+// A drawing that was not read from a file, placed into the tables, layouts and objects of a
+// new R2018 drawing.
+Drawing IntoNewDrawing(const Drawing& d)
+{
+    Drawing s = ReadDxf(NewDrawingTemplate(), "new drawing");
+    for (const auto& [name, value] : d.header) s.header[name] = value;
+    std::vector<Layer> layers;
+    std::vector<bool> used(d.layers.size(), false);
+    for (const Layer& base : s.layers) {
+        auto it = std::find_if(d.layers.begin(), d.layers.end(), [&](const Layer& l) { return Upper(l.name) == Upper(base.name); });
+        if (it == d.layers.end()) {
+            layers.push_back(base);
+            continue;
+        }
+        used[static_cast<std::size_t>(it - d.layers.begin())] = true;
+        Layer l = *it;
+        if (l.tags.empty()) {
+            l.tags = base.tags;
+            l.handle = base.handle;
+        }
+        layers.push_back(std::move(l));
+    }
+    for (std::size_t k = 0; k < d.layers.size(); ++k)
+        if (!used[k]) layers.push_back(d.layers[k]);
+    s.layers = std::move(layers);
+    for (const BlockDef& b : d.blocks) s.blocks.push_back(b);
+    s.entities = d.entities;
+    return s;
+}
+
+}  // namespace
+
+std::string WriteDxf(const Drawing& drawing)
+{
+    if (!drawing.passthrough.count(layout::kSections)) return Writer(IntoNewDrawing(drawing)).Write();
+    return Writer(drawing).Write();
+}
+
+void SaveDxf(const Drawing& drawing, const std::filesystem::path& file)
+{
+    std::string bytes;
+    try {
+        bytes = WriteDxf(drawing);
+        WriteFileAtomically(file, bytes);
+    } catch (const DxfError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DxfError(file, 0, std::string("cannot save: ") + e.what());
+    }
+}
+
+}  // namespace orvik::cad::dxf
