@@ -82,15 +82,16 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
 std::optional<std::string_view> IniFile::SectionName(const Line& line) {
     if (line.lossy) return std::nullopt;
     std::string_view text = Trim(Meaningful(line.text));
-    if (!text.starts_with('[')) return std::nullopt;
-    text.remove_prefix(1);
-    return Trim(text.substr(0, text.find(']')));
+    // "[name" without its bracket is no section, as in the Windows profile functions.
+    const std::size_t close = text.rfind(']');
+    if (!text.starts_with('[') || close == npos) return std::nullopt;
+    return Trim(text.substr(1, close - 1));
 }
 
 std::optional<IniFile::KeyLine> IniFile::KeyValue(const Line& line) {
     if (line.lossy) return std::nullopt;
     std::string_view text = Trim(Meaningful(line.text));
-    if (text.starts_with(';') || text.starts_with('[')) return std::nullopt;
+    if (text.starts_with(';') || SectionName(line)) return std::nullopt;
     const std::size_t equals = text.find('=');
     if (equals == npos) return std::nullopt;
     return KeyLine{Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
@@ -99,7 +100,7 @@ std::optional<IniFile::KeyLine> IniFile::KeyValue(const Line& line) {
 bool IniFile::NamesKey(const Line& line, std::string_view key) {
     // Undecodable lines are looked at too, so that a damaged value is replaced, not repeated.
     std::string_view text = Trim(Meaningful(line.text));
-    if (text.starts_with(';') || text.starts_with('[')) return false;
+    if (text.starts_with(';') || SectionName(line)) return false;
     const std::size_t equals = text.find('=');
     return equals != npos && SameName(Trim(text.substr(0, equals)), key);
 }
@@ -184,7 +185,9 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
         if (!Trim(line.text).empty()) last = i;
         if (!NamesKey(line, key)) continue;
         if (!line.lossy && Get(section, key) == std::string(value)) return;  // keep its bytes
-        line.text = wanted;
+        // The file's own spelling of the key stays.
+        if (!line.lossy) line.text = std::string(KeyValue(line)->key) + "=" + std::string(value);
+        else line.text = wanted;
         line.lossy = false;
         line.dirty = true;
         return;

@@ -63,7 +63,7 @@ TEST(IniFile, SettingKeepsEveryOtherByte) {
               "Top=99\n"
               "\n"
               "[form]\n"
-              "Top=6\n"
+              "top=6\n"
               "Width=100\n"
               "Left=7\n"
               "\n"
