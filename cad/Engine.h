@@ -55,6 +55,11 @@ public:
     // Endpoint snap tolerance of BOUNDARY, in drawing units (default 1e-6).
     void SetBoundaryGapTolerance(double drawingUnits);
 
+    // IsQuiescent answers false this many times after each SendCommand (default 0), as a host
+    // still busy with an interactive command would.
+    void SetBusyPolls(int polls);
+    void SetWindowHandle(host::WindowHandle hwnd);  // what Application().HWND() reports
+
 private:
     std::shared_ptr<EngineState> state_;
 };

@@ -1,0 +1,288 @@
+#include "cad/EngineState.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace orvik::cad {
+
+using host::HostError;
+using host::ObjectId;
+
+namespace {
+
+constexpr double kViewAspect = 1.6;  // width / height of the engine's drawing view
+
+bool IsReadOnly(const std::string& name) {
+    return name == "EXTMIN" || name == "EXTMAX" || name == "VIEWSIZE";
+}
+
+}  // namespace
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+Point3 CheckedPoint(const Point3& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        throw HostError("Invalid input: coordinates must be finite numbers");
+    return p;
+}
+
+EngineState::EngineState(Drawing d) : drawing(std::move(d)) {
+    modelSpaceId = drawing.NewId();
+    // A drawing from a file may lack some of the variables commands read.
+    for (auto& [name, value] : DefaultHeader()) drawing.header.emplace(name, value);
+    if (!drawing.FindLayer("0")) drawing.AddLayer("0");
+}
+
+void EngineState::Call() {
+    ++calls;
+    if (failAt != 0 && calls == failAt) {
+        failAt = 0;
+        throw HostError("Injected host failure at call " + std::to_string(calls));
+    }
+    if (closed) throw HostError("The drawing was closed");
+}
+
+void EngineState::Locate() {
+    where_.clear();
+    for (std::size_t i = 0; i < drawing.entities.size(); ++i) where_[drawing.entities[i].id] = {-1, i};
+    for (std::size_t b = 0; b < drawing.blocks.size(); ++b)
+        for (std::size_t i = 0; i < drawing.blocks[b].entities.size(); ++i)
+            where_[drawing.blocks[b].entities[i].id] = {static_cast<int>(b), i};
+}
+
+Entity* EngineState::Find(ObjectId id) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto it = where_.find(id);
+        if (it != where_.end()) {
+            const Location loc = it->second;
+            std::vector<Entity>* list = nullptr;
+            if (loc.block < 0)
+                list = &drawing.entities;
+            else if (static_cast<std::size_t>(loc.block) < drawing.blocks.size())
+                list = &drawing.blocks[loc.block].entities;
+            if (list && loc.position < list->size() && (*list)[loc.position].id == id)
+                return &(*list)[loc.position];
+        }
+        if (attempt == 0) Locate();
+    }
+    return nullptr;
+}
+
+Entity& EngineState::Get(ObjectId id) {
+    Entity* e = Find(id);
+    if (!e) throw HostError("Unknown object id " + std::to_string(id));
+    if (e->erased) throw HostError("Object was erased");
+    if (BlockDef* b = BlockOf(id); b && b->erased) throw HostError("Object was erased");
+    return *e;
+}
+
+bool EngineState::InModelSpace(ObjectId id) {
+    Find(id);
+    const auto it = where_.find(id);
+    return it != where_.end() && it->second.block < 0;
+}
+
+BlockDef* EngineState::BlockOf(ObjectId id) {
+    if (!Find(id)) return nullptr;
+    const Location loc = where_.at(id);
+    return loc.block < 0 ? nullptr : &drawing.blocks[loc.block];
+}
+
+ObjectId EngineState::BlockId(const BlockDef& block) {
+    auto [it, added] = blockIds.try_emplace(block.handle, 0);
+    if (added) it->second = drawing.NewId();
+    return it->second;
+}
+
+BlockDef* EngineState::FindBlockById(ObjectId id) {
+    for (auto& b : drawing.blocks)
+        if (!b.erased && BlockId(b) == id) return &b;
+    return nullptr;
+}
+
+std::string EngineState::CurrentLayer() {
+    const auto it = drawing.header.find("CLAYER");
+    if (it != drawing.header.end())
+        if (const auto* s = std::get_if<std::string>(&it->second); s && drawing.FindLayer(*s)) return *s;
+    return "0";
+}
+
+Entity& EngineState::AddModel(Entity e) {
+    Sync();
+    e.layer = CurrentLayer();
+    e.modified = true;
+    Entity& added = drawing.Add(std::move(e));
+    where_[added.id] = {-1, drawing.entities.size() - 1};
+    index_.Insert(ShapeOf(added, drawing).Bounds(), added.id);
+    indexedCount_ = drawing.entities.size();
+    return added;
+}
+
+Entity& EngineState::AddToBlock(BlockDef& block, Entity e) {
+    e.layer = CurrentLayer();
+    e.modified = true;
+    block.modified = true;
+    Entity& added = drawing.AddToBlock(block, std::move(e));
+    where_[added.id] = {static_cast<int>(&block - drawing.blocks.data()), block.entities.size() - 1};
+    indexStale_ = true;  // references to the block change their shape
+    return added;
+}
+
+void EngineState::Changed(Entity& e) {
+    e.modified = true;
+    if (InModelSpace(e.id)) {
+        Sync();
+        if (!e.erased && !e.paperSpace) index_.Insert(ShapeOf(e, drawing).Bounds(), e.id);
+    } else {
+        indexStale_ = true;
+    }
+}
+
+void EngineState::Erase(Entity& e) {
+    e.erased = true;
+    e.modified = true;
+    index_.Remove(e.id);
+    if (!InModelSpace(e.id)) indexStale_ = true;
+}
+
+void EngineState::Rebuild() {
+    std::vector<std::pair<Box, std::int64_t>> items;
+    items.reserve(drawing.entities.size());
+    for (const auto& e : drawing.entities)
+        if (!e.erased && !e.paperSpace) items.emplace_back(ShapeOf(e, drawing).Bounds(), e.id);
+    index_.Build(items);
+    indexedCount_ = drawing.entities.size();
+    indexStale_ = false;
+}
+
+void EngineState::Sync() {
+    if (indexStale_) {
+        Rebuild();
+        return;
+    }
+    for (; indexedCount_ < drawing.entities.size(); ++indexedCount_) {
+        const Entity& e = drawing.entities[indexedCount_];
+        if (!e.erased && !e.paperSpace) index_.Insert(ShapeOf(e, drawing).Bounds(), e.id);
+    }
+}
+
+const SpatialIndex& EngineState::Index() {
+    Sync();
+    return index_;
+}
+
+std::vector<Entity*> EngineState::Candidates(const Box& window) {
+    Sync();
+    std::vector<ObjectId> ids = index_.Query(window);
+    std::sort(ids.begin(), ids.end());
+    std::vector<Entity*> out;
+    out.reserve(ids.size());
+    for (ObjectId id : ids)
+        if (Entity* e = Find(id); e && !e->erased) out.push_back(e);
+    return out;
+}
+
+std::vector<Entity*> EngineState::ModelEntities() {
+    std::vector<Entity*> out;
+    for (auto& e : drawing.entities)
+        if (!e.erased && !e.paperSpace) out.push_back(&e);
+    return out;
+}
+
+Entity* EngineState::LastEntity() {
+    for (auto it = drawing.entities.rbegin(); it != drawing.entities.rend(); ++it)
+        if (!it->erased && !it->paperSpace) return &*it;
+    return nullptr;
+}
+
+Entity* EngineState::PickAt(const P2& p) {
+    const double r = Aperture();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return nullptr;
+    Box window;
+    window.Add(P2{p.x - r, p.y - r});
+    window.Add(P2{p.x + r, p.y + r});
+    Entity* best = nullptr;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (Entity* e : Candidates(window)) {
+        const double dist = DistanceTo(ShapeOf(*e, drawing), p);
+        if (dist <= r && dist <= bestDistance) {  // later entities win ties: they lie on top
+            best = e;
+            bestDistance = dist;
+        }
+    }
+    return best;
+}
+
+Box EngineState::Extents() { return Index().Bounds(); }
+
+double EngineState::ViewSize() {
+    const Box b = Extents();
+    double size = 0;
+    if (!b.empty) size = std::max(b.maxY - b.minY, (b.maxX - b.minX) / kViewAspect);
+    if (size > 0 && std::isfinite(size)) return size;
+    const auto it = drawing.header.find("VIEWSIZE");
+    if (it != drawing.header.end())
+        if (const auto* v = std::get_if<double>(&it->second); v && *v > 0 && std::isfinite(*v)) return *v;
+    return 297.0;
+}
+
+double EngineState::Aperture() { return aperture > 0 ? aperture : ViewSize() / 200; }
+
+OperatorAnswer EngineState::Ask(PickRequest request, const std::string& prompt) {
+    log.push_back(prompt);
+    if (!op) return OperatorAnswer{};
+    return op->Answer(request, prompt);
+}
+
+void EngineState::NotePoint(const Point3& p) { drawing.header["LASTPOINT"] = p; }
+
+host::Variable EngineState::GetVariable(const std::string& rawName) {
+    const std::string name = Upper(rawName);
+    if (name == "EXTMIN" || name == "EXTMAX") {
+        const Box b = Extents();
+        if (b.empty)  // the host's values for a drawing without entities
+            return name == "EXTMIN" ? Point3{1e20, 1e20, 1e20} : Point3{-1e20, -1e20, -1e20};
+        return name == "EXTMIN" ? Point3{b.minX, b.minY, 0} : Point3{b.maxX, b.maxY, 0};
+    }
+    if (name == "VIEWSIZE") return ViewSize();
+    const auto it = drawing.header.find(name);
+    if (it == drawing.header.end()) throw HostError("Unknown system variable " + rawName);
+    return it->second;
+}
+
+void EngineState::SetVariable(const std::string& rawName, const host::Variable& value) {
+    const std::string name = Upper(rawName);
+    if (IsReadOnly(name)) throw HostError("System variable " + name + " is read-only");
+    const auto it = drawing.header.find(name);
+    if (it == drawing.header.end()) throw HostError("Unknown system variable " + rawName);
+    host::Variable stored = value;
+    if (std::holds_alternative<double>(it->second) && std::holds_alternative<std::int32_t>(value))
+        stored = static_cast<double>(std::get<std::int32_t>(value));
+    if (stored.index() != it->second.index()) throw HostError("Invalid value type for " + name);
+    if (const auto* p = std::get_if<Point3>(&stored)) CheckedPoint(*p);
+    if (const auto* r = std::get_if<double>(&stored); r && !std::isfinite(*r))
+        throw HostError("Invalid value for " + name);
+    auto intIn = [&](int lo, int hi) {
+        const int v = std::get<std::int32_t>(stored);
+        if (v < lo || v > hi) throw HostError("Value out of range for " + name);
+    };
+    if (name == "SNAPMODE" || name == "ANGDIR") intIn(0, 1);
+    if (name == "AUNITS") intIn(0, 4);
+    if (name == "DIMASZ" && std::get<double>(stored) < 0) throw HostError("Value out of range for DIMASZ");
+    if (name == "DIMSCALE" && std::get<double>(stored) < 0) throw HostError("Value out of range for DIMSCALE");
+    if (name == "CLAYER") {
+        const Layer* layer = drawing.FindLayer(std::get<std::string>(stored));
+        if (!layer) throw HostError("Layer not found: " + std::get<std::string>(stored));
+        stored = layer->name;
+    }
+    if (name == "DIMLDRBLK" && std::get<std::string>(stored) == ".") stored = std::string();
+    it->second = stored;
+}
+
+}  // namespace orvik::cad
