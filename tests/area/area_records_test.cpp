@@ -1,0 +1,296 @@
+// Area records: encoding on number texts, record lines, numeric order, 最大 and the hidden
+// diagnostics, on the embedded engine.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ToolSettings.h"
+#include "area/AreaRecords.h"
+#include "cad/Drawing.h"
+#include "cad/Engine.h"
+#include "cad/Operator.h"
+#include "host/CommandFrame.h"
+#include "host/MemoryDesktop.h"
+#include "host/ModuleState.h"
+#include "host/RecordingMessageSink.h"
+#include "host/testing/FaultSweep.h"
+
+namespace orvik {
+namespace {
+
+struct Harness {
+    cad::Engine engine;
+    std::shared_ptr<cad::ScriptedOperator> user = std::make_shared<cad::ScriptedOperator>();
+    std::shared_ptr<host::IHostConnector> connector = engine.Connector();
+    host::MemoryDesktop desktop;
+    host::RecordingMessageSink messages;
+    app::ToolSettings settings;
+    host::ModuleState state;
+    host::CommandContext ctx{*connector, desktop, messages, settings, state};
+
+    Harness() {
+        engine.SetRunning(true);
+        engine.SetOperator(user);
+    }
+    std::shared_ptr<host::IDocument> Doc() { return engine.Application()->ActiveDocument(); }
+
+    // A number text through the host, with a record when sides are given.
+    std::shared_ptr<host::IText> NumberText(const std::string& text, double x,
+                                            std::optional<AreaSides> sides = AreaSides{3, 4, 5}) {
+        auto t = Doc()->ModelSpace()->AddText(text, {x, 0, 0}, 400);
+        if (sides) AttachAreaRecord(*t, sides->a, sides->b, sides->c);
+        return t;
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& m : messages.shown) out.push_back(m.text);
+        return out;
+    }
+};
+
+std::vector<std::string> Numbers(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) out.push_back(ParseRecordLine(l)->numberText);
+    return out;
+}
+
+TEST(RecordLine, EightDecimalsWhateverTheLocale) {
+    const AreaRecord r{"12", 3000, 4000.5, 5000.123456789};
+    EXPECT_EQ(FormatRecordLine(r), "12,3000.00000000,4000.50000000,5000.12345679");
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr) {
+        EXPECT_EQ(FormatRecordLine(r), "12,3000.00000000,4000.50000000,5000.12345679");
+        std::setlocale(LC_ALL, "C");
+    }
+}
+
+TEST(RecordLine, IsReadFromTheRightSoACommaInTheNumberTextShiftsNothing) {
+    const AreaRecord r{"1,2", 10, 20, 30};
+    const std::optional<AreaRecord> back = ParseRecordLine(FormatRecordLine(r));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->numberText, "1,2");
+    EXPECT_EQ(back->a, 10);
+    EXPECT_EQ(back->b, 20);
+    EXPECT_EQ(back->c, 30);
+    EXPECT_EQ(RecordLineKey(FormatRecordLine(r)), 0);  // "1,2" is not an integer
+
+    EXPECT_FALSE(ParseRecordLine("1,2,3"));
+    EXPECT_FALSE(ParseRecordLine("5,1.0,x,3"));
+    EXPECT_EQ(ParseRecordLine(",1,2,3")->numberText, "");
+}
+
+TEST(NumberKey, DecimalIntegersOnly) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"10", 10}, {"-3", -3}, {"+7", 7}, {"", 0},         {"12a", 0},
+        {"A", 0},   {"0x10", 0}, {"1.5", 0}, {"2147483648", 0}, {"-", 0}, {"--3", 0}};
+    for (const auto& [text, key] : cases) EXPECT_EQ(NumberKey(text), key) << "'" << text << "'";
+}
+
+TEST(SortAreaRecords, NumericOrderWithTheExchangeSortsOrderOfEqualKeys) {
+    struct Case {
+        std::vector<std::string> numbers;
+        std::vector<std::string> sorted;
+    };
+    const std::vector<Case> cases = {
+        {{"10", "2", "3"}, {"2", "3", "10"}},
+        {{"12a", "1", "-3", "A"}, {"-3", "12a", "A", "1"}},
+        {{"4", "4"}, {"4", "4"}},
+        {{"7"}, {"7"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (const std::string& n : c.numbers) lines.push_back(FormatRecordLine({n, 1, 2, 3}));
+        SortAreaRecords(lines);
+        EXPECT_EQ(Numbers(lines), c.sorted);
+    }
+    // Not stable: the swap with the smaller key carries the first 2 past the second.
+    std::vector<std::string> lines = {FormatRecordLine({"2", 1, 1, 1}), FormatRecordLine({"2", 2, 2, 2}),
+                                      FormatRecordLine({"1", 3, 3, 3})};
+    SortAreaRecords(lines);
+    EXPECT_EQ(lines[1], FormatRecordLine({"2", 2, 2, 2}));
+    EXPECT_EQ(lines[2], FormatRecordLine({"2", 1, 1, 1}));
+}
+
+TEST(AreaRecordOnText, RoundTripsAndRejectsOtherShapes) {
+    Harness h;
+    auto text = h.NumberText("1", 0, AreaSides{3000, 4000, 5000});
+    const std::optional<AreaSides> back = ReadAreaRecord(*text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->a, 3000);
+    EXPECT_EQ(back->b, 4000);
+    EXPECT_EQ(back->c, 5000);
+    // A second record replaces the first.
+    AttachAreaRecord(*text, 1, 2, 3);
+    EXPECT_EQ(ReadAreaRecord(*text)->c, 3);
+
+    auto bare = h.NumberText("2", 1000, std::nullopt);
+    EXPECT_FALSE(ReadAreaRecord(*bare));
+    auto real = h.NumberText("3", 2000, std::nullopt);
+    real->SetXData({{1001, 1040}, {std::string(kAreaRecordApp), 12.5}});
+    EXPECT_FALSE(ReadAreaRecord(*real));
+    auto shortPoint = h.NumberText("4", 3000, std::nullopt);
+    shortPoint->SetXData({{1001, 1000}, {std::string(kAreaRecordApp), std::string("x")}});
+    EXPECT_FALSE(ReadAreaRecord(*shortPoint));
+}
+
+TEST(CollectAreaRecords, LinesOfTextsWithRecordsInSelectionOrder) {
+    Harness h;
+    EXPECT_FALSE(CollectAreaRecords(*h.Doc(), true)) << "no text at all";
+    h.NumberText("plain", 0, std::nullopt);
+    auto lines = CollectAreaRecords(*h.Doc(), true);
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE(lines->empty()) << "texts, but no record";
+    h.NumberText("5", 100, AreaSides{1, 2, 3});
+    h.NumberText("2", 200, AreaSides{4, 5, 6});
+    cad::AddCircle(h.engine.GetDrawing(), {0, 0, 0}, 5);
+    lines = CollectAreaRecords(*h.Doc(), true);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"5,1.00000000,2.00000000,3.00000000",
+                                               "2,4.00000000,5.00000000,6.00000000"}));
+}
+
+TEST(CollectAreaRecords, PickedTextsOnly) {
+    Harness h;
+    h.NumberText("1", 0);
+    h.NumberText("9", 10000);
+    h.user->Crossing(-500, -500, 500, 500);
+    auto lines = CollectAreaRecords(*h.Doc(), false);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(Numbers(*lines), std::vector<std::string>{"1"});
+    EXPECT_EQ(host::testing::TempSetsLeft(*h.Doc()), std::vector<std::string>{});
+}
+
+TEST(Button4, NextNumberAfterTheLargest) {
+    struct Case {
+        std::vector<std::string> numbers;  // texts with records
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {{"10", "2", "3"}, 11},
+        {{}, 1},
+        {{"A", "12a"}, 1},
+        {{"-3"}, 1},  // −3 + 1 is below the spinner's limit
+        {{"7", "7"}, 8},
+        {{"1000"}, 1000},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.settings.nextNumber = 42;
+        double x = 0;
+        for (const std::string& n : c.numbers) h.NumberText(n, x += 1000);
+        h.NumberText("99", x += 1000, std::nullopt);  // no record: does not count
+        Button4Click(h.ctx);
+        EXPECT_EQ(h.settings.nextNumber, c.expected);
+        EXPECT_TRUE(h.messages.shown.empty());
+    }
+}
+
+TEST(Button4, ResetsToOneEvenWithoutAHost) {
+    Harness h;
+    h.engine.SetRunning(false);
+    h.settings.nextNumber = 42;
+    Button4Click(h.ctx);
+    EXPECT_EQ(h.settings.nextNumber, 1);
+    EXPECT_TRUE(h.messages.shown.empty());
+}
+
+TEST(HiddenButtons, TestRecordThenShowIt) {
+    Harness h;
+    auto text = h.NumberText("3", 0, AreaSides{1, 2, 3});
+    h.user->Point(0, 0);
+    SpeedButton2Click(h.ctx);
+    const std::optional<AreaSides> r = ReadAreaRecord(*text);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->a, 1231000);
+    EXPECT_EQ(r->b, 4562000);
+    EXPECT_EQ(r->c, 7893000);
+
+    h.user->Point(0, 0);
+    SpeedButton1Click(h.ctx);
+    EXPECT_EQ(h.Shown(), (std::vector<std::string>{"1001", "1010", "LT_ORVIK", "1231000",
+                                                   "4562000", "7893000"}));
+}
+
+TEST(HiddenButtons, NotATextOrCancelledShowsNothing) {
+    Harness h;
+    cad::AddCircle(h.engine.GetDrawing(), {0, 0, 0}, 5);
+    h.user->Point(5, 0);
+    SpeedButton1Click(h.ctx);
+    SpeedButton2Click(h.ctx);  // the queue is empty: cancelled
+    EXPECT_TRUE(h.messages.shown.empty());
+}
+
+TEST(HiddenButtons, SpeedButton3CancelsTwiceAndChangesNothing) {
+    Harness h;
+    const auto cad = h.desktop.AddWindow("AutoCAD 2023 - [a.dwg]", "Afx:400000:8:10003:0:0", 7);
+    const long entities = static_cast<long>(h.engine.GetDrawing().entities.size());
+    SpeedButton3Click(h.ctx);
+    EXPECT_EQ(h.desktop.copyData.size(), 2u);
+    for (const auto& c : h.desktop.copyData) EXPECT_EQ(c.window, cad);
+    EXPECT_EQ(static_cast<long>(h.engine.GetDrawing().entities.size()), entities);
+}
+
+// Fault sweeps: every host call failing in turn leaves the host as it was.
+std::unique_ptr<cad::Engine> DrawingWithRecords() {
+    auto engine = std::make_unique<cad::Engine>();
+    engine->SetRunning(true);
+    auto doc = engine->Application()->ActiveDocument();
+    for (int i = 1; i <= 3; ++i) {
+        auto t = doc->ModelSpace()->AddText(std::to_string(i), {i * 1000.0, 0, 0}, 400);
+        AttachAreaRecord(*t, i, i, i);
+    }
+    return engine;
+}
+
+void PickFirstText(host::testing::SweepRun& run) {
+    auto user = std::make_shared<cad::ScriptedOperator>();
+    user->Point(1000, 0);
+    run.engine.SetOperator(user);
+}
+
+TEST(FaultSweep, Button4) {
+    host::testing::FaultSweep sweep;
+    sweep.makeEngine = DrawingWithRecords;
+    sweep.command = Button4Click;
+    sweep.errors = host::ErrorPolicy::Reporting;
+    host::testing::RunFaultSweep(sweep);
+}
+
+TEST(FaultSweep, HiddenButtons) {
+    for (auto command : {SpeedButton1Click, SpeedButton2Click}) {
+        host::testing::FaultSweep sweep;
+        sweep.makeEngine = DrawingWithRecords;
+        sweep.prepare = PickFirstText;
+        sweep.command = command;
+        sweep.errors = host::ErrorPolicy::Quiet;
+        host::testing::RunFaultSweep(sweep);
+    }
+}
+
+// SpeedButton3's work makes no host call, so only the frame's calls can fail: each is reported
+// once and nothing is left behind.
+TEST(FaultSweep, SpeedButton3) {
+    long calls = 0;
+    {
+        Harness h;
+        const long before = h.engine.CallCount();
+        SpeedButton3Click(h.ctx);
+        calls = h.engine.CallCount() - before;
+    }
+    ASSERT_GT(calls, 0);
+    for (long k = 1; k <= calls; ++k) {
+        Harness h;
+        h.engine.FailAtCall(k);
+        SpeedButton3Click(h.ctx);
+        h.engine.FailAtCall(0);
+        EXPECT_EQ(host::testing::ErrorReports(h.messages), 1) << "call " << k;
+        EXPECT_EQ(host::testing::TempSetsLeft(*h.Doc()), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+}  // namespace orvik
