@@ -63,18 +63,18 @@ void Run(benchmark::State& state) {
 void Reference(benchmark::State& state) { Run<orvik::CollectTrianglesReference>(state); }
 void Indexed(benchmark::State& state) { Run<orvik::CollectTriangles>(state); }
 
-// Keeps each run's time per iteration while printing as usual.
+// Keeps each run's CPU time per iteration while printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
+                times_[run.run_name.function_name][run.run_name.args] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios() const {
-        std::printf("\nCollectTriangles, time per call (ms) and speed-up of the indexed search\n");
+        std::printf("\nCollectTriangles, CPU time per call (ms; CPU rather than wall time, as the machine may be shared)\n");
         std::printf("%10s %14s %14s %10s\n", "segments", "triple loop", "indexed", "ratio");
         for (const int n : kSizes) {
             const std::string arg = std::to_string(n);
