@@ -113,11 +113,14 @@ private:
         return j;
     }
 
-    // Notes the handle (first 5 or 105 group) of the record [from, to); duplicates are errors.
+    // Notes the handle of the record [from, to) (group 5; 105 in DIMSTYLE, where 5 is a block
+    // name); duplicates and malformed handles are errors.
     std::string NoteHandle(std::size_t from, std::size_t to)
     {
+        const int code = Trimmed(t_[from].value) == "DIMSTYLE" ? 105 : 5;
         for (std::size_t j = from + 1; j < to; ++j) {
-            if (t_[j].code != 5 && t_[j].code != 105) continue;
+            if (t_[j].code != code) continue;
+            if (!IsHexHandle(t_[j].value)) Fail(j, "handle is not hexadecimal: \"" + t_[j].value.substr(0, 40) + "\"");
             std::string h = Upper(Trimmed(t_[j].value));
             h.erase(0, std::min(h.find_first_not_of('0'), h.size() - 1));
             if (!handles_.insert(h).second) Fail(j, "duplicate handle " + t_[j].value);

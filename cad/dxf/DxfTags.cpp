@@ -11,7 +11,7 @@ namespace orvik::cad::dxf {
 
 ValueKind ValueKindOf(int code)
 {
-    if (code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
+    if (code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
         code == 480 || code == 481)
         return ValueKind::Handle;
     if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
@@ -51,6 +51,8 @@ bool ParseReal(std::string_view s, double& out)
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
+}  // namespace
+
 bool IsHexHandle(std::string_view s)
 {
     s = Trim(s);
@@ -59,6 +61,8 @@ bool IsHexHandle(std::string_view s)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
 }
+
+namespace {
 
 void CheckValue(const FileTag& tag, std::uint32_t valueLine, const std::filesystem::path& file)
 {
@@ -82,9 +86,6 @@ void CheckValue(const FileTag& tag, std::uint32_t valueLine, const std::filesyst
         break;
     }
     case ValueKind::Handle:
-        if ((tag.code == 5 || tag.code == 105) && !IsHexHandle(tag.value))
-            throw DxfError(file, valueLine, "handle is not hexadecimal: \"" + tag.value.substr(0, 40) + "\"");
-        break;
     case ValueKind::Text: break;
     }
 }

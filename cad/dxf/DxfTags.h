@@ -35,6 +35,9 @@ inline constexpr std::size_t kMaxLineLength = 65536;
 // without value, non-numeric group codes or values.
 FileTags SplitTags(std::string_view bytes, const std::filesystem::path& file);
 
+// True for 1 to 16 hexadecimal digits (spaces around allowed).
+bool IsHexHandle(std::string_view s);
+
 // Parses numeric values already checked by SplitTags.
 double RealValue(std::string_view value);
 std::int64_t IntegerValue(std::string_view value);

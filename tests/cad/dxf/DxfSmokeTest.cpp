@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "cad/dxf/DxfFile.h"
-
-TEST(DxfSmoke, NewDrawing) { EXPECT_FALSE(orvik::cad::dxf::WriteDxf(orvik::cad::Drawing()).empty()); }

@@ -1,0 +1,100 @@
+#include "tests/cad/dxf/Oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cad/dxf/DxfTags.h"
+
+namespace orvik::cad::dxf::testing {
+
+namespace {
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+}  // namespace
+
+RunResult Run(const std::string& command)
+{
+    RunResult r;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+    const int status = ::pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool HaveEzdxf()
+{
+    static const bool have = Run("/usr/bin/python3 -c 'import ezdxf'").status == 0;
+    return have;
+}
+
+RunResult Python(const std::string& script, const std::vector<std::string>& args)
+{
+    std::string command = "/usr/bin/python3 " + Quote(std::string(ORVIK_DXF_TEST_DIR) + "/py/" + script);
+    for (const auto& a : args) command += " " + Quote(a);
+    return Run(command);
+}
+
+std::filesystem::path ScratchDir()
+{
+    static std::atomic<int> counter{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("orvik-dxf-") + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    if (info) name += std::string("-") + info->name();
+    auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string FirstDifference(const std::filesystem::path& a, const std::filesystem::path& b,
+                            const std::vector<std::string>& ignored)
+{
+    const FileTags ta = SplitTags(ReadBytes(a), a);
+    const FileTags tb = SplitTags(ReadBytes(b), b);
+    // Marks the value groups of ignored header variables.
+    auto masked = [&](const FileTags& t) {
+        std::vector<bool> mask(t.size(), false);
+        bool inIgnored = false;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i].code == 9 && !t[i].value.empty()) inIgnored = std::find(ignored.begin(), ignored.end(), t[i].value.substr(1)) != ignored.end();
+            else if (t[i].code == 0) inIgnored = false;
+            else mask[i] = inIgnored;
+        }
+        return mask;
+    };
+    const auto ma = masked(ta), mb = masked(tb);
+    for (std::size_t i = 0; i < std::min(ta.size(), tb.size()); ++i) {
+        if (ta[i].code != tb[i].code || (!ma[i] && ta[i].value != tb[i].value))
+            return "line " + std::to_string(ta[i].line) + " of " + a.filename().string() + ": \"" +
+                   std::to_string(ta[i].code) + " " + ta[i].value + "\" vs line " + std::to_string(tb[i].line) +
+                   ": \"" + std::to_string(tb[i].code) + " " + tb[i].value + "\"";
+    }
+    if (ta.size() != tb.size())
+        return std::to_string(ta.size()) + " groups vs " + std::to_string(tb.size());
+    return {};
+}
+
+}  // namespace orvik::cad::dxf::testing
