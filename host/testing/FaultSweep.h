@@ -1,0 +1,170 @@
+// Fault sweep for commands, for tests only (needs GoogleTest and the embedded engine).
+//
+// The command runs once cleanly, then once for every host call k of that clean run, each time on
+// a fresh engine whose k-th host call fails. Every run must:
+//   - let no exception escape the command;
+//   - leave the watched variables (SNAPMODE and AUNITS, preset to non-default values) as they
+//     were, and no temporary selection set (SSTEMP_…) in the drawing;
+//   - report as the frame says: a failure in the running check or the attach is reported once
+//     whatever the policy; later, a quiet command reports nothing and a reporting command at most
+//     once (the host routines swallow some failures on purpose, e.g. in LastEntityId).
+// A reporting command must report in at least one run, so that the policy is really wired.
+//
+//   orvik::host::testing::FaultSweep sweep;
+//   sweep.makeEngine = [] { return std::make_unique<cad::Engine>(MyDrawing()); };
+//   sweep.prepare = [](SweepRun& run) { run.engine.SetOperator(MyPicks()); };
+//   sweep.command = [](host::CommandContext& ctx) { annot::Button8Click(ctx); };
+//   sweep.errors = host::ErrorPolicy::Reporting;
+//   RunFaultSweep(sweep);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ToolSettings.h"
+#include "cad/Engine.h"
+#include "host/CommandFrame.h"
+#include "host/HostRoutines.h"
+#include "host/MemoryDesktop.h"
+#include "host/RecordingMessageSink.h"
+
+namespace orvik::host::testing {
+
+// One run of the sweep: everything the command saw.
+struct SweepRun {
+    long k = 0;  // the failing host call; 0 in the clean run
+    cad::Engine& engine;
+    MemoryDesktop& desktop;
+    RecordingMessageSink& messages;
+    app::ToolSettings& settings;
+    ModuleState& state;
+};
+
+struct FaultSweep {
+    // The drawing every run starts from.
+    std::function<std::unique_ptr<cad::Engine>()> makeEngine = [] {
+        return std::make_unique<cad::Engine>();
+    };
+    // Before the command: operator answers, settings, message-box answers (same every run).
+    std::function<void(SweepRun&)> prepare;
+    std::function<void(CommandContext&)> command;
+    ErrorPolicy errors = ErrorPolicy::Quiet;
+    // Set before every run and expected unchanged after it.
+    std::vector<std::pair<std::string, Variable>> watched = {{"SNAPMODE", std::int32_t{1}},
+                                                             {"AUNITS", std::int32_t{1}}};
+    // Further checks of every run (the clean one included).
+    std::function<void(SweepRun&)> check;
+};
+
+// Message boxes of the general error handler.
+inline int ErrorReports(const RecordingMessageSink& messages) {
+    int reports = 0;
+    for (const ShownMessage& m : messages.shown) {
+        reports += m.icon == MessageIcon::Stop && m.caption == kApplicationTitle;
+    }
+    return reports;
+}
+
+// Names of the selection sets whose name begins with SSTEMP_ in any letter case.
+inline std::vector<std::string> TempSetsLeft(IDocument& doc) {
+    std::vector<std::string> left;
+    const auto sets = doc.SelectionSets();
+    for (int i = 0; i < sets->Count(); ++i) {
+        std::string name = sets->Item(i)->Name();
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.starts_with("SSTEMP_")) left.push_back(name);
+    }
+    return left;
+}
+
+namespace detail {
+
+// Host calls of the running check and the attach, which every command makes first.
+inline long FrameCalls(const FaultSweep& sweep) {
+    auto engine = sweep.makeEngine();
+    MemoryDesktop desktop;
+    RecordingMessageSink messages;
+    app::ToolSettings settings;
+    ModuleState state;
+    auto connector = engine->Connector();
+    CommandContext ctx{*connector, desktop, messages, settings, state};
+    const long before = engine->CallCount();
+    IsCadRunning(ctx);
+    Attach(ctx);
+    return engine->CallCount() - before;
+}
+
+struct RunOutcome {
+    long calls = 0;  // host calls the command made
+    int reports = 0;
+};
+
+// One run with host call k failing (0: none).
+inline RunOutcome RunOnce(const FaultSweep& sweep, long k, long frameCalls) {
+    SCOPED_TRACE(k == 0 ? std::string("clean run") : "host call " + std::to_string(k) + " fails");
+    auto engine = sweep.makeEngine();
+    MemoryDesktop desktop;
+    RecordingMessageSink messages;
+    app::ToolSettings settings;
+    ModuleState state;
+    SweepRun run{k, *engine, desktop, messages, settings, state};
+    if (sweep.prepare) sweep.prepare(run);
+    auto connector = engine->Connector();
+    const auto doc = engine->Application()->ActiveDocument();
+    for (const auto& [name, value] : sweep.watched) doc->SetVariable(name, value);
+
+    CommandContext ctx{*connector, desktop, messages, settings, state};
+    const long before = engine->CallCount();
+    engine->FailAtCall(k);
+    try {
+        sweep.command(ctx);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "exception escaped the command: " << e.what();
+    } catch (...) {
+        ADD_FAILURE() << "unknown exception escaped the command";
+    }
+    engine->FailAtCall(0);
+    const long calls = engine->CallCount() - before;
+
+    for (const auto& [name, value] : sweep.watched) {
+        EXPECT_EQ(doc->GetVariable(name), value) << name << " not restored";
+    }
+    EXPECT_EQ(TempSetsLeft(*doc), std::vector<std::string>{}) << "temporary selection set left";
+    const int reports = ErrorReports(messages);
+    if (k >= 1 && k <= frameCalls) {
+        EXPECT_EQ(reports, 1) << "a failure before the work is always reported";
+    } else if (sweep.errors == ErrorPolicy::Quiet) {
+        EXPECT_EQ(reports, 0) << "a quiet command reported";
+    } else {
+        EXPECT_LE(reports, 1) << "more than one report";
+    }
+    if (sweep.check) sweep.check(run);
+    return {calls, reports};
+}
+
+}  // namespace detail
+
+// Runs the sweep; returns the number of host calls of the clean run (= the faulted runs made).
+inline long RunFaultSweep(const FaultSweep& sweep) {
+    const long frameCalls = detail::FrameCalls(sweep);
+    const long calls = detail::RunOnce(sweep, 0, frameCalls).calls;
+    EXPECT_GT(calls, frameCalls) << "the clean run did not reach the command's work";
+    bool workFailureReported = false;
+    for (long k = 1; k <= calls; ++k) {
+        const detail::RunOutcome outcome = detail::RunOnce(sweep, k, frameCalls);
+        workFailureReported = workFailureReported || (k > frameCalls && outcome.reports > 0);
+    }
+    if (sweep.errors == ErrorPolicy::Reporting) {
+        EXPECT_TRUE(workFailureReported) << "no failure of the work was ever reported";
+    }
+    return calls;
+}
+
+}  // namespace orvik::host::testing

@@ -1,0 +1,66 @@
+// The fault sweep over a small command that uses every step of the frame and the host routines.
+#include "host/testing/FaultSweep.h"
+
+#include <gtest/gtest.h>
+
+#include "cad/Engine.h"
+#include "host/SegmentPick.h"
+
+namespace orvik::host {
+namespace {
+
+// Draws a copy of the picked side on the side layer, two units up.
+void CopySide(CommandContext& ctx, ErrorPolicy errors) {
+    FrameRow row{.reset = true, .cancel = 1, .escapeFirst = true, .snapOff = true,
+                 .escapeLast = true, .errors = errors};
+    RunCommand(ctx, row, [&](CommandRun& run) {
+        ReadAngleSettings(*run.doc);
+        EnsureLayer(*run.doc, ctx.settings.sideLayer, false);
+        {
+            TempSelectionSet set(*run.doc);
+            set->Clear();
+            set->Select(kSelectAll, std::nullopt, std::nullopt, SelectionFilter{});
+        }
+        const PickedSegment side = PickSegment(*run.doc, "辺を選択");
+        if (!side.ok) return;
+        const double up = 2;
+        auto line = run.doc->ModelSpace()->AddLine(
+            {double(side.start.x), double(side.start.y) + up, 0},
+            {double(side.end.x), double(side.end.y) + up, 0});
+        line->SetLayer(ctx.settings.sideLayer);
+        if (LastEntityId(*run.doc) != line->ObjectID()) throw HostError("not the last entity");
+        run.BringHostToFront();
+    });
+}
+
+testing::FaultSweep Sweep(ErrorPolicy errors) {
+    testing::FaultSweep sweep;
+    sweep.makeEngine = [] {
+        cad::Drawing drawing;
+        cad::AddLwPolyline(drawing, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {}, true);
+        return std::make_unique<cad::Engine>(std::move(drawing));
+    };
+    sweep.prepare = [](testing::SweepRun& run) {
+        auto op = std::make_shared<cad::ScriptedOperator>();
+        op->Point(10, 5);
+        run.engine.SetOperator(op);
+    };
+    sweep.command = [errors](CommandContext& ctx) { CopySide(ctx, errors); };
+    sweep.errors = errors;
+    sweep.check = [](testing::SweepRun& run) {
+        if (run.k != 0) return;
+        EXPECT_EQ(run.engine.GetDrawing().entities.size(), 2u) << "the clean run draws one line";
+    };
+    return sweep;
+}
+
+TEST(FaultSweep, QuietCommandRestoresEverythingAndStaysSilent) {
+    EXPECT_GT(testing::RunFaultSweep(Sweep(ErrorPolicy::Quiet)), 10);
+}
+
+TEST(FaultSweep, ReportingCommandRestoresEverythingAndReportsAtMostOnce) {
+    EXPECT_GT(testing::RunFaultSweep(Sweep(ErrorPolicy::Reporting)), 10);
+}
+
+}  // namespace
+}  // namespace orvik::host
