@@ -50,13 +50,15 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
     file.encoding_ = DetectEncoding(bytes);
     bytes.remove_prefix(ByteOrderMark(file.encoding_).size());
     const std::size_t unit = static_cast<std::size_t>(CodeUnitSize(file.encoding_));
+    // Half a code unit at the end means nothing and would shift every line added after it.
+    bytes.remove_suffix(bytes.size() % unit);
     bool newlineKnown = false;
 
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = start;
         while (end + unit <= bytes.size() && !IsLineFeed(bytes, end, file.encoding_)) end += unit;
-        if (end + unit > bytes.size()) end = bytes.size();  // last line, maybe an odd byte
+        if (end + unit > bytes.size()) end = bytes.size();  // last line, no line end
         Line line;
         std::size_t contentEnd = end;
         if (end < bytes.size()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace orvik::app {
@@ -140,6 +141,27 @@ TEST(IniFile, ReplacesADamagedValueInsteadOfAddingASecondKey) {
     IniFile ini = IniFile::FromBytes("[S]\r\nK=\x81\r\nZ=1\r\n");
     ini.Set("S", "K", "ok");
     EXPECT_EQ(ini.ToBytes(), "[S]\r\nK=ok\r\nZ=1\r\n");
+}
+
+TEST(IniFile, RandomBytesReadAndTakeNewValues) {
+    // Bytes drawn mostly from the characters that give INI files their structure, so that the
+    // damaged files look like real ones; each gets the fixed encodings' marks in turn.
+    using namespace std::string_literals;
+    const std::string alphabet = "[]=;\r\n \"KS\x81\x95\xB6\xFF\xFE\xEF\xBB\xBF\0\xD8\x0A"s;
+    const std::string marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    std::mt19937 random(12345);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = marks[round % 4];
+        const int length = static_cast<int>(random() % 64);
+        for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+        IniFile ini = IniFile::FromBytes(bytes);
+        (void)ini.Get("S", "K");
+        ini.Set("S", "K", "値");
+        ini.Set("T", "K", "2");
+        const IniFile again = IniFile::FromBytes(ini.ToBytes());
+        EXPECT_EQ(again.Get("S", "K"), "値") << testing::PrintToString(bytes);
+        EXPECT_EQ(again.Get("T", "K"), "2") << testing::PrintToString(bytes);
+    }
 }
 
 }  // namespace
