@@ -50,7 +50,9 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
     file.encoding_ = DetectEncoding(bytes);
     bytes.remove_prefix(ByteOrderMark(file.encoding_).size());
     const std::size_t unit = static_cast<std::size_t>(CodeUnitSize(file.encoding_));
-    // Half a code unit at the end means nothing and would shift every line added after it.
+    // Half a code unit at the end damages the last line; it is dropped, since it would shift
+    // every line added after it.
+    const bool dangling = bytes.size() % unit != 0;
     bytes.remove_suffix(bytes.size() % unit);
     bool newlineKnown = false;
 
@@ -78,6 +80,7 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
         file.lines_.push_back(std::move(line));
         start = end < bytes.size() ? end + unit : end;
     }
+    if (dangling && !file.lines_.empty()) file.lines_.back().lossy = true;
     return file;
 }
 
