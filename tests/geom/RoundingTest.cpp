@@ -11,6 +11,10 @@
 
 #include "geom/AcadCtrl2016.h"
 
+// glibc keeps the LOCPATH search list it copies in setlocale for the life of the process; the
+// leak checker of the sanitizer build is told not to report it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace orvik {
 namespace {
 
