@@ -159,7 +159,7 @@ void IniFile::InsertLine(std::size_t at, std::string text) {
 
 std::string IniFile::EncodeText(std::string_view text) const {
     if (auto bytes = EncodeFromUtf8(text, encoding_)) return *bytes;
-    return std::string(text);  // only reached for text Set has already checked
+    return std::string(text);  // not reached: Set checks what it stores
 }
 
 void IniFile::ConvertToUtf8() {
@@ -173,7 +173,12 @@ void IniFile::ConvertToUtf8() {
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
     value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-    const std::string wanted = std::string(key) + "=" + std::string(value);
+    // A value that is not UTF-8 is written with replacement characters.
+    const std::string clean =
+        IsValidUtf8(value) ? std::string(value) : DecodeToUtf8(value, TextEncoding::Utf8).text;
+    value = clean;
+    const std::string wanted = std::string(key) + "=" + clean;
+    // Only CP932 lacks characters; the document then goes over to UTF-8 as a whole.
     if (!EncodeFromUtf8(wanted, encoding_)) ConvertToUtf8();
 
     std::size_t header = FindSection(section);

@@ -78,8 +78,9 @@ TEST(IniFile, NewDocumentIsUtf8WithWindowsLineEnds) {
     IniFile ini;
     ini.Set("LT_Orvik", "M_Layer", "文字");
     ini.Set("LT_Orvik", "Bad", "line\r\nInjected=1");
+    ini.Set("LT_Orvik", "Raw", "a\x81" "b");
     EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
-    EXPECT_EQ(ini.ToBytes(), "[LT_Orvik]\r\nM_Layer=文字\r\nBad=line\r\n");
+    EXPECT_EQ(ini.ToBytes(), "[LT_Orvik]\r\nM_Layer=文字\r\nBad=line\r\nRaw=a\xEF\xBF\xBD" "b\r\n");
     EXPECT_EQ(IniFile::FromBytes(ini.ToBytes()).Get("LT_Orvik", "Injected"), std::nullopt);
 }
 
