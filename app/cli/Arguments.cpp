@@ -1,0 +1,243 @@
+#include "app/cli/Arguments.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+
+#include "app/ToolSettings.h"
+#include "app/cli/Commands.h"
+
+namespace orvik::app::cli {
+
+namespace {
+
+bool ParseReal(std::string_view text, double& value) {
+    try {
+        value = TextToReal(text);
+        return true;
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
+// "a,b" or "a,b,c,d" → count reals; false on anything else.
+bool ParseReals(std::string_view text, std::size_t count, double* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t comma = text.find(',');
+        bool last = i + 1 == count;
+        if (last != (comma == std::string_view::npos)) return false;
+        if (!ParseReal(text.substr(0, comma), out[i])) return false;
+        if (!last) text.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// Section "LT_Orvik" keys that --set takes, and whether the file holds an integer there.
+struct SettingKey {
+    std::string_view name;
+    bool integer;
+};
+constexpr std::array kSettingKeys{
+    SettingKey{"Kakudo", false},  SettingKey{"Yajirusi", false}, SettingKey{"Leader", true},
+    SettingKey{"Kyuuseki", true}, SettingKey{"AllData", true},   SettingKey{"A_Hen", false},
+    SettingKey{"B_Hen", false},   SettingKey{"AutoCheck", true}, SettingKey{"Jouritu", true},
+    SettingKey{"Syakudo", true},  SettingKey{"Keta1", true},     SettingKey{"Keta2", true},
+    SettingKey{"Keta3", true},    SettingKey{"M_Layer", false},  SettingKey{"H_Layer", false},
+    SettingKey{"T_Layer", false}, SettingKey{"Nagasa", true},    SettingKey{"Menseki", true},
+    SettingKey{"Goukei", true},   SettingKey{"M_Taka1", false},  SettingKey{"N_Taka1", false},
+    SettingKey{"Hankei1", false}, SettingKey{"M_Taka2", false},  SettingKey{"G_Taka", false},
+    SettingKey{"Haba1", false},   SettingKey{"Haba2", false},    SettingKey{"UseTextStyle", true},
+};
+
+// An integer text gives its value whatever the fallback; any other text gives the fallback.
+bool IsInteger(std::string_view text) { return TextToIntDef(text, 0) == TextToIntDef(text, 1); }
+
+std::pair<std::string, std::string> ParseSet(const std::string& text) {
+    std::size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        throw UsageError("--set needs KEY=VALUE, got '" + text + "'");
+    }
+    std::string key = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    for (const SettingKey& k : kSettingKeys) {
+        if (k.name != key) continue;
+        if (k.integer && !IsInteger(value)) {
+            throw UsageError("--set " + key + " needs an integer, got '" + value + "'");
+        }
+        return {key, value};
+    }
+    throw UsageError("--set: unknown key '" + key + "' (keys of section LT_Orvik, e.g. Keta1)");
+}
+
+int ParseNumber(const std::string& text) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() ||
+        value < kMinNumber || value > kMaxNumber) {
+        throw UsageError("--number needs a whole number from 1 to 1000, got '" + text + "'");
+    }
+    return value;
+}
+
+bool IsOption(const std::string& word) {
+    if (word.size() < 2 || word[0] != '-') return false;
+    char c = word[1];
+    return !(std::isdigit(static_cast<unsigned char>(c)) || c == '.');
+}
+
+}  // namespace
+
+std::optional<Answer> ParseAnswer(const std::string& word) {
+    Answer a;
+    if (word == "all") {
+        a.kind = Answer::Kind::All;
+        return a;
+    }
+    if (word == "cancel") {
+        a.kind = Answer::Kind::Cancel;
+        return a;
+    }
+    for (auto [prefix, kind] : {std::pair{std::string_view("window:"), Answer::Kind::Window},
+                                std::pair{std::string_view("crossing:"), Answer::Kind::Crossing}}) {
+        if (!StartsWith(word, prefix)) continue;
+        double v[4];
+        if (!ParseReals(std::string_view(word).substr(prefix.size()), 4, v)) return std::nullopt;
+        a.kind = kind;
+        a.x1 = v[0], a.y1 = v[1], a.x2 = v[2], a.y2 = v[3];
+        return a;
+    }
+    double v[2];
+    if (!ParseReals(word, 2, v)) return std::nullopt;
+    a.kind = Answer::Kind::Point;
+    a.x1 = v[0], a.y1 = v[1];
+    return a;
+}
+
+Options ParseArguments(const std::vector<std::string>& args) {
+    Options o;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& w = args[i];
+        if (optionsEnded || !IsOption(w)) {
+            positional.push_back(w);
+            continue;
+        }
+        if (w == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = w;
+        std::optional<std::string> inlineValue;
+        if (StartsWith(w, "--") && w.find('=') != std::string::npos) {
+            name = w.substr(0, w.find('='));
+            inlineValue = w.substr(w.find('=') + 1);
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+            return args[++i];
+        };
+        auto file = [&]() {
+            std::string v = value();
+            if (v.empty()) throw UsageError(name + " needs a file name");
+            return v;
+        };
+        if (name == "-h" || name == "--help") {
+            o.help = true;
+        } else if (name == "--version") {
+            o.version = true;
+        } else if (name == "-o" || name == "--output") {
+            o.output = file();
+        } else if (name == "--settings") {
+            o.settingsFile = file();
+        } else if (name == "--set") {
+            o.sets.push_back(ParseSet(value()));
+        } else if (name == "--number") {
+            o.number = ParseNumber(value());
+        } else if (name == "--png") {
+            o.png = file();
+        } else if (name == "--svg") {
+            o.svg = file();
+        } else if (name == "--table-csv") {
+            o.tableCsv = file();
+        } else {
+            throw UsageError("unknown option '" + w + "' (see --help)");
+        }
+        if (inlineValue && (name == "-h" || name == "--help" || name == "--version")) {
+            throw UsageError(name + " takes no value");
+        }
+    }
+    if (o.help || o.version) return o;
+    if (positional.empty()) throw UsageError("no drawing given (see --help)");
+    o.drawing = positional.front();
+    if (o.drawing.empty()) throw UsageError("the drawing's file name is empty");
+    for (std::size_t i = 1; i < positional.size(); ++i) {
+        const std::string& w = positional[i];
+        int command = FindCommand(w);
+        if (command >= 0) {
+            o.steps.push_back(Step{command, w, {}});
+            continue;
+        }
+        std::optional<Answer> answer = ParseAnswer(w);
+        if (!answer) throw UsageError("'" + w + "' is neither a command nor an answer (see --help)");
+        if (o.steps.empty()) throw UsageError("answer '" + w + "' comes before any command");
+        o.steps.back().answers.push_back(*answer);
+    }
+    return o;
+}
+
+std::string DefaultOutput(const std::string& drawing) {
+    std::filesystem::path p(drawing);
+    p.replace_extension(".out.dxf");
+    return p.string();
+}
+
+std::string HelpText() {
+    std::string text =
+        "Usage: orvik [OPTIONS] DRAWING STEP...\n"
+        "Runs the tool window's commands on a DXF drawing, in the order given, and saves it.\n"
+        "\n"
+        "  STEP    = COMMAND ANSWER...  (the answers to the step's prompts, in prompt order;\n"
+        "                                a prompt with no answer left is cancelled)\n"
+        "  ANSWER  = X,Y | all | window:X1,Y1,X2,Y2 | crossing:X1,Y1,X2,Y2 | cancel\n"
+        "\n"
+        "Commands (English name or the button's caption) and the answers they take:\n";
+    for (const CommandEntry& c : Commands()) {
+        std::string names = std::string("  ") + c.name + " | " + c.caption;
+        // Captions are double-width: pad by display columns, not bytes.
+        std::size_t columns = 4 + std::string_view(c.name).size();
+        for (std::size_t i = 0; c.caption[i] != '\0'; ++i) {
+            unsigned char b = static_cast<unsigned char>(c.caption[i]);
+            if ((b & 0xC0) != 0x80) columns += b < 0x80 ? 1 : 2;
+        }
+        text += names + std::string(columns < 26 ? 26 - columns : 1, ' ') + c.answers + "\n";
+    }
+    text +=
+        "\n"
+        "Options:\n"
+        "  -o, --output FILE     where the drawing is saved (default: DRAWING with .out.dxf;\n"
+        "                        the input is overwritten only when FILE names it)\n"
+        "  --settings FILE       a settings file in the tool window's format\n"
+        "  --set KEY=VALUE       one key of section LT_Orvik, e.g. Kyuuseki=1, Syakudo=2,\n"
+        "                        Keta1=3 (repeatable; applied after --settings)\n"
+        "  --number N            the triangle number to start from (1 to 1000, default 1)\n"
+        "  --png FILE            a picture of the resulting drawing (PNG)\n"
+        "  --svg FILE            the same picture as SVG\n"
+        "  --table-csv FILE      the rows of every area table built in this run (UTF-8 CSV)\n"
+        "  -h, --help            this text\n"
+        "  --version             the program's version\n"
+        "\n"
+        "Every message box is printed to standard error as \"CAPTION: TEXT\".\n"
+        "Exit status: 0 all steps ran without a message, 1 a step showed a message or failed,\n"
+        "2 unusable arguments or an unreadable drawing.\n";
+    return text;
+}
+
+}  // namespace orvik::app::cli

@@ -1,0 +1,69 @@
+#include "app/cli/Commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "annot/Commands.h"
+#include "area/AreaRecords.h"
+#include "tools/Tools.h"
+
+namespace orvik::app::cli {
+
+namespace {
+
+template <void (*Click)(host::CommandContext&)>
+void Run(host::CommandContext& ctx, const StepHooks&) {
+    Click(ctx);
+}
+
+void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
+    Button3Click(ctx, hooks.onTablePlaced);
+}
+
+constexpr const char* kRegionPoint = "X,Y          a point inside the region";
+
+const std::array kCommands{
+    CommandEntry{"auto", "自動", kRegionPoint, Run<Button10Click>},
+    CommandEntry{"split", "分割", kRegionPoint, Run<Button12Click>},
+    CommandEntry{"point", "１点指示", kRegionPoint, Run<Button6Click>},
+    CommandEntry{"group", "群選択", "SELECTION    the segments (window:, crossing: or all)",
+                 Run<Button13Click>},
+    CommandEntry{"two-sides", "２辺指示", "X,Y X,Y      a point on each of two sides", Run<Button8Click>},
+    CommandEntry{"baseline", "基準線",
+                 "X,Y [X,Y]    a point on the baseline; the side to build on, when asked",
+                 Run<Button1Click>},
+    CommandEntry{"swap", "a-b反転", "(none)       swaps a and b of the last baseline triangle",
+                 Run<Button9Click>},
+    CommandEntry{"max", "最大", "(none)       the next number after the drawing's largest",
+                 Run<Button4Click>},
+    CommandEntry{"table", "作成",
+                 "[SELECTION] X,Y  the number texts when AllData=0; the table's top-left corner",
+                 RunTable},
+    CommandEntry{"length", "長さ記入", "X,Y          a point on the segment", Run<Button11Click>},
+    CommandEntry{"rotate", "文字回転", "X,Y          a point on the text", Run<Button2Click>},
+    CommandEntry{"move-number", "番号移動",
+                 "SELECTION X,Y  the number's text and circle; the new centre", Run<Button5Click>},
+};
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+}  // namespace
+
+std::span<const CommandEntry> Commands() { return kCommands; }
+
+int FindCommand(const std::string& word) {
+    for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        if (EqualNoCase(word, kCommands[i].name) || word == kCommands[i].caption) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace orvik::app::cli

@@ -1,0 +1,144 @@
+#include "app/cli/Orvik.h"
+
+#include <QtGlobal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/IniFile.h"
+#include "app/SettingsFile.h"
+#include "app/ToolModel.h"
+#include "app/cli/Arguments.h"
+#include "app/cli/StepRunner.h"
+#include "app/cli/TableCsv.h"
+#include "app/picture/FontSetup.h"
+#include "app/picture/PictureFile.h"
+#include "cad/Engine.h"
+#include "cad/dxf/DxfFile.h"
+
+namespace orvik::app::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A reason to stop with kExitUnusable; what() is the one-line reason.
+struct Unusable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string ReadFileBytes(const std::string& path, const char* what) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Unusable(std::string("cannot read the ") + what + " " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) throw Unusable(std::string("cannot read the ") + what + " " + path);
+    return bytes.str();
+}
+
+// Standard error carries the message boxes: Qt's own notes (a missing XDG_RUNTIME_DIR and the
+// like) stay off it; only its critical errors get through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "orvik: %s\n", text.toLocal8Bit().constData());
+    }
+}
+
+// The design defaults, then the settings file, then every --set, then --number.
+ToolSettings MakeSettings(const Options& o) {
+    ToolModel model;
+    if (o.settingsFile || !o.sets.empty()) {
+        IniFile ini;
+        if (o.settingsFile) ini = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
+        for (const auto& [key, value] : o.sets) ini.Set("LT_Orvik", key, value);
+        ApplySettings(model, ini, ScreenMetrics{});
+    }
+    model.FinishStart();
+    ToolSettings settings = model.Settings();
+    if (o.number) SetNextNumber(settings, *o.number);
+    return settings;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw Unusable("cannot write " + path);
+}
+
+int Run(const Options& o, std::ostream& out, std::ostream& err) {
+    ToolSettings settings = MakeSettings(o);
+    std::string output = o.output.value_or(DefaultOutput(o.drawing));
+    if (!o.output && SamePath(output, o.drawing)) {
+        throw Unusable("the default output " + output + " is the drawing itself; name one with -o");
+    }
+
+    cad::Drawing drawing;
+    try {
+        drawing = cad::dxf::LoadDxf(o.drawing);
+    } catch (const std::exception& e) {
+        throw Unusable(e.what());
+    }
+    cad::Engine engine(std::move(drawing));
+    StepsReport report = RunSteps(engine, settings, o.steps, err);
+
+    try {
+        cad::dxf::SaveDxf(engine.GetDrawing(), output);
+    } catch (const std::exception& e) {
+        throw Unusable(e.what());
+    }
+    out << "drawing: " << output << "\n";
+    if (o.png || o.svg) {
+        qInstallMessageHandler(QuietQtMessages);
+        picture::OffscreenGui gui;
+        try {
+            if (o.png) picture::SavePng(engine.GetDrawing(), *o.png);
+            if (o.svg) picture::SaveSvg(engine.GetDrawing(), *o.svg);
+        } catch (const picture::PictureError& e) {
+            throw Unusable(e.what());
+        }
+        if (o.png) out << "picture: " << *o.png << "\n";
+        if (o.svg) out << "picture: " << *o.svg << "\n";
+    }
+    if (o.tableCsv) {
+        WriteTextFile(*o.tableCsv, TablesToCsv(report.tables));
+        out << "table: " << *o.tableCsv << " (" << report.tables.size() << " table"
+            << (report.tables.size() == 1 ? "" : "s") << ")\n";
+    }
+    return report.failed ? kExitStepFailed : kExitOk;
+}
+
+}  // namespace
+
+int RunOrvik(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        Options o = ParseArguments(args);
+        if (o.help) {
+            out << HelpText();
+            return kExitOk;
+        }
+        if (o.version) {
+            out << "orvik " << ORVIK_VERSION << "\n";
+            return kExitOk;
+        }
+        return Run(o, out, err);
+    } catch (const UsageError& e) {
+        err << "orvik: " << e.what() << std::endl;
+    } catch (const Unusable& e) {
+        err << "orvik: " << e.what() << std::endl;
+    } catch (const std::exception& e) {
+        err << "orvik: " << e.what() << std::endl;
+    }
+    return kExitUnusable;
+}
+
+}  // namespace orvik::app::cli

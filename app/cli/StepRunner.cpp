@@ -1,0 +1,68 @@
+#include "app/cli/StepRunner.h"
+
+#include <exception>
+
+#include "app/cli/Commands.h"
+#include "app/cli/StreamMessageSink.h"
+#include "cad/Operator.h"
+#include "host/MemoryDesktop.h"
+#include "host/ModuleState.h"
+
+namespace orvik::app::cli {
+
+namespace {
+
+std::shared_ptr<cad::ScriptedOperator> OperatorFor(const Step& step) {
+    auto op = std::make_shared<cad::ScriptedOperator>();
+    for (const Answer& a : step.answers) {
+        switch (a.kind) {
+            case Answer::Kind::Point: op->Point(a.x1, a.y1); break;
+            case Answer::Kind::Window: op->Window(a.x1, a.y1, a.x2, a.y2); break;
+            case Answer::Kind::Crossing: op->Crossing(a.x1, a.y1, a.x2, a.y2); break;
+            case Answer::Kind::All: op->All(); break;
+            case Answer::Kind::Cancel: op->Cancel(); break;
+        }
+    }
+    return op;
+}
+
+}  // namespace
+
+StepsReport RunSteps(cad::Engine& engine, ToolSettings& settings, const std::vector<Step>& steps,
+                     std::ostream& err) {
+    StepsReport report;
+    engine.SetRunning(true);
+    host::MemoryDesktop desktop;
+    StreamMessageSink messages(err);
+    host::ModuleState state;
+    std::shared_ptr<host::IHostConnector> connector = engine.Connector();
+    host::CommandContext ctx{*connector, desktop, messages, settings, state};
+    StepHooks hooks;
+    hooks.onTablePlaced = [&](const AreaTable& table) { report.tables.push_back(table.rows); };
+
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        const CommandEntry& command = Commands()[static_cast<std::size_t>(step.command)];
+        std::string label = "step " + std::to_string(i + 1) + " (" + step.typed + ")";
+        auto op = OperatorFor(step);
+        engine.SetOperator(op);
+        int shownBefore = messages.Count();
+        try {
+            command.run(ctx, hooks);
+        } catch (const std::exception& e) {
+            // Commands stop their failures at the frame; anything else is a fault of ours.
+            err << "orvik: " << label << " failed: " << e.what() << std::endl;
+            report.failed = true;
+        }
+        if (messages.Count() != shownBefore) report.failed = true;
+        if (op->Remaining() > 0) {
+            err << "orvik: " << label << ": " << op->Remaining() << " answer"
+                << (op->Remaining() == 1 ? " was" : "s were") << " not asked for" << std::endl;
+            report.failed = true;
+        }
+    }
+    engine.SetOperator(nullptr);
+    return report;
+}
+
+}  // namespace orvik::app::cli

@@ -1,0 +1,25 @@
+// Runs the steps of one command line on an open drawing.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "app/ToolSettings.h"
+#include "app/cli/Arguments.h"
+#include "app/cli/TableCsv.h"
+#include "cad/Engine.h"
+
+namespace orvik::app::cli {
+
+struct StepsReport {
+    bool failed = false;  // a step showed a message, failed, or left answers unused
+    std::vector<TableRows> tables;  // every area table placed, in order
+};
+
+// Runs the steps in order on the engine's drawing with one settings record and one program
+// state, as the tool window would run the clicks. Each step's answers are its operator's
+// queue; an answer left over is reported on err. Message boxes go to err as "CAPTION: TEXT".
+StepsReport RunSteps(cad::Engine& engine, ToolSettings& settings, const std::vector<Step>& steps,
+                     std::ostream& err);
+
+}  // namespace orvik::app::cli

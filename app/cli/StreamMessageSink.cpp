@@ -1,0 +1,19 @@
+#include "app/cli/StreamMessageSink.h"
+
+namespace orvik::app::cli {
+
+host::MessageAnswer StreamMessageSink::Show(const std::string& text, const std::string& caption,
+                                            host::MessageIcon, host::MessageButtons buttons) {
+    ++count_;
+    // A message of several lines stays one line of output.
+    std::string oneLine;
+    for (char c : text) {
+        if (c == '\r') continue;
+        oneLine += c == '\n' ? ' ' : c;
+    }
+    out_ << caption << ": " << oneLine << std::endl;
+    return buttons == host::MessageButtons::YesNo ? host::MessageAnswer::Yes
+                                                  : host::MessageAnswer::Ok;
+}
+
+}  // namespace orvik::app::cli

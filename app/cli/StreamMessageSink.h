@@ -1,0 +1,25 @@
+// Message boxes of the command line: printed as "CAPTION: TEXT", one a line, and counted.
+#pragma once
+
+#include <ostream>
+
+#include "host/Messages.h"
+
+namespace orvik::app::cli {
+
+class StreamMessageSink : public host::IMessageSink {
+public:
+    explicit StreamMessageSink(std::ostream& out) : out_(out) {}
+
+    // OK for an OK box, Yes for a question: the answer that lets the command go on.
+    host::MessageAnswer Show(const std::string& text, const std::string& caption,
+                             host::MessageIcon icon, host::MessageButtons buttons) override;
+
+    int Count() const { return count_; }
+
+private:
+    std::ostream& out_;
+    int count_ = 0;
+};
+
+}  // namespace orvik::app::cli
