@@ -92,10 +92,10 @@ public:
         TextCodec codec = MakeCodec();
         std::vector<std::string> names;
         for (const Tag& t : *Find(d_, layout::kSections)) names.push_back(t.value);
-        if (NeedsTables() && std::find(names.begin(), names.end(), "TABLES") == names.end()) {
-            auto at = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n == "BLOCKS" || n == "ENTITIES"; });
-            names.insert(at, "TABLES");
-        }
+        const bool anyBlock = std::any_of(d_.blocks.begin(), d_.blocks.end(), [](const BlockDef& b) { return !b.erased; });
+        if (NeedsTables()) AddSection(names, "TABLES");
+        if (anyBlock) AddSection(names, "BLOCKS");
+        if (!d_.entities.empty()) AddSection(names, "ENTITIES");
         // The header is written last: it carries the handle seed, known only at the end.
         std::vector<std::string> parts(names.size());
         std::size_t headerAt = names.size();
@@ -133,6 +133,16 @@ public:
     }
 
 private:
+    // Adds a section a drawing without it now needs, in the standard order.
+    static void AddSection(std::vector<std::string>& names, const std::string& name)
+    {
+        static const std::vector<std::string> standard{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"};
+        if (std::find(names.begin(), names.end(), name) != names.end()) return;
+        const auto rank = [&](const std::string& n) { return std::find(standard.begin(), standard.end(), n) - standard.begin(); };
+        auto at = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return rank(n) > rank(name); });
+        names.insert(at, name);
+    }
+
     TextCodec MakeCodec() const
     {
         if (IsUtf8Version(version_)) return TextCodec::Utf8();
@@ -481,7 +491,14 @@ private:
         const auto newHandle = [this] { return NewHandle(); };
         for (const Entity& e : entities) {
             if (e.erased) continue;
-            if (r12_ && e.type == "LEADER" && e.tags.empty()) continue;  // R12 has no LEADER entity
+            if (r12_ && (e.type == "LWPOLYLINE" || e.type == "LEADER") && e.tags.empty()) {
+                // R12 knows neither: the same linework as an old-style polyline.
+                Entity poly = AsPolyline(e);
+                style.owner.clear();
+                out.Put(0, poly.type);
+                out.Put(EntityBody(poly, style, newHandle));
+                continue;
+            }
             out.Put(0, e.type);
             if (!e.modified && !e.tags.empty()) {
                 out.Put(e.tags);
@@ -496,6 +513,22 @@ private:
                 out.Put(EntityBody(e, style, newHandle));
             }
         }
+    }
+
+    Entity AsPolyline(const Entity& e)
+    {
+        Entity poly = e;
+        poly.type = "POLYLINE";
+        if (handles_ && poly.handle.empty()) poly.handle = NewHandle();
+        PolylineGeom g;
+        if (const auto* lw = std::get_if<LwPolylineGeom>(&e.geometry)) {
+            for (const auto& v : lw->vertices) g.vertices.push_back({{v.x, v.y, lw->elevation}, v.bulge});
+            g.closed = lw->closed;
+        } else if (const auto* leader = std::get_if<LeaderGeom>(&e.geometry)) {
+            for (const auto& v : leader->vertices) g.vertices.push_back({v, 0});
+        }
+        poly.geometry = std::move(g);
+        return poly;
     }
 
     const Drawing& d_;
