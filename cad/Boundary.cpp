@@ -141,7 +141,15 @@ void SnapEndpoints(Linework& lw, double tol) {
             const P2 &p = ends[order[a]].p, &q = ends[order[b]].p;
             if (std::hypot(p.x - q.x, p.y - q.y) <= tol) rep[root(order[b])] = root(order[a]);
         }
+    std::vector<int> members(ends.size(), 0);
+    for (std::size_t i = 0; i < ends.size(); ++i) ++members[root(i)];
+    std::vector<bool> joined(ends.size());
+    for (std::size_t i = 0; i < ends.size(); ++i) joined[i] = members[root(i)] > 1;
     for (auto& e : ends) e.p = ends[root(&e - ends.data())].p;
+    for (const auto& e : ends) {
+        auto& pts = lw.chains[e.chain].pts;
+        (e.last ? pts.back() : pts.front()) = e.p;
+    }
 
     // Endpoint onto a nearby segment of another chain (a T that stops just short).
     SpatialIndex segments;
@@ -156,26 +164,66 @@ void SnapEndpoints(Linework& lw, double tol) {
             segOf.emplace_back(c, k - 1);
         }
     segments.Build(boxes);
+    // A lone endpoint near another chain: onto its nearest vertex when one lies within the
+    // tolerance, otherwise it becomes a vertex of the segment it nearly touches, so that the
+    // two share one exact point for the noding.
+    struct Insertion {
+        std::size_t segment;
+        double t;
+        P2 p;
+    };
+    std::vector<std::vector<Insertion>> inserted(lw.chains.size());
     for (auto& e : ends) {
+        if (joined[&e - ends.data()]) continue;  // a joint of several pieces stays where it is
         Box near;
         near.Add(P2{e.p.x - tol, e.p.y - tol});
         near.Add(P2{e.p.x + tol, e.p.y + tol});
+        std::optional<P2> vertex;
+        double vertexDistance = tol;
+        std::optional<Insertion> onSegment;
+        std::size_t onChain = 0;
         for (std::int64_t s : segments.Query(near)) {
             const auto [c, k] = segOf[s];
             if (c == e.chain) continue;
             const P2 a = lw.chains[c].pts[k], b = lw.chains[c].pts[k + 1];
-            const double d = PointSegmentDistance(e.p, {a, b});
-            if (d == 0 || d > tol) continue;
+            for (const P2& v : {a, b}) {
+                const double dv = std::hypot(v.x - e.p.x, v.y - e.p.y);
+                if (dv <= vertexDistance) {
+                    vertex = v;
+                    vertexDistance = dv;
+                }
+            }
             const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+            if (len2 == 0) continue;
             const double t = ((e.p.x - a.x) * dx + (e.p.y - a.y) * dy) / len2;
-            if (t <= 0 || t >= 1) continue;  // near an end: the endpoint snap above handled it
-            e.p = {a.x + t * dx, a.y + t * dy};
-            break;
+            if (t > 0 && t < 1 && !onSegment && PointSegmentDistance(e.p, {a, b}) <= tol) {
+                onSegment = Insertion{k, t, e.p};
+                onChain = c;
+            }
         }
+        if (vertex)
+            e.p = *vertex;
+        else if (onSegment)
+            inserted[onChain].push_back(*onSegment);
     }
     for (const auto& e : ends) {
         auto& pts = lw.chains[e.chain].pts;
         (e.last ? pts.back() : pts.front()) = e.p;
+    }
+    for (std::size_t c = 0; c < lw.chains.size(); ++c) {
+        auto& list = inserted[c];
+        if (list.empty()) continue;
+        std::sort(list.begin(), list.end(), [](const Insertion& a, const Insertion& b) {
+            return a.segment != b.segment ? a.segment < b.segment : a.t < b.t;
+        });
+        std::vector<P2> pts;
+        const auto& old = lw.chains[c].pts;
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < old.size(); ++k) {
+            pts.push_back(old[k]);
+            for (; next < list.size() && list[next].segment == k; ++next) pts.push_back(list[next].p);
+        }
+        lw.chains[c].pts = std::move(pts);
     }
 }
 
@@ -316,10 +364,16 @@ double SignedSweep(const ArcInfo& arc, const P2& a, const P2& via, const P2& b) 
 // chord points of an arc folded back into one edge with its bulge (split in two where the arc
 // turns more than half a circle).
 LwPolylineGeom Outline(std::vector<P2> ring, const Linework& lw) {
-    std::unordered_map<PointKey, int, PointKeyHash> arcPoint;  // interior chord points → arc
+    // Interior chord points → their arc; a point that other linework also passes is a junction
+    // and stays a vertex.
+    std::unordered_map<PointKey, int, PointKeyHash> uses;
+    for (const Chain& c : lw.chains)
+        for (const P2& p : c.pts) ++uses[KeyOf(p)];
+    std::unordered_map<PointKey, int, PointKeyHash> arcPoint;
     for (const Chain& c : lw.chains)
         if (c.arc >= 0)
-            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i) arcPoint.emplace(KeyOf(c.pts[i]), c.arc);
+            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i)
+                if (uses[KeyOf(c.pts[i])] == 1) arcPoint.emplace(KeyOf(c.pts[i]), c.arc);
     if (SignedArea(ring) < 0) std::reverse(ring.begin(), ring.end());
     const std::size_t n = ring.size();
     std::vector<int> arcOf(n, -1);
@@ -363,7 +417,15 @@ LwPolylineGeom Outline(std::vector<P2> ring, const Linework& lw) {
             if (std::fabs(sweep) <= kPi + 1e-9) {
                 out.vertices.push_back({ring[i].x, ring[i].y, std::tan(sweep / 4)});
             } else {
-                const std::size_t mid = run[run.size() / 2];
+                std::size_t mid = run.front();  // the chord point nearest half the turn
+                double bestGap = 4 * kPi;
+                for (std::size_t k : run) {
+                    const double gap = std::fabs(SignedSweep(arc, ring[i], ring[run.front()], ring[k]) - sweep / 2);
+                    if (gap < bestGap) {
+                        bestGap = gap;
+                        mid = k;
+                    }
+                }
                 const double first = SignedSweep(arc, ring[i], ring[run.front()], ring[mid]);
                 out.vertices.push_back({ring[i].x, ring[i].y, std::tan(first / 4)});
                 out.vertices.push_back({ring[mid].x, ring[mid].y, std::tan((sweep - first) / 4)});

@@ -47,7 +47,9 @@ int ArcSteps(double radius, double sweep) {
     const double step = 2 * std::acos(1 - 1e-4);
     const double n = std::ceil(std::fabs(sweep) / step);
     if (!std::isfinite(n) || !std::isfinite(radius)) return 0;
-    return static_cast<int>(std::clamp(n, 4.0, 2048.0));
+    // Even, so that a full circle has a point exactly opposite its start.
+    const int steps = static_cast<int>(std::clamp(n, 4.0, 2048.0));
+    return steps + steps % 2;
 }
 
 double TextWidth(const TextGeom& t) {
