@@ -17,9 +17,11 @@ class BlockDefinitionGuard {
 public:
     BlockDefinitionGuard(host::IDocument& doc, std::string name)
         : doc_(doc), name_(std::move(name)) {}
+    // A refused deletion is tried once more, so that one failed host call does not leave an
+    // unplaced table in the drawing.
     ~BlockDefinitionGuard() {
         try {
-            DeleteBlockDefinition(doc_, name_);
+            if (!DeleteBlockDefinition(doc_, name_)) DeleteBlockDefinition(doc_, name_);
         } catch (...) {
         }
     }

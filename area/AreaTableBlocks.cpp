@@ -32,8 +32,17 @@ NumberedBlock CreateNumberedBlock(host::IDocument& doc, const std::string& prefi
     }
     std::shared_ptr<host::IBlock> block =
         blocks->Add(host::Point3{0, 0, 0}, prefix + std::to_string(highest + 1));
-    std::string name = block->Name();
-    return {std::move(block), std::move(name)};
+    try {
+        std::string name = block->Name();
+        return {std::move(block), std::move(name)};
+    } catch (const host::HostError&) {
+        // Without its name nobody could delete it later: take it back now.
+        try {
+            block->Delete();
+        } catch (const host::HostError&) {
+        }
+        throw;
+    }
 }
 
 bool ExplodeLastReference(host::IDocument& doc, const std::string& blockName) {
