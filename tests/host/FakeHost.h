@@ -1,6 +1,6 @@
-// A small scripted host for the routines and the frame: variables, layers, selection sets and a
-// log of every call in order, with chosen calls failing. Drawing members are not needed here and
-// fail.
+// A small scripted host for the routines and the frame: variables, layers and selection sets,
+// with a log (in order) of the calls that read or change them, and chosen calls failing. Drawing
+// members are not needed here and fail.
 #pragma once
 
 #include <algorithm>
