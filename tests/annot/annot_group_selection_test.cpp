@@ -1,0 +1,198 @@
+// 群選択 on the engine: triangles among picked lines and polylines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "annot/Commands.h"
+#include "annot/GroupSelection.h"
+#include "EngineFixture.h"
+#include "geom/AcadCtrl2016.h"
+#include "host/testing/FaultSweep.h"
+
+namespace orvik {
+namespace {
+
+using testing::EngineFixture;
+using P = host::Point3;
+
+void RectangleLines(EngineFixture& f) {
+    f.Outline({{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}});
+    f.Line(0, 0, 6000, 4000);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::vector<std::string> NumberStrings(EngineFixture& f) {
+    std::vector<std::string> out;
+    for (const cad::Entity* n : f.NumberTexts()) out.push_back(testing::TextOf(n).text);
+    return out;
+}
+
+TEST(GroupSelection, RectangleAsFiveLinesThreeSide) {
+    EngineFixture f;
+    RectangleLines(f);
+    f.settings.nextNumber = 4;
+    f.user->All();
+    Button13Click(f.ctx);
+    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_EQ(NumberStrings(f), (std::vector<std::string>{"4", "5"}));
+    EXPECT_EQ(Sorted(f.LengthStrings()),
+              (std::vector<std::string>{"4.00", "4.00", "6.00", "6.00", "7.21"}));
+    EXPECT_EQ(f.settings.nextNumber, 6);
+    EXPECT_EQ(f.Lines().size(), 5u) << "no side lines drawn";
+    for (const cad::Entity* n : f.NumberTexts()) {
+        const auto r = testing::RecordOf(n);
+        EXPECT_NEAR(TriangleAreaBySides(r[0], r[1], r[2]), 1.2e7, 1e-3);
+    }
+    EXPECT_TRUE(testing::InsideTriangle(testing::TextOf(f.NumberTexts()[0]).alignment, {6000, 0, 0},
+                                        {0, 0, 0}, {6000, 4000, 0}));
+    EXPECT_EQ(host::testing::TempSetsLeft(*f.engine.Application()->ActiveDocument()),
+              std::vector<std::string>{});
+    EXPECT_FALSE(f.desktop.foregroundRequests.empty());
+}
+
+TEST(GroupSelection, RectangleBaseHeightSharesTheDiagonalBase) {
+    EngineFixture f;
+    RectangleLines(f);
+    f.settings.method = 1;
+    f.user->All();
+    Button13Click(f.ctx);
+    EXPECT_EQ(Sorted(f.LengthStrings()), (std::vector<std::string>{"3.33", "3.33", "7.21"}));
+    EXPECT_EQ(f.Lines("H_TAKASA").size(), 2u);
+    EXPECT_EQ(NumberStrings(f), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST(GroupSelection, ClosedPolylinePlusDiagonalGivesTheSameTriangles) {
+    EngineFixture f;
+    f.Polyline({{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}}, true);
+    f.Line(0, 0, 6000, 4000);
+    f.user->All();
+    Button13Click(f.ctx);
+    EXPECT_EQ(NumberStrings(f), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Sorted(f.LengthStrings()),
+              (std::vector<std::string>{"4.00", "4.00", "6.00", "6.00", "7.21"}));
+}
+
+TEST(GroupSelection, EndsJoinWithinTheTolerance) {
+    struct Case {
+        double gap;
+        std::size_t numbers;
+    };
+    for (const Case& c : {Case{0.0007, 1}, Case{0.002, 0}}) {
+        EngineFixture f;
+        f.Line(0, 0, 3000, 0);
+        f.Line(3000 + c.gap, c.gap, 0, 4000);
+        f.Line(0, 4000, 0, 0);
+        f.user->All();
+        Button13Click(f.ctx);
+        EXPECT_EQ(f.NumberTexts().size(), c.numbers) << "gap " << c.gap;
+        EXPECT_EQ(f.LengthStrings().size(), 3 * c.numbers) << "gap " << c.gap;
+        EXPECT_TRUE(f.messages.shown.empty());
+    }
+}
+
+TEST(GroupSelection, ASideDrawnTwiceStillNumbersEachTriangleOnce) {
+    EngineFixture f;
+    RectangleLines(f);
+    f.Line(6000, 4000, 0, 0);  // the diagonal again, reversed
+    f.user->All();
+    Button13Click(f.ctx);
+    EXPECT_EQ(NumberStrings(f), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(f.LengthStrings().size(), 5u);
+    EXPECT_EQ(f.settings.nextNumber, 3);
+}
+
+TEST(GroupSelection, SameTriangleIgnoresVertexOrder) {
+    const TAcadTriangle t{{0, 0}, {10, 0}, {0, 10}};
+    EXPECT_TRUE(SameTriangle(t, {{0, 10}, {0.0009, 0}, {10, 0}}));
+    EXPECT_FALSE(SameTriangle(t, {{0, 10}, {0.0011, 0}, {10, 0}}));
+    EXPECT_FALSE(SameTriangle(t, {{0, 10}, {10, 0}, {10, 10}}));
+}
+
+TEST(GroupSelection, ASecondRunWritesEverythingAgainWithNewNumbers) {
+    EngineFixture f;
+    RectangleLines(f);
+    f.user->All().All();
+    Button13Click(f.ctx);
+    Button13Click(f.ctx);
+    EXPECT_EQ(NumberStrings(f), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(f.LengthStrings().size(), 10u);
+}
+
+TEST(GroupSelection, NothingUsableSelected) {
+    struct Case {
+        std::string name;
+        void (*draw)(EngineFixture&);
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"circles and texts",
+         [](EngineFixture& f) {
+             cad::AddCircle(f.drawing(), {0, 0, 0}, 100);
+             cad::AddText(f.drawing(), "x", {0, 0, 0}, 100);
+         },
+         {}},
+        {"two lines", [](EngineFixture& f) { f.Line(0, 0, 10, 0); f.Line(10, 0, 0, 10); }, {}},
+        {"three lines that do not close",
+         [](EngineFixture& f) { f.Line(0, 0, 10, 0); f.Line(10, 0, 0, 10); f.Line(0, 10, -5, 0); }, {}},
+        {"a polyline without a segment",
+         [](EngineFixture& f) { f.Polyline({{0, 0, 0}}, false); },
+         {"線分またはポリラインではありません．."}},
+        {"empty drawing", [](EngineFixture&) {}, {}},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        c.draw(f);
+        f.user->All();
+        Button13Click(f.ctx);
+        std::vector<std::string> shown;
+        for (const auto& m : f.messages.shown) {
+            shown.push_back(m.text);
+            EXPECT_EQ(m.caption, "IJ_Orvik") << c.name;
+        }
+        EXPECT_EQ(shown, c.messages) << c.name;
+        EXPECT_TRUE(f.NumberTexts().empty()) << c.name;
+        EXPECT_EQ(f.settings.nextNumber, 1) << c.name;
+    }
+}
+
+TEST(GroupSelection, CancelledSelectionIsReported) {
+    EngineFixture f;
+    RectangleLines(f);
+    Button13Click(f.ctx);  // no answer: the pick is cancelled, which the host reports as an error
+    EXPECT_LE(host::testing::ErrorReports(f.messages), 1);
+    EXPECT_TRUE(f.NumberTexts().empty());
+    EXPECT_EQ(host::testing::TempSetsLeft(*f.engine.Application()->ActiveDocument()),
+              std::vector<std::string>{});
+}
+
+TEST(FaultSweep, GroupSelection) {
+    for (int method : {0, 1}) {
+        host::testing::FaultSweep sweep;
+        sweep.makeEngine = [] {
+            auto engine = std::make_unique<cad::Engine>();
+            engine->SetRunning(true);
+            cad::Drawing& d = engine->GetDrawing();
+            cad::AddLwPolyline(d, {{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}}, {}, true);
+            cad::AddLine(d, {0, 0, 0}, {6000, 4000, 0});
+            return engine;
+        };
+        sweep.prepare = [method](host::testing::SweepRun& run) {
+            auto user = std::make_shared<cad::ScriptedOperator>();
+            user->All();
+            run.engine.SetOperator(user);
+            run.settings.method = method;
+        };
+        sweep.command = Button13Click;
+        sweep.errors = host::ErrorPolicy::Reporting;
+        host::testing::RunFaultSweep(sweep);
+    }
+}
+
+}  // namespace
+}  // namespace orvik
