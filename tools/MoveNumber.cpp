@@ -46,20 +46,27 @@ std::shared_ptr<host::ICircle> PickNumber(host::IDocument& doc) {
     }
 }
 
+// Sets a variable back from a destructor: a refused call is tried once more, so that one
+// failed host call does not leave the drawing changed. Never throws.
+void RestoreVariable(host::IDocument& doc, const std::string& name,
+                     const host::Variable& value) noexcept {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            doc.SetVariable(name, value);
+            return;
+        } catch (...) {
+        }
+    }
+}
+
 // DIMASZ and DIMLDRBLK for the leader; the saved values go back on every path.
 class LeaderVariables {
 public:
     LeaderVariables(host::IDocument& doc, double savedSize, std::string savedBlock)
         : doc_(doc), savedSize_(savedSize), savedBlock_(std::move(savedBlock)) {}
     ~LeaderVariables() {
-        try {
-            doc_.SetVariable("DIMASZ", savedSize_);
-        } catch (...) {
-        }
-        try {
-            doc_.SetVariable("DIMLDRBLK", savedBlock_);
-        } catch (...) {
-        }
+        RestoreVariable(doc_, "DIMASZ", savedSize_);
+        RestoreVariable(doc_, "DIMLDRBLK", savedBlock_);
     }
     LeaderVariables(const LeaderVariables&) = delete;
     LeaderVariables& operator=(const LeaderVariables&) = delete;
