@@ -247,8 +247,11 @@ private:
                 k = e;
             }
         }
+        // Variables the file lacked are added once they differ from the engine's defaults.
+        const auto defaults = DefaultHeader();
         for (const auto& [name, value] : d_.header) {
             if (written.count(name)) continue;
+            if (auto def = defaults.find(name); def != defaults.end() && def->second == value) continue;
             host::Variable v = value;
             if (extents && name == "EXTMIN") v = extents->first;
             if (extents && name == "EXTMAX") v = extents->second;
