@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/cli/Arguments.h"
+#include "app/cli/Commands.h"
+#include "app/cli/Orvik.h"
+#include "app/cli/TableCsv.h"
+
+namespace orvik::app::cli {
+namespace {
+
+using Kind = Answer::Kind;
+
+TEST(ArgumentsTest, StepsTakeTheAnswersThatFollowThem) {
+    Options o = ParseArguments({"lot.dxf", "自動", "9000,8000", "group", "window:-1,2.5,3e3,4",
+                                "crossing:0,0,1,1", "all", "作成", "cancel", "a-b反転", "MAX"});
+    EXPECT_EQ(o.drawing, "lot.dxf");
+    ASSERT_EQ(o.steps.size(), 5u);
+    EXPECT_EQ(Commands()[o.steps[0].command].name, std::string("auto"));
+    EXPECT_EQ(o.steps[0].answers, (std::vector<Answer>{{Kind::Point, 9000, 8000, 0, 0}}));
+    EXPECT_EQ(Commands()[o.steps[1].command].name, std::string("group"));
+    EXPECT_EQ(o.steps[1].answers, (std::vector<Answer>{{Kind::Window, -1, 2.5, 3000, 4},
+                                                        {Kind::Crossing, 0, 0, 1, 1},
+                                                        {Kind::All}}));
+    EXPECT_EQ(o.steps[2].answers, (std::vector<Answer>{{Kind::Cancel}}));
+    EXPECT_EQ(Commands()[o.steps[3].command].name, std::string("swap"));
+    EXPECT_EQ(Commands()[o.steps[4].command].name, std::string("max"));
+    EXPECT_TRUE(o.steps[4].answers.empty());
+}
+
+TEST(ArgumentsTest, EveryCommandByNameAndCaption) {
+    for (const CommandEntry& c : Commands()) {
+        EXPECT_EQ(&Commands()[FindCommand(c.name)], &c) << c.name;
+        EXPECT_EQ(&Commands()[FindCommand(c.caption)], &c) << c.caption;
+        EXPECT_NE(HelpText().find(c.caption), std::string::npos) << c.caption;
+        EXPECT_NE(c.run, nullptr) << c.name;
+    }
+    EXPECT_EQ(Commands().size(), 12u);
+}
+
+TEST(ArgumentsTest, OptionsAnywhereAndNegativeCoordinates) {
+    Options o = ParseArguments({"--png", "a.png", "lot.dxf", "-o", "out.dxf", "split", "-5,-2.5",
+                                "--set", "Keta1=3", "--set=Kyuuseki=0x1", "--number", "5",
+                                "--svg=a.svg", "--table-csv", "t.csv", "--settings", "s.ini",
+                                "--set", "M_Layer=文字"});
+    EXPECT_EQ(o.output, "out.dxf");
+    EXPECT_EQ(o.png, "a.png");
+    EXPECT_EQ(o.svg, "a.svg");
+    EXPECT_EQ(o.tableCsv, "t.csv");
+    EXPECT_EQ(o.settingsFile, "s.ini");
+    EXPECT_EQ(o.number, 5);
+    using Set = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.sets, (std::vector<Set>{{"Keta1", "3"}, {"Kyuuseki", "0x1"}, {"M_Layer", "文字"}}));
+    ASSERT_EQ(o.steps.size(), 1u);
+    EXPECT_EQ(o.steps[0].answers, (std::vector<Answer>{{Kind::Point, -5, -2.5, 0, 0}}));
+    // After "--" a drawing may begin with a dash.
+    EXPECT_EQ(ParseArguments({"--", "-odd.dxf"}).drawing, "-odd.dxf");
+    EXPECT_TRUE(ParseArguments({"-h"}).help);
+    EXPECT_TRUE(ParseArguments({"--version"}).version);
+}
+
+TEST(ArgumentsTest, DefaultOutputSitsBesideTheDrawing) {
+    EXPECT_EQ(DefaultOutput("dir/lot.dxf"), "dir/lot.out.dxf");
+    EXPECT_EQ(DefaultOutput("lot"), "lot.out.dxf");
+}
+
+// Unusable arguments: exit status 2 and one line naming the problem, before any file is read.
+TEST(ArgumentsTest, UnusableArgumentsGiveOneLineAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;  // a part of the one-line reason
+    };
+    const Case cases[] = {
+        {{}, "no drawing"},
+        {{"-o", "x.dxf"}, "no drawing"},
+        {{"lot.dxf", "9000,8000"}, "before any command"},
+        {{"lot.dxf", "fly", "1,2"}, "'fly' is neither"},
+        {{"lot.dxf", "auto", "1,2,3"}, "'1,2,3' is neither"},
+        {{"lot.dxf", "auto", "1,x"}, "'1,x'"},
+        {{"lot.dxf", "group", "window:1,2,3"}, "'window:1,2,3'"},
+        {{"lot.dxf", "auto", "nan,1"}, "'nan,1'"},
+        {{"lot.dxf", "--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"lot.dxf", "-o"}, "-o needs a value"},
+        {{"lot.dxf", "--png="}, "--png needs a file name"},
+        {{"lot.dxf", "--number", "0"}, "1 to 1000"},
+        {{"lot.dxf", "--number", "1001"}, "1 to 1000"},
+        {{"lot.dxf", "--number", "2x"}, "1 to 1000"},
+        {{"lot.dxf", "--set", "Keta1"}, "KEY=VALUE"},
+        {{"lot.dxf", "--set", "=3"}, "KEY=VALUE"},
+        {{"lot.dxf", "--set", "Top=3"}, "unknown key 'Top'"},
+        {{"lot.dxf", "--set", "keta1=3"}, "unknown key 'keta1'"},
+        {{"lot.dxf", "--set", "Keta1=three"}, "needs an integer"},
+        {{"lot.dxf", "--help=yes"}, "takes no value"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        int status = RunOrvik(c.args, out, err);
+        std::string text = err.str();
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        EXPECT_EQ(status, kExitUnusable) << joined;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << joined << "→ " << text;
+        EXPECT_EQ(text.rfind("orvik: ", 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST(TableCsvTest, QuotesWhatAReaderWouldSplitOrTrim) {
+    std::vector<TableRows> tables{
+        {{"No.", "a"}, {"1", "6.0000"}, {"", "6.00  "}},
+        {{"x,y", "say \"hi\""}},
+    };
+    EXPECT_EQ(TablesToCsv(tables),
+              "No.,a\n1,6.0000\n,\"6.00  \"\n\n\"x,y\",\"say \"\"hi\"\"\"\n");
+    EXPECT_EQ(TablesToCsv({}), "");
+}
+
+}  // namespace
+}  // namespace orvik::app::cli

@@ -1,0 +1,376 @@
+// End to end: the orvik program on the example lot, as a user runs it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "cad/Drawing.h"
+#include "cad/dxf/DxfFile.h"
+
+namespace orvik::app::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The example's corners (examples/make_lot.py) and the point 自動 picks inside it.
+const std::vector<std::pair<double, double>> kLot{
+    {0, 0},         {18500, 0},     {19200, 7800}, {17600, 14200}, {11800, 17300},
+    {6900, 16100},  {1200, 15000},  {-900, 9800},  {400, 4100},
+};
+// Nine corners plus the two points where neighbouring lot lines meet its sides.
+constexpr int kBoundaryVertices = 11;
+const std::string kInside = "9000,8000";
+const std::string kTableCorner = "24000,30000";
+
+double LotArea() {
+    double twice = 0;
+    for (std::size_t i = 0; i < kLot.size(); ++i) {
+        auto [x1, y1] = kLot[i];
+        auto [x2, y2] = kLot[(i + 1) % kLot.size()];
+        twice += x1 * y2 - x2 * y1;
+    }
+    return twice / 2;
+}
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orvik_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        lot_ = dir_ / "lot.dxf";
+        fs::copy_file(fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "lot.dxf", lot_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Result Run(const std::vector<std::string>& args) {
+        std::string command = Quote(ORVIK_PROGRAM);
+        for (const std::string& a : args) command += " " + Quote(a);
+        command += " >" + Quote((dir_ / "stdout").string()) + " 2>" + Quote((dir_ / "stderr").string());
+        int raw = std::system(command.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        r.out = ReadAll(dir_ / "stdout");
+        r.err = ReadAll(dir_ / "stderr");
+        return r;
+    }
+
+    std::string P(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    fs::path lot_;
+};
+
+struct Record {
+    std::string text;
+    double a, b, c;
+};
+
+std::vector<Record> Records(const cad::Drawing& d) {
+    std::vector<Record> records;
+    for (const cad::Entity& e : d.entities) {
+        if (e.erased || e.type != "TEXT") continue;
+        for (const cad::XDataApp& app : e.xdata) {
+            if (app.app != "LT_ORVIK") continue;
+            for (const cad::XDataItem& item : app.items) {
+                if (item.code != 1010) continue;
+                const auto& v = std::get<std::vector<double>>(item.value);
+                records.push_back({std::get<cad::TextGeom>(e.geometry).text, v[0], v[1], v[2]});
+            }
+        }
+    }
+    return records;
+}
+
+int CountOn(const cad::Drawing& d, const std::string& type, const std::string& layer) {
+    int n = 0;
+    for (const cad::Entity& e : d.entities) n += !e.erased && e.type == type && e.layer == layer;
+    return n;
+}
+
+std::vector<std::vector<std::string>> ReadCsv(const fs::path& file) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(ReadAll(file));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> row;
+        std::string field;
+        bool quoted = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char c = line[i];
+            if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') field += c, ++i;
+            else if (c == '"') quoted = !quoted;
+            else if (c == ',' && !quoted) row.push_back(field), field.clear();
+            else field += c;
+        }
+        row.push_back(field);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Figures of a table cell in units of its last decimal: "294.6128" → 2946128.
+long long Units(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+    return std::stoll(text);
+}
+
+// ezdxf's audit of a written drawing: "" when clean, its findings otherwise.
+std::string EzdxfAudit(const std::string& file) {
+    if (!fs::exists("/usr/bin/python3")) return "no /usr/bin/python3";
+    std::string script =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "a = doc.audit()\n"
+        "print('; '.join(str(e.message) for e in a.errors))\n"
+        "sys.exit(1 if a.has_errors else 0)\n";
+    std::string command = "/usr/bin/python3 -c " + Quote(script) + " " + Quote(file) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    int status = pipe ? pclose(pipe) : -1;
+    return status == 0 ? "" : "audit failed: " + output;
+}
+
+TEST_F(ProgramTest, SplitsAnnotatesAndTabulatesTheExampleLot) {
+    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--png", P("out.png"), "--table-csv",
+                    P("table.csv"), "自動", kInside, "作成", kTableCorner});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(P("out.dxf")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(P("out.png")), std::string::npos) << r.out;
+
+    cad::Drawing out = cad::dxf::LoadDxf(P("out.dxf"));
+    std::vector<Record> records = Records(out);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(kBoundaryVertices - 2));
+    EXPECT_EQ(CountOn(out, "LINE", "H_HEN"), kBoundaryVertices - 3);  // the cuts
+    double sum = 0;
+    for (const Record& rec : records) {
+        double s = (rec.a + rec.b + rec.c) / 2;
+        sum += std::sqrt(std::max(0.0, s * (s - rec.a) * (s - rec.b) * (s - rec.c)));
+    }
+    EXPECT_NEAR(sum, LotArea(), LotArea() * 1e-9);
+    EXPECT_EQ(EzdxfAudit(P("out.dxf")), "");
+
+    // The table: header, one row per triangle numbered from 1, 合計 as the sum of the rows.
+    auto rows = ReadCsv(P("table.csv"));
+    ASSERT_EQ(rows.size(), records.size() + 3);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"No.", "a", "b", "c", "面積"}));
+    long long rowSum = 0;
+    for (std::size_t i = 1; i <= records.size(); ++i) {
+        EXPECT_EQ(rows[i][0], std::to_string(i));
+        rowSum += Units(rows[i][4]);
+    }
+    const auto& total = rows[records.size() + 1];
+    const auto& area = rows[records.size() + 2];
+    EXPECT_EQ(total[3], "合計");
+    EXPECT_EQ(Units(total[4]), rowSum);
+    EXPECT_EQ(area[3], "面積");
+    EXPECT_EQ(area[4].size(), area[4].find('.') + 3 + 2) << "two decimals, two blanks";
+    // The table is in the drawing as plain texts: its total stands there as drawn.
+    bool totalDrawn = false;
+    for (const cad::Entity& e : out.entities) {
+        if (e.type == "TEXT") totalDrawn |= std::get<cad::TextGeom>(e.geometry).text == total[4];
+    }
+    EXPECT_TRUE(totalDrawn);
+    EXPECT_TRUE(fs::file_size(P("out.png")) > 1000);
+}
+
+TEST_F(ProgramTest, SettingsAndStartNumberReachTheCommands) {
+    std::ofstream(P("settings.ini")) << "[LT_Orvik]\r\nKeta2=2\r\n";
+    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--settings", P("settings.ini"), "--set",
+                    "Kyuuseki=1", "--number", "5", "--table-csv", P("table.csv"), "auto", kInside,
+                    "table", kTableCorner});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto rows = ReadCsv(P("table.csv"));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"No.", "底辺", "高さ", "面積"}));  // base-height
+    EXPECT_EQ(rows[1][0], "5");
+    EXPECT_EQ(rows[1][3].size() - rows[1][3].find('.'), 3u) << "area digits 2: " << rows[1][3];
+    EXPECT_EQ(rows[rows.size() - 2][2], "1/2");
+    EXPECT_EQ(CountOn(cad::dxf::LoadDxf(P("out.dxf")), "LINE", "H_TAKASA"), kBoundaryVertices - 2);
+}
+
+TEST_F(ProgramTest, PickOutsideEveryRegionShowsTheMessageAndExitsOne) {
+    std::string before = ReadAll(lot_);
+    Result r = Run({lot_.string(), "auto", "50000,50000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Acad_Orvik: 境界を作成できません．\n");
+    // The drawing goes to the default output; the input stays as it was.
+    EXPECT_EQ(ReadAll(lot_), before);
+    cad::Drawing out = cad::dxf::LoadDxf(P("lot.out.dxf"));
+    EXPECT_TRUE(Records(out).empty());
+}
+
+TEST_F(ProgramTest, UnreadableDrawingsGiveOneLineAndStatusTwo) {
+    std::ofstream(P("garbage.dxf")) << "this is not a drawing\n";
+    std::ofstream(P("truncated.dxf")) << ReadAll(lot_).substr(0, 5000);
+    for (const std::string& file : {P("missing.dxf"), P("garbage.dxf"), P("truncated.dxf"), dir_.string()}) {
+        Result r = Run({file, "auto", kInside});
+        EXPECT_EQ(r.status, 2) << file;
+        EXPECT_EQ(r.err.rfind("orvik: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(P("missing.out.dxf")));
+    Result noSettings = Run({lot_.string(), "--settings", P("none.ini")});
+    EXPECT_EQ(noSettings.status, 2);
+    EXPECT_NE(noSettings.err.find("none.ini"), std::string::npos);
+    Result unwritable = Run({lot_.string(), "-o", P("no/such/dir/out.dxf")});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'), 1) << unwritable.err;
+}
+
+TEST_F(ProgramTest, NoStepIsARoundTripAndOutputMayNameTheInput) {
+    Result r = Run({lot_.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    cad::Drawing in = cad::dxf::LoadDxf(lot_);
+    cad::Drawing out = cad::dxf::LoadDxf(P("lot.out.dxf"));
+    EXPECT_EQ(out.entities.size(), in.entities.size());
+    EXPECT_EQ(EzdxfAudit(P("lot.out.dxf")), "");
+    // -o naming the input overwrites it, as asked.
+    Result inPlace = Run({lot_.string(), "-o", lot_.string(), "split", kInside});
+    ASSERT_EQ(inPlace.status, 0) << inPlace.err;
+    EXPECT_EQ(CountOn(cad::dxf::LoadDxf(lot_), "LINE", "H_HEN"), kBoundaryVertices - 3);
+}
+
+TEST_F(ProgramTest, AnswersNotAskedForAndCancelledPrompts) {
+    Result extra = Run({lot_.string(), "max", "1,2"});
+    EXPECT_EQ(extra.status, 1);
+    EXPECT_NE(extra.err.find("step 1 (max): 1 answer was not asked for"), std::string::npos)
+        << extra.err;
+    // A prompt with no answer left is cancelled: the quiet command ends without a message.
+    Result cancelled = Run({lot_.string(), "auto", "length", "cancel"});
+    EXPECT_EQ(cancelled.status, 0) << cancelled.err;
+    EXPECT_EQ(cancelled.err, "");
+}
+
+// The drawing tools on the annotated lot: rotate a text, move a number with a leader.
+TEST_F(ProgramTest, ToolsRunThroughTheCommandLine) {
+    ASSERT_EQ(Run({lot_.string(), "-o", P("a.dxf"), "auto", kInside}).status, 0);
+    cad::Drawing a = cad::dxf::LoadDxf(P("a.dxf"));
+    cad::Point3 centre;
+    for (const cad::Entity& e : a.entities) {
+        if (e.type == "CIRCLE") centre = std::get<cad::CircleGeom>(e.geometry).center;
+    }
+    auto at = [](double x, double y) {
+        std::ostringstream s;
+        s.precision(12);
+        s << x << "," << y;
+        return s.str();
+    };
+    std::string window = "window:" + at(centre.x - 600, centre.y - 600) + "," +
+                         at(centre.x + 600, centre.y + 600);
+    // 123番5 stands middle-centred at (25000, 5000).
+    Result r = Run({P("a.dxf"), "-o", P("b.dxf"), "番号移動", window, at(centre.x + 3000, centre.y),
+                    "文字回転", "25000,5000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    cad::Drawing b = cad::dxf::LoadDxf(P("b.dxf"));
+    int leaders = 0;
+    for (const cad::Entity& e : b.entities) {
+        if (e.erased) continue;
+        if (e.type == "LEADER") {
+            ++leaders;
+            const auto& g = std::get<cad::LeaderGeom>(e.geometry);
+            ASSERT_EQ(g.vertices.size(), 2u);
+            EXPECT_NEAR(g.vertices[0].x, centre.x, 1e-3);
+            EXPECT_NEAR(g.vertices[1].x, centre.x + 3000 - 500, 1e-3);  // rim of the moved circle
+            EXPECT_NEAR(g.vertices[1].y, centre.y, 1e-3);
+        }
+        if (e.type == "TEXT" && std::get<cad::TextGeom>(e.geometry).text == "123番5") {
+            EXPECT_NEAR(std::get<cad::TextGeom>(e.geometry).rotation, std::numbers::pi, 1e-9);
+        }
+    }
+    EXPECT_EQ(leaders, 1);
+    EXPECT_EQ(EzdxfAudit(P("b.dxf")), "");
+}
+
+// Every command of the window runs through orvik: its status, its message, and what it leaves
+// (number records) in the drawing.
+TEST_F(ProgramTest, EveryCommandRuns) {
+    struct Case {
+        std::vector<std::string> steps;
+        int status;
+        std::string err;  // a part of standard error ("" = none at all)
+        std::size_t records;
+    };
+    const std::size_t triangles = kBoundaryVertices - 2;
+    const Case cases[] = {
+        {{"split", kInside}, 0, "", 0},
+        {{"point", kInside}, 0, "", triangles},
+        // The four triangles with a side from a neighbour's line to a corner have no segment of
+        // their own for that side, so the group finds the other five.
+        {{"split", kInside, "group", "all"}, 0, "", triangles - 4},
+        // The lot's west sides P7–P8 (a line) and P8–P0 (polyline): the third side is drawn.
+        {{"two-sides", "-250,6950", "200,2050"}, 0, "", 1},
+        {{"two-sides", "9250,-6000", "19000,4000"}, 1, "Acad_Orvik: ", 0},
+        {{"baseline", "200,2050", "swap"}, 0, "", 1},
+        // The second pick falls in one of the new triangles.
+        {{"auto", kInside, "max", "auto", kInside}, 0, "", triangles + 1},
+        {{"table", kTableCorner}, 1, "Acad_Orvik: 求積データが見つかりません．", 0},
+        {{"length", "-250,6950"}, 0, "", 0},
+        {{"rotate", "8000,11500"}, 0, "", 0},
+        {{"rotate", "-250,6950"}, 1, "IJcad_Orvik: TEXTではありません．", 0},
+        {{"move-number", "all", "0,0"}, 1, "not asked for", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{lot_.string(), "-o", P("out.dxf")};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        Result r = Run(args);
+        const std::string& name = c.steps[0] + (c.steps.size() > 2 ? " …" : "");
+        EXPECT_EQ(r.status, c.status) << name << ": " << r.err;
+        if (c.err.empty()) EXPECT_EQ(r.err, "") << name;
+        else EXPECT_NE(r.err.find(c.err), std::string::npos) << name << ": " << r.err;
+        cad::Drawing out = cad::dxf::LoadDxf(P("out.dxf"));
+        EXPECT_EQ(Records(out).size(), c.records) << name;
+        EXPECT_EQ(EzdxfAudit(P("out.dxf")), "") << name;
+    }
+    // 最大 after a first 自動 makes the second one continue the numbering.
+    Result twice = Run({lot_.string(), "-o", P("twice.dxf"), "auto", kInside, "max", "auto", kInside});
+    std::vector<int> numbers;
+    for (const Record& rec : Records(cad::dxf::LoadDxf(P("twice.dxf")))) numbers.push_back(std::stoi(rec.text));
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_EQ(numbers.size(), triangles + 1);
+    EXPECT_EQ(numbers.back(), static_cast<int>(triangles + 1));
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << "no number twice";
+}
+
+TEST_F(ProgramTest, HelpAndVersion) {
+    Result help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("move-number | 番号移動"), std::string::npos);
+    Result version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("orvik ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace orvik::app::cli
