@@ -127,8 +127,8 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
 
     table.rows.push_back(headers);
     for (std::size_t k = 0; k < m; ++k) {
-        table.texts.push_back({headers[k], {x[k] + s.widths[k] / 2, middle(0), 0},
-                               host::kAlignMiddleCenter});
+        table.texts.push_back(
+            {headers[k], {x[k] + s.widths[k] / 2, middle(0), 0}, host::kAlignMiddleCenter});
     }
     // Every cell but the header is right-aligned half a row height inside its column.
     auto putCell = [&](std::size_t r, std::size_t k, const std::string& text) {

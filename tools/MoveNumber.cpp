@@ -127,12 +127,15 @@ void Button5Click(host::CommandContext& ctx) {
 
         const host::Point3 newCentre = host::AsPoint(doc.GetVariable("LASTPOINT"));
         const double savedSize = host::AsReal(doc.GetVariable("DIMASZ"));
-        const std::string savedBlock = LeaderBlockToRestore(host::AsText(doc.GetVariable("DIMLDRBLK")));
+        const std::string savedBlock =
+            LeaderBlockToRestore(host::AsText(doc.GetVariable("DIMLDRBLK")));
         const double dimScale = host::AsReal(doc.GetVariable("DIMSCALE"));
-        const host::Point3 end = ToHost(LeaderEnd(FromHost(oldCentre), FromHost(newCentre), radius));
+        const host::Point3 end =
+            ToHost(LeaderEnd(FromHost(oldCentre), FromHost(newCentre), radius));
 
         if (ctx.settings.leaderArrow) {
-            const double arrowSize = LeaderArrowSize(app::TextToReal(ctx.settings.arrowSize), dimScale);
+            const double arrowSize =
+                LeaderArrowSize(app::TextToReal(ctx.settings.arrowSize), dimScale);
             LeaderVariables variables(doc, savedSize, savedBlock);
             variables.Set(arrowSize);
             doc.SendCommand(LeaderCommandText(oldCentre, end));

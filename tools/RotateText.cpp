@@ -21,8 +21,7 @@ void Button2Click(host::CommandContext& ctx) {
     row.snapOff = true;
     row.escapeLast = true;
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
-        const host::PickedEntity picked =
-            run.doc->Utility()->GetEntity("回転するTEXTを選択 : ");
+        const host::PickedEntity picked = run.doc->Utility()->GetEntity("回転するTEXTを選択 : ");
         const auto text = host::As<host::IText>(picked.entity);
         if (picked.entity->EntityName() != "AcDbText" || !text) {
             run.ShowMessage("TEXTではありません．", "IJcad_Orvik");

@@ -21,8 +21,8 @@ void Button11Click(host::CommandContext& ctx) {
         // A text on a layer the drawing lacks would be refused; make it as the triangle
         // commands do.
         host::EnsureLayer(*run.doc, ctx.settings.textLayer, false);
-        WriteLengthText(TargetOf(run), side.start, side.end, textHeight, scaleDivisor, angles,
-                        true, ctx.settings.textLayer);
+        WriteLengthText(TargetOf(run), side.start, side.end, textHeight, scaleDivisor, angles, true,
+                        ctx.settings.textLayer);
     });
 }
 

@@ -1,11 +1,11 @@
 // The area table as values: settings checks, comma lists, base and height, geometry and cell
 // texts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "area/AreaRecords.h"
 #include "area/AreaTableLayout.h"
@@ -109,8 +109,7 @@ TEST(ReadAreaTableSettings, RefusesWhatCannotMakeATable) {
         {"trailing comma", [](app::ToolSettings& s) { s.tableWidthsThreeSide += ","; }, "幅1"},
         {"width not a number",
          [](app::ToolSettings& s) { s.tableWidthsThreeSide = "1500,3000,x,3000,4500"; }, "幅1"},
-        {"row height not a number", [](app::ToolSettings& s) { s.tableRowHeight = "8OO"; },
-         "行高"},
+        {"row height not a number", [](app::ToolSettings& s) { s.tableRowHeight = "8OO"; }, "行高"},
         {"text height empty", [](app::ToolSettings& s) { s.tableTextHeight = ""; }, "文字高"},
         {"row height zero", [](app::ToolSettings& s) { s.tableRowHeight = "0"; }, "行高"},
         {"scale divisor zero", [](app::ToolSettings& s) { s.scaleDivisor = "0"; }, "尺度"},
@@ -209,10 +208,10 @@ TEST(ComputeAreaTable, BaseHeightDefaultsGiveTheListedCoordinates) {
 
 TEST(ComputeAreaTable, RowsOfBothMethods) {
     const std::vector<std::string> lines = {Line("1", 5000, 4000, 3000)};
-    EXPECT_THAT(ComputeAreaTable(lines, Defaults(0)).rows,
-                ElementsAre(Row{"No.", "a", "b", "c", "面積"},
-                            Row{"1", "5.00", "4.00", "3.00", "6.0000"},
-                            Row{"", "", "", "合計", "6.0000"}, Row{"", "", "", "面積", "6.00  "}));
+    EXPECT_THAT(
+        ComputeAreaTable(lines, Defaults(0)).rows,
+        ElementsAre(Row{"No.", "a", "b", "c", "面積"}, Row{"1", "5.00", "4.00", "3.00", "6.0000"},
+                    Row{"", "", "", "合計", "6.0000"}, Row{"", "", "", "面積", "6.00  "}));
     EXPECT_THAT(ComputeAreaTable(lines, Defaults(1)).rows,
                 ElementsAre(Row{"No.", "底辺", "高さ", "面積"}, Row{"1", "5.00", "2.40", "12.0000"},
                             Row{"", "", "合計", "12.0000"}, Row{"", "", "1/2", "6.0000"},
@@ -268,9 +267,9 @@ TEST(ComputeAreaTable, KeepsTheGivenOrderAndNumberTexts) {
 
 TEST(ComputeAreaTable, NoRecordsStillGivesTheTotals) {
     const AreaTable t = ComputeAreaTable({}, Defaults(0));
-    EXPECT_THAT(t.rows, ElementsAre(Row{"No.", "a", "b", "c", "面積"},
-                                    Row{"", "", "", "合計", "0.0000"},
-                                    Row{"", "", "", "面積", "0.00  "}));
+    EXPECT_THAT(t.rows,
+                ElementsAre(Row{"No.", "a", "b", "c", "面積"}, Row{"", "", "", "合計", "0.0000"},
+                            Row{"", "", "", "面積", "0.00  "}));
 }
 
 TEST(ComputeAreaTable, RefusesALineThatIsNoRecord) {

@@ -1,12 +1,12 @@
 // 作成 on the embedded engine: placing, cancelling, numbering of the temporary block, settings
 // refused before anything is created, and the fault sweep.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "area/AreaRecords.h"
 #include "area/AreaTable.h"
@@ -18,8 +18,8 @@ namespace orvik {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testing::EngineFixture;
+using ::testing::HasSubstr;
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -223,10 +223,11 @@ TEST(AreaTableBlocks, ExplodesOnlyAReferenceToTheNamedBlock) {
 void ExpectNoUnplacedTable(cad::Drawing& d) {
     for (const cad::BlockDef& b : d.blocks) {
         if (b.erased || !Upper(b.name).starts_with("ORVIK_")) continue;
-        const bool referenced = std::any_of(d.entities.begin(), d.entities.end(), [&](const cad::Entity& e) {
-            const auto* insert = std::get_if<cad::InsertGeom>(&e.geometry);
-            return !e.erased && insert && Upper(insert->block) == Upper(b.name);
-        });
+        const bool referenced =
+            std::any_of(d.entities.begin(), d.entities.end(), [&](const cad::Entity& e) {
+                const auto* insert = std::get_if<cad::InsertGeom>(&e.geometry);
+                return !e.erased && insert && Upper(insert->block) == Upper(b.name);
+            });
         EXPECT_TRUE(referenced) << b.name << " left without a reference";
     }
 }
@@ -252,7 +253,9 @@ TEST(AreaTableCommand, FaultSweep) {
         };
         sweep.command = [](host::CommandContext& ctx) { Button3Click(ctx); };
         sweep.errors = host::ErrorPolicy::Reporting;
-        sweep.check = [](host::testing::SweepRun& run) { ExpectNoUnplacedTable(run.engine.GetDrawing()); };
+        sweep.check = [](host::testing::SweepRun& run) {
+            ExpectNoUnplacedTable(run.engine.GetDrawing());
+        };
         host::testing::RunFaultSweep(sweep);
     }
 }

@@ -1,9 +1,9 @@
 // 番号移動 and 文字回転 pieces without a host: leader end points, command texts, the values of
 // the dimension variables, the rotate angle.
+#include <gtest/gtest.h>
+
 #include <numbers>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tools/MoveNumber.h"
 #include "tools/RotateText.h"

@@ -1,10 +1,10 @@
 // 長さ記入, 文字回転 and 番号移動 on the embedded engine, with their fault sweeps.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "cad/Drawing.h"
 #include "host/testing/FaultSweep.h"
@@ -96,8 +96,14 @@ TEST(WriteLengthCommand, NoSideNoTextNoMessage) {
         void (*draw)(ToolFixture&);
     };
     const Case cases[] = {
-        {"circle", [](ToolFixture& f) { cad::AddCircle(f.drawing(), {0, 0, 0}, 1000); }},
-        {"two-vertex polyline", [](ToolFixture& f) { f.Polyline({{-1000, 0, 0}, {1000, 0, 0}}, false); }},
+        {"circle",
+         [](ToolFixture& f) {
+             cad::AddCircle(f.drawing(), {0, 0, 0}, 1000);
+         }},
+        {"two-vertex polyline",
+         [](ToolFixture& f) {
+             f.Polyline({{-1000, 0, 0}, {1000, 0, 0}}, false);
+         }},
     };
     for (const Case& c : cases) {
         ToolFixture f;
@@ -206,7 +212,8 @@ struct MoveFixture : ToolFixture {
     }
     std::vector<cad::LeaderGeom> Leaders() {
         std::vector<cad::LeaderGeom> out;
-        for (const cad::Entity* e : Live("LEADER")) out.push_back(std::get<cad::LeaderGeom>(e->geometry));
+        for (const cad::Entity* e : Live("LEADER"))
+            out.push_back(std::get<cad::LeaderGeom>(e->geometry));
         return out;
     }
     host::Point3 CircleCentre() {
@@ -300,7 +307,10 @@ TEST(MoveNumberCommand, PickThatIsNotOneNumberDoesNothing) {
              f.doc->ModelSpace()->AddCircle({1000, 1000, 0}, 500);
              f.doc->ModelSpace()->AddCircle({1000, 1000, 0}, 400);
          }},
-        {"one circle", [](MoveFixture& f) { f.doc->ModelSpace()->AddCircle({1000, 1000, 0}, 500); }},
+        {"one circle",
+         [](MoveFixture& f) {
+             f.doc->ModelSpace()->AddCircle({1000, 1000, 0}, 500);
+         }},
         {"number and a second text",
          [](MoveFixture& f) {
              f.Number(false);
@@ -329,7 +339,9 @@ std::unique_ptr<cad::Engine> EngineWith(void (*draw)(host::IDocument&)) {
 TEST(ToolsFaultSweep, WriteLength) {
     host::testing::FaultSweep sweep;
     sweep.makeEngine = [] {
-        return EngineWith([](host::IDocument& d) { d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0}); });
+        return EngineWith([](host::IDocument& d) {
+            d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0});
+        });
     };
     sweep.prepare = [](host::testing::SweepRun& run) {
         auto user = std::make_shared<cad::ScriptedOperator>();
@@ -343,7 +355,9 @@ TEST(ToolsFaultSweep, WriteLength) {
 TEST(ToolsFaultSweep, RotateText) {
     host::testing::FaultSweep sweep;
     sweep.makeEngine = [] {
-        return EngineWith([](host::IDocument& d) { d.ModelSpace()->AddText("12.35", {0, 0, 0}, 300); });
+        return EngineWith([](host::IDocument& d) {
+            d.ModelSpace()->AddText("12.35", {0, 0, 0}, 300);
+        });
     };
     sweep.prepare = [](host::testing::SweepRun& run) {
         auto user = std::make_shared<cad::ScriptedOperator>();
