@@ -3,7 +3,6 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,8 +21,6 @@
 namespace orvik::app::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A reason to stop with kExitUnusable; what() is the one-line reason.
 struct Unusable : std::runtime_error {
@@ -62,12 +59,6 @@ ToolSettings MakeSettings(const Options& o) {
     return settings;
 }
 
-bool SamePath(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
-
 void WriteTextFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -77,10 +68,8 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
     ToolSettings settings = MakeSettings(o);
+    // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
-    if (!o.output && SamePath(output, o.drawing)) {
-        throw Unusable("the default output " + output + " is the drawing itself; name one with -o");
-    }
 
     cad::Drawing drawing;
     try {
