@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "annot/AnnotationWriter.h"
 #include "annot/HostPoints.h"
@@ -19,32 +22,78 @@ namespace {
 constexpr double kPreferredEarAngle = std::numbers::pi / 3;
 constexpr int kBoundaryWaitMs = 100;
 
-// The working polygon with cyclic indices and the vertices rejected since the last cut.
+// Points compared with SamePoint at the point tolerance, found through a grid of cells one
+// tolerance wide: a matching point lies in the same or a neighbouring cell. Points whose cell
+// cannot be computed (not finite, or too far out) are kept aside and compared one by one.
+class PointSet {
+public:
+    void Add(const TAcadPoint& p) {
+        if (const auto cell = CellOf(p)) {
+            cells_[*cell].push_back(p);
+        } else {
+            aside_.push_back(p);
+        }
+    }
+    bool Contains(const TAcadPoint& p) const {
+        for (const TAcadPoint& q : aside_) {
+            if (SamePoint(p, q, kSameVertex)) return true;
+        }
+        const auto cell = CellOf(p);
+        if (!cell) return false;
+        for (long long dx = -1; dx <= 1; ++dx) {
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto it = cells_.find({cell->first + dx, cell->second + dy});
+                if (it == cells_.end()) continue;
+                for (const TAcadPoint& q : it->second) {
+                    if (SamePoint(p, q, kSameVertex)) return true;
+                }
+            }
+        }
+        return false;
+    }
+    void Clear() {
+        cells_.clear();
+        aside_.clear();
+    }
+
+private:
+    using Cell = std::pair<long long, long long>;
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const {
+            return std::hash<long long>()(c.first) ^ (std::hash<long long>()(c.second) * 0x9e3779b97f4a7c15ULL);
+        }
+    };
+    static std::optional<Cell> CellOf(const TAcadPoint& p) {
+        constexpr Real kLimit = 1e15L;
+        const Real cx = std::floor(p.x / kSameVertex), cy = std::floor(p.y / kSameVertex);
+        if (!(std::fabs(cx) < kLimit && std::fabs(cy) < kLimit)) return std::nullopt;
+        return Cell{static_cast<long long>(cx), static_cast<long long>(cy)};
+    }
+    std::unordered_map<Cell, std::vector<TAcadPoint>, CellHash> cells_;
+    std::vector<TAcadPoint> aside_;
+};
+
+// The working polygon with cyclic indices, the deviation of each corner from 60° (kept up to
+// date as vertices go) and the vertices rejected since the last cut.
 class EarCutter {
 public:
     EarCutter(std::span<const TAcadPoint> outline, double viewSize)
-        : outline_(outline), viewSize_(viewSize), v_(outline.begin(), outline.end()) {}
+        : outline_(outline), viewSize_(viewSize), v_(outline.begin(), outline.end()),
+          deviation_(v_.size()) {
+        for (int i = 0; i < Size(); ++i) UpdateDeviation(i);
+    }
 
     int Size() const { return static_cast<int>(v_.size()); }
     const std::vector<TAcadPoint>& Vertices() const { return v_; }
 
-    const TAcadPoint& At(int i) const {
-        const int w = Size();
-        return v_[static_cast<std::size_t>(((i % w) + w) % w)];
-    }
+    const TAcadPoint& At(int i) const { return v_[Wrap(i)]; }
 
     bool Valid(const TAcadPoint& a, const TAcadPoint& b) const {
         return IsValidDiagonal(a, b, v_, outline_, viewSize_);
     }
 
-    bool Rejected(const TAcadPoint& p) const {
-        for (const TAcadPoint& q : rejected_) {
-            if (SamePoint(p, q, kSameVertex)) return true;
-        }
-        return false;
-    }
-    void Reject(const TAcadPoint& p) { rejected_.push_back(p); }
-    void ClearRejected() { rejected_.clear(); }
+    void Reject(const TAcadPoint& p) { rejected_.Add(p); }
+    void ClearRejected() { rejected_.Clear(); }
 
     // The corner nearest to 60° among the vertices not rejected (lowest index on a tie);
     // −1 when every vertex is rejected.
@@ -52,10 +101,8 @@ public:
         int chosen = -1;
         double best = std::numeric_limits<double>::infinity();
         for (int i = 0; i < Size(); ++i) {
-            if (Rejected(v_[static_cast<std::size_t>(i)])) continue;
-            const double deviation =
-                std::fabs(VertexAngle(At(i - 1), At(i), At(i + 1)) - kPreferredEarAngle);
-            if (deviation < best) {
+            const double deviation = deviation_[static_cast<std::size_t>(i)];
+            if (deviation < best && !rejected_.Contains(v_[static_cast<std::size_t>(i)])) {
                 best = deviation;
                 chosen = i;
             }
@@ -65,19 +112,32 @@ public:
 
     // Removes the first vertex equal to p within the point tolerance.
     void Remove(const TAcadPoint& p) {
-        for (auto it = v_.begin(); it != v_.end(); ++it) {
-            if (SamePoint(*it, p, kSameVertex)) {
-                v_.erase(it);
-                return;
+        for (std::size_t k = 0; k < v_.size(); ++k) {
+            if (!SamePoint(v_[k], p, kSameVertex)) continue;
+            v_.erase(v_.begin() + static_cast<std::ptrdiff_t>(k));
+            deviation_.erase(deviation_.begin() + static_cast<std::ptrdiff_t>(k));
+            if (!v_.empty()) {
+                UpdateDeviation(static_cast<int>(k) - 1);
+                UpdateDeviation(static_cast<int>(k));
             }
+            return;
         }
     }
 
 private:
+    std::size_t Wrap(int i) const {
+        const int w = Size();
+        return static_cast<std::size_t>(((i % w) + w) % w);
+    }
+    void UpdateDeviation(int i) {
+        deviation_[Wrap(i)] = std::fabs(VertexAngle(At(i - 1), At(i), At(i + 1)) - kPreferredEarAngle);
+    }
+
     std::span<const TAcadPoint> outline_;
     double viewSize_;
     std::vector<TAcadPoint> v_;
-    std::vector<TAcadPoint> rejected_;
+    std::vector<double> deviation_;
+    PointSet rejected_;
 };
 
 void Cut(RegionTriangulation& result, const TAcadPoint& from, const TAcadPoint& tip,
