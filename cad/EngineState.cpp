@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace orvik::cad {
 
@@ -37,6 +38,22 @@ EngineState::EngineState(Drawing d) : drawing(std::move(d)) {
     // A drawing from a file may lack some of the variables commands read.
     for (auto& [name, value] : DefaultHeader()) drawing.header.emplace(name, value);
     if (!drawing.FindLayer("0")) drawing.AddLayer("0");
+    EnsureIds();
+}
+
+void EngineState::EnsureIds() {
+    // A reader appends records without ids; every record needs its own.
+    std::unordered_set<ObjectId> seen;
+    auto give = [&](Entity& e) {
+        if (e.id == 0 || !seen.insert(e.id).second) {
+            e.id = drawing.NewId();
+            seen.insert(e.id);
+        }
+    };
+    for (auto& e : drawing.entities) give(e);
+    for (auto& b : drawing.blocks)
+        for (auto& e : b.entities) give(e);
+    where_.clear();
 }
 
 void EngineState::Call() {
@@ -162,6 +179,11 @@ void EngineState::Rebuild() {
 }
 
 void EngineState::Sync() {
+    for (std::size_t i = indexedCount_; i < drawing.entities.size(); ++i)
+        if (drawing.entities[i].id == 0) {
+            EnsureIds();
+            break;
+        }
     if (indexStale_) {
         Rebuild();
         return;

@@ -59,7 +59,11 @@ struct EngineState : std::enable_shared_from_this<EngineState> {
     Entity& AddToBlock(BlockDef& block, Entity e);
     void Changed(Entity& e);  // geometry changed: modified, re-indexed
     void Erase(Entity& e);
-    void BlocksChanged() { indexStale_ = true; }
+    void BlocksChanged() {
+        EnsureIds();
+        indexStale_ = true;
+    }
+    void EnsureIds();  // ids for records added without one (a reader, a test)
 
     // Model-space entities whose shape meets the box, in drawing order (index-backed).
     std::vector<Entity*> Candidates(const Box& window);

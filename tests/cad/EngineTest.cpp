@@ -2,6 +2,7 @@
 // injection and bad input.
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "EngineFixture.h"
 
@@ -247,6 +248,31 @@ TEST(BadInput, FailsCleanlyOrIsKept) {
     EXPECT_TRUE(std::isfinite(host::AsReal(f.doc->GetVariable("VIEWSIZE"))));
     f.op->Point(nan, 0);
     EXPECT_THROW(f.doc->Utility()->GetEntity(""), HostError);
+}
+
+TEST(ReadDrawings, RecordsWithoutIdsGetTheirOwn) {
+    // A reader appends records as it finds them, without ids.
+    Drawing d;
+    for (int i = 0; i < 3; ++i) {
+        Entity e;
+        e.type = "LINE";
+        e.geometry = LineGeom{{0, i * 1.0, 0}, {10, i * 1.0, 0}};
+        e.modified = false;
+        d.entities.push_back(e);
+    }
+    EngineFixture f(std::move(d));
+    Entity late;
+    late.type = "CIRCLE";
+    late.geometry = CircleGeom{{5, 5, 0}, 1};
+    f.drawing().entities.push_back(late);  // appended after the engine opened the drawing
+    auto set = f.doc->SelectionSets()->Add("ALL");
+    set->Select(host::kSelectCrossing, Point3{-1, -1, 0}, Point3{11, 11, 0}, {});
+    ASSERT_EQ(set->Count(), 4);
+    std::set<host::ObjectId> ids;
+    for (int i = 0; i < 4; ++i) ids.insert(set->Item(i)->ObjectID());
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids.count(0), 0u);
+    EXPECT_FALSE(f.drawing().entities[0].modified);  // reading ids does not touch the record
 }
 
 TEST(Connector, RunningAndGone) {
