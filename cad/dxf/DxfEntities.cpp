@@ -494,7 +494,7 @@ void ReadEntityFields(Entity& e)
 
 Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<std::string()>& newHandle)
 {
-    if (!e.modified && !e.tags.empty()) return e.tags;
+    if (!e.modified) return e.tags;
     std::vector<Part> parts = TypedParts(e);
     Tags common;
     if (e.paperSpace) PutInt(common, 67, 1);

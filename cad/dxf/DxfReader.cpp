@@ -63,6 +63,8 @@ public:
             ++i_;
             if (i_ >= t_.size() || t_[i_].code != 2) Fail(i_, "section name (group 2) expected");
             const std::string name = Trimmed(t_[i_].value);
+            if (std::find(sections.begin(), sections.end(), Tag{2, name}) != sections.end())
+                Fail(i_, "section " + name + " appears twice");
             sections.push_back(Tag{2, name});
             ++i_;
             if (name == "HEADER") ReadHeader();
@@ -182,6 +184,7 @@ private:
             Expect("TABLE");
             if (i_ >= t_.size() || t_[i_].code != 2) Fail(i_, "table name (group 2) expected");
             const std::string name = Upper(Trimmed(t_[i_].value));
+            if (std::find(order.begin(), order.end(), Tag{2, name}) != order.end()) Fail(i_, "table " + name + " appears twice");
             order.push_back(Tag{2, name});
             std::size_t end = RecordEnd(i_ - 1);
             NoteHandle(i_ - 1, end);
@@ -201,7 +204,8 @@ private:
                     for (std::size_t j = i_ + 1; j < end; ++j)
                         if (t_[j].code == 2) { recordName = t_[j].value; break; }
                     d_.passthrough[layout::kBlockRecordOrder].push_back(Tag{2, recordName});
-                    records_.emplace(recordName, Slice(i_ + 1, end));
+                    if (!records_.emplace(recordName, Slice(i_ + 1, end)).second)
+                        Fail(i_, "block record " + recordName + " appears twice");
                 } else {
                     for (std::size_t j = i_; j < end; ++j) entries.push_back(std::move(t_[j]));
                 }

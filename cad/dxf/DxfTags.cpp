@@ -71,7 +71,7 @@ void CheckValue(const FileTag& tag, std::uint32_t valueLine, const std::filesyst
         std::int64_t v;
         // Some writers put an integral real where an integer belongs ("1.0"); accept that.
         double d;
-        if (!ParseInteger(tag.value, v) && !(ParseReal(tag.value, d) && d == std::floor(d)))
+        if (!ParseInteger(tag.value, v) && !(ParseReal(tag.value, d) && d == std::floor(d) && std::fabs(d) < 9.0e15))
             throw DxfError(file, valueLine,
                            "group code " + std::to_string(tag.code) + " needs an integer, found \"" +
                                tag.value.substr(0, 40) + "\"");
@@ -155,7 +155,7 @@ std::int64_t IntegerValue(std::string_view value)
     if (!ParseInteger(value, v)) {
         double d = 0;
         ParseReal(value, d);
-        v = static_cast<std::int64_t>(d);
+        v = std::fabs(d) < 9.0e15 ? static_cast<std::int64_t>(d) : 0;
     }
     return v;
 }

@@ -456,7 +456,7 @@ private:
             out.Put(0, "BLOCK");
             Tags typed{{2, b.name}, {70, std::to_string(b.flags)}, {10, RealText(b.base.x)}, {20, RealText(b.base.y)},
                        {30, RealText(b.base.z)}, {3, b.name}};
-            if (!b.modified && !b.tags.empty()) {
+            if (!b.modified) {
                 out.Put(b.tags);
             } else if (!b.tags.empty()) {
                 out.Put(MergeTyped(b.tags, typed, {2, 70, 10, 20, 30, 3}));
@@ -467,7 +467,7 @@ private:
             }
             WriteEntities(out, b.entities, b.recordHandle, b.recordHandle);
             out.Put(0, "ENDBLK");
-            if (!b.endTags.empty()) out.Put(b.endTags);
+            if (!b.modified || !b.endTags.empty()) out.Put(b.endTags);
             else out.Put(EntityHead("", b.recordHandle, "AcDbBlockEnd"));
         }
     }
@@ -494,7 +494,7 @@ private:
         const auto newHandle = [this] { return NewHandle(); };
         for (const Entity& e : entities) {
             if (e.erased) continue;
-            if (r12_ && (e.type == "LWPOLYLINE" || e.type == "LEADER") && e.tags.empty()) {
+            if (r12_ && (e.type == "LWPOLYLINE" || e.type == "LEADER") && e.modified) {
                 // R12 knows neither: the same linework as an old-style polyline.
                 Entity poly = AsPolyline(e);
                 style.owner.clear();
@@ -503,7 +503,7 @@ private:
                 continue;
             }
             out.Put(0, e.type);
-            if (!e.modified && !e.tags.empty()) {
+            if (!e.modified) {
                 out.Put(e.tags);
                 continue;
             }
