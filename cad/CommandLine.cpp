@@ -113,8 +113,17 @@ bool ParseNumber(const std::string& s, double& v) {
     return end == s.c_str() + s.size() && std::isfinite(v);
 }
 
-// "x,y", "x,y,z", "@dx,dy[,dz]", "@dist<angle" (degrees); relative to LASTPOINT.
+std::optional<Point3> ParsePointRaw(const std::string& s, const Point3& last);
+
+// "x,y", "x,y,z", "@dx,dy[,dz]", "@dist<angle" (degrees); relative to LASTPOINT. A point that
+// does not come out finite is no point.
 std::optional<Point3> ParsePoint(const std::string& s, const Point3& last) {
+    const auto p = ParsePointRaw(s, last);
+    if (p && std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z)) return p;
+    return std::nullopt;
+}
+
+std::optional<Point3> ParsePointRaw(const std::string& s, const Point3& last) {
     if (s.empty()) return std::nullopt;
     const bool relative = s[0] == '@';
     const std::string body = relative ? s.substr(1) : s;

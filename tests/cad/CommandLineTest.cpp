@@ -159,6 +159,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuietTable, ::testing::ValuesIn(kQuietCases), []
     return name;
 });
 
+TEST(CommandLine, RandomTextsNeverThrow) {
+    // Texts stitched from the pieces the command line reacts to, with random operator answers.
+    const char* pieces[] = {"MOVE", "_-BOUNDARY", "_LEADER", "_-INSERT", "(command ", "(princ)", "\"", ")", "(",
+                            " ", "\r", "\n", "\x1b", "\x03", "PRE", "ALL", "L", "A", "O", "P", "N", "S", "R",
+                            "U", "D", "5,5", "1e308,-1e308", "@3<45", "@", "nan,0", "0,0,0", "-", "_", "\"Orvik_1\"",
+                            "1", "0", "\xff", ",", "<"};
+    unsigned seed = 2024;
+    auto next = [&](unsigned n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        EngineFixture f;
+        AddLwPolyline(f.drawing(), {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, true);
+        f.doc->Blocks()->Add({0, 0, 0}, "Orvik_1")->AddLine({0, 0, 0}, {1, 1, 0});
+        for (int k = 0; k < 3; ++k) {
+            switch (next(4)) {
+                case 0: f.op->Point(next(20), next(20)); break;
+                case 1: f.op->Crossing(next(20), next(20), next(20), next(20)); break;
+                case 2: f.op->All(); break;
+                default: f.op->Cancel();
+            }
+        }
+        std::string text;
+        for (unsigned n = next(12) + 1; n > 0; --n) text += pieces[next(sizeof pieces / sizeof *pieces)];
+        EXPECT_NO_THROW(f.doc->SendCommand(text)) << ::testing::PrintToString(text);
+        EXPECT_TRUE(f.app->GetAcadState()->IsQuiescent());
+    }
+}
+
 TEST(CommandLine, BoundaryPicksSeveralPointsBeforeTheReturn) {
     EngineFixture f;
     AddLwPolyline(f.drawing(), {{0, 0}, {20, 0}, {20, 10}, {0, 10}}, {}, true);
