@@ -443,10 +443,37 @@ Linework LineworkIn(EngineState& st, const Box& window, double gapTolerance) {
     return lw;
 }
 
+// True when a ray from the point straight to the drawing's edge meets no linework at all: then
+// no closed outline can surround the point, and the costly search for one is skipped.
+bool OpenToTheOutside(EngineState& st, const P2& point, const Box& extents, double gapTolerance) {
+    const P2 ends[] = {{extents.maxX + 1, point.y}, {extents.minX - 1, point.y},
+                       {point.x, extents.maxY + 1}, {point.x, extents.minY - 1}};
+    for (const P2& end : ends) {
+        Box ray = RectFromCorners(point, end);
+        ray.minX -= gapTolerance;
+        ray.minY -= gapTolerance;
+        ray.maxX += gapTolerance;
+        ray.maxY += gapTolerance;
+        bool hit = false;
+        for (const Entity* e : st.Candidates(ray)) {
+            const Shape shape = ShapeOf(*e, st.drawing);
+            hit = std::any_of(shape.segs.begin(), shape.segs.end(), [&](const Seg& s) {
+                const Seg r{point, end};  // an end within the gap tolerance may be snapped across
+                return SegmentsIntersect(s, r) || PointSegmentDistance(s.a, r) <= gapTolerance ||
+                       PointSegmentDistance(s.b, r) <= gapTolerance;
+            });
+            if (hit) break;
+        }
+        if (!hit) return true;
+    }
+    return false;
+}
+
 BoundaryOutcome Trace(EngineState& st, const P2& point, double gapTolerance, bool wholeDrawing) {
     const std::string none = "Valid boundary not found around the point.";
     const Box extents = st.Extents();
     if (!Finite(point) || extents.empty || !extents.Contains(point)) return {std::nullopt, none};
+    if (!wholeDrawing && OpenToTheOutside(st, point, extents, gapTolerance)) return {std::nullopt, none};
     Geos geos;
     const double size = std::max(extents.maxX - extents.minX, extents.maxY - extents.minY);
     double half = wholeDrawing ? 2 * size + 1 : std::max({size / 1000, gapTolerance * 8, 1e-9});
