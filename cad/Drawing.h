@@ -122,7 +122,7 @@ using Geometry = std::variant<std::monostate, LineGeom, LwPolylineGeom, Polyline
 
 struct Entity {
     std::string type;        // DXF type name: "LINE", "LWPOLYLINE", "TEXT", … or any other
-    host::ObjectId id = 0;   // given by Drawing::Add; the host-visible ObjectID
+    host::ObjectId id = 0;   // the host-visible ObjectID: from Drawing::Add, or from the engine for 0
     std::string handle;      // 5, hexadecimal
     std::string owner;       // 330, the owning block record's handle ("" = let the writer choose)
     std::string layer = "0";  // 8
