@@ -22,7 +22,7 @@ bool SameName(const std::string& a, const std::string& b) { return Upper(a) == U
 
 class BlockProxy : public host::IBlock {
 public:
-    // block == nullptr: model space.
+    // Model space when id is the engine's model-space id, a block definition otherwise.
     BlockProxy(std::shared_ptr<EngineState> st, ObjectId id) : st_(std::move(st)), id_(id) {}
 
     ObjectId ObjectID() override {
