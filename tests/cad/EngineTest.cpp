@@ -65,6 +65,10 @@ TEST(Variables, ExtentsAndViewSizeFollowTheEntities) {
     // 40 wide, 27 high: a 1.6-wide view shows it at a height of 27.
     EXPECT_NEAR(host::AsReal(f.doc->GetVariable("VIEWSIZE")), 27, 1e-3);
     EXPECT_NEAR(f.engine.PickAperture(), 27.0 / 200, 1e-3);
+    auto far = ms->AddLine({500, 500, 0}, {600, 600, 0});
+    ExpectNear(host::AsPoint(f.doc->GetVariable("EXTMAX")), {600, 600, 0}, 1e-3);
+    far->Erase();
+    ExpectNear(host::AsPoint(f.doc->GetVariable("EXTMAX")), {30, 25, 0}, 1e-3);
 }
 
 TEST(Variables, LastPointFollowsPointInput) {
