@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,25 @@ TEST(RegionSplitModes, OnePickInATriangleWritesItsLengthsAndNumber) {
     std::sort(lengths.begin(), lengths.end());
     EXPECT_EQ(lengths, (std::vector<std::string>{"3.00", "4.00", "5.00"}));
     EXPECT_EQ(f.NumberTexts().size(), 1u);
+}
+
+TEST(RegionSplitModes, TextsFollowTheDrawingsAngleSettings) {
+    EngineFixture f;
+    f.Outline({{0, 0, 0}, {3000, 0, 0}, {0, 4000, 0}});
+    f.drawing().header["ANGBASE"] = 90.0;
+    f.drawing().header["ANGDIR"] = std::int32_t{1};
+    f.user->Point(500, 500);
+    Button6Click(f.ctx);
+    for (const cad::Entity* e : f.Live("TEXT")) {
+        const cad::TextGeom& t = testing::TextOf(e);
+        if (t.text == "3.00" || !e->xdata.empty()) {
+            EXPECT_NEAR(t.rotation, std::numbers::pi / 2, 1e-12) << t.text;  // horizontal side, number
+        }
+        if (t.text == "4.00") {
+            EXPECT_NEAR(t.rotation, 0, 1e-12);  // vertical side: angBase − π/2
+        }
+    }
+    EXPECT_EQ(std::get<std::int32_t>(f.Var("AUNITS")), 0) << "AUNITS put back";
 }
 
 TEST(RegionSplitModes, BaseHeightWritesASharedBaseOnce) {
