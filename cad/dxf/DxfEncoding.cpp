@@ -197,6 +197,19 @@ std::optional<std::string> TextCodec::Decode(std::string_view raw)
     return DecodeEscapes(out);
 }
 
+bool TextCodec::DecodeInPlace(std::string& text)
+{
+    if (IsAscii(text)) {
+        if (impl_ && text.find('\\') != std::string::npos) text = DecodeEscapes(text);
+        return true;
+    }
+    if (!impl_) return IsValidUtf8(text);
+    auto decoded = Decode(text);
+    if (!decoded) return false;
+    text = std::move(*decoded);
+    return true;
+}
+
 std::string TextCodec::Encode(std::string_view utf8)
 {
     if (!impl_ || IsAscii(utf8)) return std::string(utf8);

@@ -25,6 +25,8 @@ public:
     // File bytes → UTF-8: the code page first, then "\U+XXXX" escapes. Nothing when the bytes
     // are not valid in the file's encoding.
     std::optional<std::string> Decode(std::string_view raw);
+    // Decode in place; false (and `text` unspecified) when the bytes are not valid.
+    bool DecodeInPlace(std::string& text);
     // UTF-8 → file bytes; characters the code page lacks become "\U+XXXX".
     std::string Encode(std::string_view utf8);
 

@@ -399,10 +399,11 @@ Tags PolylineTail(const Entity& e, const PolylineGeom& g, const EntityStyle& sty
 
 }  // namespace
 
-std::vector<XDataApp> ReadXData(const Tags& tags)
+std::vector<XDataApp> ReadXData(const Tag* begin, const Tag* end)
 {
     std::vector<XDataApp> apps;
-    for (const Tag& t : tags) {
+    for (const Tag* it = begin; it != end; ++it) {
+        const Tag& t = *it;
         if (t.code == 0) break;
         if (t.code == 1001) {
             apps.push_back(XDataApp{t.value, {}});
@@ -489,7 +490,7 @@ void ReadEntityFields(Entity& e)
         }
     }
     e.geometry = ReadGeometry(e.type, tags, e.type == "POLYLINE" ? end : xdata);
-    e.xdata = ReadXData(Tags(tags.begin() + static_cast<std::ptrdiff_t>(xdata), tags.begin() + static_cast<std::ptrdiff_t>(end)));
+    e.xdata = ReadXData(tags.data() + xdata, tags.data() + end);
 }
 
 Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<std::string()>& newHandle)

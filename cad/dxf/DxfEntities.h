@@ -17,7 +17,8 @@ namespace orvik::cad::dxf {
 void ReadEntityFields(Entity& e);
 
 // The extended data in `tags` (1001 groups and what follows each).
-std::vector<XDataApp> ReadXData(const Tags& tags);
+std::vector<XDataApp> ReadXData(const Tag* begin, const Tag* end);
+inline std::vector<XDataApp> ReadXData(const Tags& tags) { return ReadXData(tags.data(), tags.data() + tags.size()); }
 
 struct EntityStyle {
     bool r12 = false;      // no subclass markers, no owners, no LEADER

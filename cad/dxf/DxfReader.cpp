@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <string_view>
 #include <unordered_set>
 
 #include "cad/dxf/DxfEncoding.h"
@@ -26,22 +26,22 @@ std::string Upper(std::string s)
     return s;
 }
 
-std::string Trimmed(const std::string& s)
+std::string_view Trimmed(std::string_view s)
 {
     const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
+    if (b == std::string_view::npos) return {};
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
 // $ACADVER and $DWGCODEPAGE, found before any text is decoded (both are ASCII).
-void FindVersion(const FileTags& tags, std::string& version, std::string& codePage)
+void FindVersion(const Tags& tags, std::string& version, std::string& codePage)
 {
     if (tags.size() < 2 || tags[0].code != 0 || Trimmed(tags[0].value) != "SECTION" || Trimmed(tags[1].value) != "HEADER")
         return;
     for (std::size_t i = 2; i + 1 < tags.size() && tags[i].code != 0; ++i) {
         if (tags[i].code != 9) continue;
-        if (tags[i].value == "$ACADVER") version = Trimmed(tags[i + 1].value);
-        else if (tags[i].value == "$DWGCODEPAGE") codePage = Trimmed(tags[i + 1].value);
+        if (tags[i].value == "$ACADVER") version = std::string(Trimmed(tags[i + 1].value));
+        else if (tags[i].value == "$DWGCODEPAGE") codePage = std::string(Trimmed(tags[i + 1].value));
     }
 }
 
@@ -50,6 +50,7 @@ public:
     Reader(Tags tags, std::vector<std::uint32_t> lines, std::filesystem::path file)
         : t_(std::move(tags)), lines_(std::move(lines)), file_(std::move(file))
     {
+        handles_.reserve(t_.size() / 8);
     }
 
     Drawing Read(const std::string& version)
@@ -62,7 +63,7 @@ public:
             if (!Is(i_, 0, "SECTION")) Fail(i_, "expected \"0 SECTION\", found \"" + std::to_string(t_[i_].code) + " " + t_[i_].value.substr(0, 40) + "\"");
             ++i_;
             if (i_ >= t_.size() || t_[i_].code != 2) Fail(i_, "section name (group 2) expected");
-            const std::string name = Trimmed(t_[i_].value);
+            const std::string name(Trimmed(t_[i_].value));
             if (std::find(sections.begin(), sections.end(), Tag{2, name}) != sections.end())
                 Fail(i_, "section " + name + " appears twice");
             sections.push_back(Tag{2, name});
@@ -123,10 +124,13 @@ private:
         for (std::size_t j = from + 1; j < to; ++j) {
             if (t_[j].code != code) continue;
             if (!IsHexHandle(t_[j].value)) Fail(j, "handle is not hexadecimal: \"" + t_[j].value.substr(0, 40) + "\"");
-            std::string h = Upper(Trimmed(t_[j].value));
-            h.erase(0, std::min(h.find_first_not_of('0'), h.size() - 1));
-            if (!handles_.insert(h).second) Fail(j, "duplicate handle " + t_[j].value);
-            d_.NoteHandle(h);
+            const std::string& h = t_[j].value;
+            const unsigned long long value = std::strtoull(h.c_str(), nullptr, 16);
+            if (!handles_.insert(value).second) Fail(j, "duplicate handle " + h);
+            if (value > maxHandle_) {
+                maxHandle_ = value;
+                d_.NoteHandle(h);
+            }
             anyHandle_ = true;
             return t_[j].value;
         }
@@ -183,7 +187,7 @@ private:
         while (i_ < t_.size() && !Is(i_, 0, "ENDSEC")) {
             Expect("TABLE");
             if (i_ >= t_.size() || t_[i_].code != 2) Fail(i_, "table name (group 2) expected");
-            const std::string name = Upper(Trimmed(t_[i_].value));
+            const std::string name = Upper(std::string(Trimmed(t_[i_].value)));
             if (std::find(order.begin(), order.end(), Tag{2, name}) != order.end()) Fail(i_, "table " + name + " appears twice");
             order.push_back(Tag{2, name});
             std::size_t end = RecordEnd(i_ - 1);
@@ -276,12 +280,15 @@ private:
 
     void ReadEntities(std::vector<Entity>& out, const char* endMarker)
     {
+        std::size_t records = 0;
+        for (std::size_t j = i_; j < t_.size() && !Is(j, 0, endMarker); ++j) records += t_[j].code == 0;
+        out.reserve(out.size() + records);
         while (i_ < t_.size() && !Is(i_, 0, endMarker)) {
             if (Is(i_, 0, "EOF") || Is(i_, 0, "ENDSEC") || Is(i_, 0, "SECTION"))
                 Fail(i_, std::string("expected \"0 ") + endMarker + "\"");
             const std::size_t end = RecordEnd(i_);
             NoteHandle(i_, end);
-            const std::string type = Trimmed(t_[i_].value);
+            const std::string type(Trimmed(t_[i_].value));
             const bool follower = type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
             if (follower && !out.empty() && (out.back().type == "POLYLINE" || out.back().type == "INSERT")) {
                 Tags& tags = out.back().tags;
@@ -316,7 +323,8 @@ private:
     std::filesystem::path file_;
     std::size_t i_ = 0;
     Drawing d_;
-    std::unordered_set<std::string> handles_;
+    std::unordered_set<unsigned long long> handles_;
+    unsigned long long maxHandle_ = 0;
     std::map<std::string, Tags> records_;
     bool anyHandle_ = false;
     bool pendingFields_ = false;
@@ -326,13 +334,13 @@ private:
 
 Drawing ReadDxf(std::string_view bytes, const std::filesystem::path& name)
 {
-    FileTags raw = SplitTags(bytes, name);
+    TagFile raw = SplitTags(bytes, name);
     std::string version = "AC1009", codePage = "ANSI_1252";
-    FindVersion(raw, version, codePage);
+    FindVersion(raw.tags, version, codePage);
     if (!IsKnownVersion(version)) {
         std::uint32_t line = 0;
-        for (std::size_t i = 0; i + 1 < raw.size(); ++i)
-            if (raw[i].code == 9 && raw[i].value == "$ACADVER") { line = raw[i + 1].line + 1; break; }
+        for (std::size_t i = 0; i + 1 < raw.tags.size(); ++i)
+            if (raw.tags[i].code == 9 && raw.tags[i].value == "$ACADVER") { line = raw.lines[i + 1] + 1; break; }
         throw DxfError(name, line, "unknown DXF version \"" + version.substr(0, 20) + "\" (R12 to R2018 are read)");
     }
     TextCodec codec = TextCodec::Utf8();
@@ -346,32 +354,24 @@ Drawing ReadDxf(std::string_view bytes, const std::filesystem::path& name)
             codec = TextCodec::CodePage(encodingName);
         }
     }
-    Tags tags;
-    std::vector<std::uint32_t> lines;
-    tags.reserve(raw.size());
-    lines.reserve(raw.size());
-    for (FileTag& f : raw) {
-        const ValueKind kind = ValueKindOf(f.code);
-        if (kind == ValueKind::Text) {
-            auto text = codec.Decode(f.value);
-            if (!text) throw DxfError(name, f.line + 1, "text is not valid " + encodingName);
-            tags.push_back(Tag{f.code, std::move(*text)});
-        } else {
-            tags.push_back(Tag{f.code, std::move(f.value)});
-        }
-        lines.push_back(f.line);
-    }
-    raw = FileTags();
+    for (std::size_t i = 0; i < raw.tags.size(); ++i)
+        if (ValueKindOf(raw.tags[i].code) == ValueKind::Text && !codec.DecodeInPlace(raw.tags[i].value))
+            throw DxfError(name, raw.lines[i] + 1, "text is not valid " + encodingName);
+    Tags tags = std::move(raw.tags);
+    std::vector<std::uint32_t> lines = std::move(raw.lines);
     Reader reader(std::move(tags), std::move(lines), name);
     return reader.Read(version);
 }
 
 Drawing LoadDxf(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw DxfError(file, 0, std::string("cannot open the file: ") + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw DxfError(file, 0, "cannot read the file");
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw DxfError(file, 0, "cannot read the file");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) throw DxfError(file, 0, "cannot read the file");
     return ReadDxf(bytes, file);
 }
 

@@ -1,5 +1,6 @@
 #include "cad/dxf/DxfTags.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -42,6 +43,21 @@ bool ParseInteger(std::string_view s, std::int64_t& out)
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// A group code: digits with optional spaces around, 0 to 1071.
+bool ParseGroupCode(std::string_view s, std::int64_t& out)
+{
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    const std::size_t first = i;
+    std::int64_t v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - first < 5) v = v * 10 + (s[i++] - '0');
+    if (i == first) return false;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i != s.size() || v > 1071) return false;
+    out = v;
+    return true;
+}
+
 bool ParseReal(std::string_view s, double& out)
 {
     s = Trim(s);
@@ -64,7 +80,7 @@ bool IsHexHandle(std::string_view s)
 
 namespace {
 
-void CheckValue(const FileTag& tag, std::uint32_t valueLine, const std::filesystem::path& file)
+void CheckValue(const Tag& tag, std::uint32_t valueLine, const std::filesystem::path& file)
 {
     switch (ValueKindOf(tag.code)) {
     case ValueKind::Integer: {
@@ -94,7 +110,7 @@ constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 
 }  // namespace
 
-FileTags SplitTags(std::string_view bytes, const std::filesystem::path& file)
+TagFile SplitTags(std::string_view bytes, const std::filesystem::path& file)
 {
     if (bytes.empty()) throw DxfError(file, 0, "empty file");
     if (bytes.substr(0, kBinarySentinel.size()) == kBinarySentinel)
@@ -105,8 +121,10 @@ FileTags SplitTags(std::string_view bytes, const std::filesystem::path& file)
     // A UTF-8 byte order mark some editors add.
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
 
-    FileTags tags;
-    tags.reserve(bytes.size() / 12);
+    TagFile file_;
+    const auto pairs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) / 2 + 1;
+    file_.tags.reserve(pairs);
+    file_.lines.reserve(pairs);
     std::size_t pos = 0;
     std::uint32_t lineNo = 0;
     auto nextLine = [&](std::string_view& line) {
@@ -127,17 +145,15 @@ FileTags SplitTags(std::string_view bytes, const std::filesystem::path& file)
     while (nextLine(codeLine)) {
         const std::uint32_t codeLineNo = lineNo;
         std::int64_t code;
-        if (!ParseInteger(codeLine, code) || code < 0 || code > 1071)
+        if (!ParseGroupCode(codeLine, code))
             throw DxfError(file, codeLineNo, "group code expected, found \"" + std::string(codeLine.substr(0, 40)) + "\"");
         if (!nextLine(valueLine))
             throw DxfError(file, codeLineNo, "group code " + std::to_string(code) + " has no value (odd number of lines)");
-        FileTag tag{static_cast<int>(code), std::string(valueLine), codeLineNo};
+        file_.tags.push_back(Tag{static_cast<int>(code), std::string(valueLine)});
+        file_.lines.push_back(codeLineNo);
+        const Tag& tag = file_.tags.back();
         CheckValue(tag, lineNo, file);
-        if (tag.code == 0 && Trim(tag.value) == "EOF") {
-            tags.push_back(std::move(tag));
-            return tags;
-        }
-        tags.push_back(std::move(tag));
+        if (tag.code == 0 && Trim(tag.value) == "EOF") return file_;
     }
     throw DxfError(file, lineNo, "file ends without \"0 EOF\" (truncated)");
 }

@@ -8,19 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/Drawing.h"
+
 namespace orvik::cad::dxf {
 
-// One group code and its value as text. `line` is the file line of the group code (0 for tags
-// made in memory); it is not part of a tag's identity.
-struct FileTag {
-    int code = 0;
-    std::string value;
-    std::uint32_t line = 0;
-
-    friend bool operator==(const FileTag& a, const FileTag& b) { return a.code == b.code && a.value == b.value; }
+// The groups of a file and the line of each group code.
+struct TagFile {
+    Tags tags;
+    std::vector<std::uint32_t> lines;
 };
-
-using FileTags = std::vector<FileTag>;
 
 enum class ValueKind { Text, Integer, Real, Handle };
 
@@ -33,7 +29,7 @@ inline constexpr std::size_t kMaxLineLength = 65536;
 // the file's encoding. Numbers are checked against their group code. Throws DxfError naming
 // `file` and the line on binary DXF, DWG, empty or truncated input, overlong lines, a group code
 // without value, non-numeric group codes or values.
-FileTags SplitTags(std::string_view bytes, const std::filesystem::path& file);
+TagFile SplitTags(std::string_view bytes, const std::filesystem::path& file);
 
 // True for 1 to 16 hexadecimal digits (spaces around allowed).
 bool IsHexHandle(std::string_view s);

@@ -1,6 +1,7 @@
 // Writing: the drawing model and its kept parts → DXF text, sections in their original order.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -57,10 +58,14 @@ public:
 
     void Put(int code, std::string_view value)
     {
+        // Group codes right-aligned in three columns, as DXF writers do.
         char buf[8];
-        const int n = std::snprintf(buf, sizeof buf, "%3d\n", code);
-        text_.append(buf, static_cast<std::size_t>(n));
-        if (ValueKindOf(code) == ValueKind::Text) text_ += codec_.Encode(value);
+        char* end = std::to_chars(buf, buf + sizeof buf, code).ptr;
+        const std::size_t len = static_cast<std::size_t>(end - buf);
+        if (len < 3) text_.append(3 - len, ' ');
+        text_.append(buf, len);
+        text_ += '\n';
+        if (!codec_.IsUtf8() && ValueKindOf(code) == ValueKind::Text) text_ += codec_.Encode(value);
         else text_ += value;
         text_ += '\n';
     }

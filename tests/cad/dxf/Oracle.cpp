@@ -72,10 +72,12 @@ std::string ReadBytes(const std::filesystem::path& file)
 std::string FirstDifference(const std::filesystem::path& a, const std::filesystem::path& b,
                             const std::vector<std::string>& ignored)
 {
-    const FileTags ta = SplitTags(ReadBytes(a), a);
-    const FileTags tb = SplitTags(ReadBytes(b), b);
+    const TagFile fa = SplitTags(ReadBytes(a), a);
+    const TagFile fb = SplitTags(ReadBytes(b), b);
+    const Tags& ta = fa.tags;
+    const Tags& tb = fb.tags;
     // Marks the value groups of ignored header variables.
-    auto masked = [&](const FileTags& t) {
+    auto masked = [&](const Tags& t) {
         std::vector<bool> mask(t.size(), false);
         bool inIgnored = false;
         for (std::size_t i = 0; i < t.size(); ++i) {
@@ -88,8 +90,8 @@ std::string FirstDifference(const std::filesystem::path& a, const std::filesyste
     const auto ma = masked(ta), mb = masked(tb);
     for (std::size_t i = 0; i < std::min(ta.size(), tb.size()); ++i) {
         if (ta[i].code != tb[i].code || (!ma[i] && ta[i].value != tb[i].value))
-            return "line " + std::to_string(ta[i].line) + " of " + a.filename().string() + ": \"" +
-                   std::to_string(ta[i].code) + " " + ta[i].value + "\" vs line " + std::to_string(tb[i].line) +
+            return "line " + std::to_string(fa.lines[i]) + " of " + a.filename().string() + ": \"" +
+                   std::to_string(ta[i].code) + " " + ta[i].value + "\" vs line " + std::to_string(fb.lines[i]) +
                    ": \"" + std::to_string(tb[i].code) + " " + tb[i].value + "\"";
     }
     if (ta.size() != tb.size())

@@ -37,9 +37,7 @@ const std::string kR2000 =
 
 Tags Groups(const std::string& text)
 {
-    Tags tags;
-    for (FileTag& t : SplitTags(text, "written.dxf")) tags.push_back(Tag{t.code, std::move(t.value)});
-    return tags;
+    return SplitTags(text, "written.dxf").tags;
 }
 
 // The groups of the record `type` whose handle is `handle` (after its 0 group).
