@@ -491,11 +491,42 @@ void ReadEntityFields(Entity& e)
     }
     e.geometry = ReadGeometry(e.type, tags, e.type == "POLYLINE" ? end : xdata);
     e.xdata = ReadXData(tags.data() + xdata, tags.data() + end);
+    if (auto* leader = std::get_if<LeaderGeom>(&e.geometry))
+        for (const XDataApp& app : e.xdata) {
+            if (app.app != "ACAD") continue;
+            for (std::size_t i = 0; i + 1 < app.items.size(); ++i)
+                if (app.items[i].code == 1070 && app.items[i].value == host::XDataValue(std::int32_t{41}))
+                    if (const auto* size = std::get_if<double>(&app.items[i + 1].value)) leader->arrowSize = *size;
+        }
 }
+
+namespace {
+
+// A leader's arrow size and block as the dimension-style override other CADs read
+// (application ACAD, "DSTYLE": 41 = DIMASZ, 341 = DIMLDRBLK).
+std::vector<XDataApp> WithLeaderStyle(const Entity& e, const EntityStyle& style)
+{
+    std::vector<XDataApp> apps = e.xdata;
+    const auto* g = std::get_if<LeaderGeom>(&e.geometry);
+    if (!g || style.r12 || std::any_of(apps.begin(), apps.end(), [](const XDataApp& a) { return a.app == "ACAD"; }))
+        return apps;
+    XDataApp acad{"ACAD", {{1000, std::string("DSTYLE")}, {1002, std::string("{")}, {1070, std::int32_t{41}}, {1040, g->arrowSize}}};
+    if (!g->arrowBlock.empty() && style.blockRecordHandle)
+        if (std::string h = style.blockRecordHandle(g->arrowBlock); !h.empty()) {
+            acad.items.push_back({1070, std::int32_t{341}});
+            acad.items.push_back({1005, h});
+        }
+    acad.items.push_back({1002, std::string("}")});
+    apps.insert(apps.begin(), std::move(acad));
+    return apps;
+}
+
+}  // namespace
 
 Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<std::string()>& newHandle)
 {
     if (!e.modified) return e.tags;
+    const std::vector<XDataApp> xdataOut = WithLeaderStyle(e, style);
     std::vector<Part> parts = TypedParts(e);
     Tags common;
     if (e.paperSpace) PutInt(common, 67, 1);
@@ -513,7 +544,7 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
             if (!style.r12) Put(out, 100, p.subclass);
             out.insert(out.end(), p.tags.begin(), p.tags.end());
         }
-        AppendXData(out, e.xdata, {});
+        AppendXData(out, xdataOut, {});
         if (const auto* g = std::get_if<PolylineGeom>(&e.geometry)) {
             Tags tail = PolylineTail(e, *g, style, newHandle);
             out.insert(out.end(), tail.begin(), tail.end());
@@ -546,7 +577,7 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
         out = MergeTyped(body, typed, modeled);
     }
     const Tags originalXData(e.tags.begin() + static_cast<std::ptrdiff_t>(xdata), e.tags.begin() + static_cast<std::ptrdiff_t>(end));
-    AppendXData(out, e.xdata, originalXData);
+    AppendXData(out, xdataOut, originalXData);
 
     const Tags tail(e.tags.begin() + static_cast<std::ptrdiff_t>(end), e.tags.end());
     if (const auto* g = std::get_if<PolylineGeom>(&e.geometry)) {

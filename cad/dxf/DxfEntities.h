@@ -24,6 +24,8 @@ struct EntityStyle {
     bool r12 = false;      // no subclass markers, no owners, no LEADER
     bool handles = true;   // write group 5
     std::string owner;     // 330 for a new entity without one (R2000+)
+    // BLOCK_RECORD handle of a block name ("" when there is none): a leader's arrow block.
+    std::function<std::string(const std::string&)> blockRecordHandle;
 };
 
 // The groups after the 0 group of `e` for writing: `e.tags` when unchanged, otherwise the

@@ -496,6 +496,11 @@ private:
         EntityStyle style;
         style.r12 = r12_;
         style.handles = handles_;
+        style.blockRecordHandle = [this](const std::string& name) {
+            for (const BlockDef& b : d_.blocks)
+                if (!b.erased && Upper(b.name) == Upper(name)) return b.recordHandle;
+            return std::string();
+        };
         const auto newHandle = [this] { return NewHandle(); };
         for (const Entity& e : entities) {
             if (e.erased) continue;

@@ -172,3 +172,25 @@ TEST(AtomicSave, FailedSaveLeavesTheOldFileAndNoTemporary)
 
 }  // namespace
 }  // namespace orvik::cad::dxf
+
+namespace orvik::cad::dxf {
+namespace {
+
+TEST(Writer, LeaderCarriesItsArrowAsAStyleOverride)
+{
+    Drawing d;
+    d.AddBlock("_DOT", {0, 0, 0});
+    Entity e;
+    e.type = "LEADER";
+    e.geometry = LeaderGeom{{{0, 0, 0}, {5, 5, 0}}, true, 1.25, "_DOT", "Standard"};
+    d.Add(e);
+    const std::string text = WriteDxf(d);
+    EXPECT_NE(text.find("1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n1.25\n1070\n341\n1005\n"), std::string::npos);
+    const Drawing back = ReadDxf(text, "leader.dxf");
+    const auto& leader = std::get<LeaderGeom>(back.entities.at(0).geometry);
+    EXPECT_EQ(leader.arrowSize, 1.25);
+    EXPECT_EQ(leader.vertices.size(), 2u);
+}
+
+}  // namespace
+}  // namespace orvik::cad::dxf
