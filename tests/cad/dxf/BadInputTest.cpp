@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"InvalidUtf8", Header("AC1032") + Entities("  0\nTEXT\n  1\n\xff\xfe\n") + "  0\nEOF\n", 18, "not valid UTF-8"},
         BadCase{"SectionNotClosed", Header("AC1015") + "  0\nSECTION\n  2\nENTITIES\n" + kLine + "  0\nEOF\n", 29,
                 "ENDSEC"},
+        BadCase{"SectionTwice", Header("AC1015") + Entities("") + Entities("") + "  0\nEOF\n", 19, "appears twice"},
         BadCase{"GarbageBetweenSections", Header("AC1015") + "  0\nLINE\n  0\nEOF\n", 11, "expected \"0 SECTION\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

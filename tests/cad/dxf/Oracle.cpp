@@ -51,6 +51,27 @@ RunResult Python(const std::string& script, const std::vector<std::string>& args
     return Run(command);
 }
 
+namespace {
+
+// Scratch folders are removed at exit when every test passed, and kept for a look otherwise.
+struct ScratchFolders {
+    std::vector<std::filesystem::path> made;
+    ~ScratchFolders()
+    {
+        if (!::testing::UnitTest::GetInstance()->Passed()) return;
+        std::error_code ignored;
+        for (const auto& dir : made) std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+ScratchFolders& Folders()
+{
+    static ScratchFolders folders;
+    return folders;
+}
+
+}  // namespace
+
 std::filesystem::path ScratchDir()
 {
     static std::atomic<int> counter{0};
@@ -60,6 +81,7 @@ std::filesystem::path ScratchDir()
     auto dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    Folders().made.push_back(dir);
     return dir;
 }
 
