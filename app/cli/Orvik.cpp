@@ -3,8 +3,8 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "app/IniFile.h"
@@ -22,17 +22,14 @@ namespace orvik::app::cli {
 
 namespace {
 
-// A reason to stop with kExitUnusable; what() is the one-line reason.
-struct Unusable : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 std::string ReadFileBytes(const std::string& path, const char* what) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw Unusable(std::string("cannot read the ") + what + " " + path);
+    const std::string reason = std::string("cannot read the ") + what + " " + path;
+    if (!std::filesystem::is_regular_file(path, ec) || !in) throw std::runtime_error(reason);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (in.bad()) throw Unusable(std::string("cannot read the ") + what + " " + path);
+    if (in.bad()) throw std::runtime_error(reason);
     return bytes.str();
 }
 
@@ -63,7 +60,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out) throw Unusable("cannot write " + path);
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -71,30 +68,16 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
 
-    cad::Drawing drawing;
-    try {
-        drawing = cad::dxf::LoadDxf(o.drawing);
-    } catch (const std::exception& e) {
-        throw Unusable(e.what());
-    }
-    cad::Engine engine(std::move(drawing));
+    cad::Engine engine(cad::dxf::LoadDxf(o.drawing));
     StepsReport report = RunSteps(engine, settings, o.steps, err);
 
-    try {
-        cad::dxf::SaveDxf(engine.GetDrawing(), output);
-    } catch (const std::exception& e) {
-        throw Unusable(e.what());
-    }
+    cad::dxf::SaveDxf(engine.GetDrawing(), output);
     out << "drawing: " << output << "\n";
     if (o.png || o.svg) {
         qInstallMessageHandler(QuietQtMessages);
         picture::OffscreenGui gui;
-        try {
-            if (o.png) picture::SavePng(engine.GetDrawing(), *o.png);
-            if (o.svg) picture::SaveSvg(engine.GetDrawing(), *o.svg);
-        } catch (const picture::PictureError& e) {
-            throw Unusable(e.what());
-        }
+        if (o.png) picture::SavePng(engine.GetDrawing(), *o.png);
+        if (o.svg) picture::SaveSvg(engine.GetDrawing(), *o.svg);
         if (o.png) out << "picture: " << *o.png << "\n";
         if (o.svg) out << "picture: " << *o.svg << "\n";
     }
@@ -120,12 +103,15 @@ int RunOrvik(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return kExitOk;
         }
         return Run(o, out, err);
-    } catch (const UsageError& e) {
-        err << "orvik: " << e.what() << std::endl;
-    } catch (const Unusable& e) {
-        err << "orvik: " << e.what() << std::endl;
     } catch (const std::exception& e) {
-        err << "orvik: " << e.what() << std::endl;
+        // Bad arguments, an unreadable drawing or settings file, an output that cannot be
+        // written: the reason on one line.
+        std::string reason = e.what();
+        for (char& c : reason) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+        err << "orvik: " << reason << std::endl;
     }
     return kExitUnusable;
 }

@@ -161,8 +161,8 @@ std::string EzdxfAudit(const std::string& file) {
 }
 
 TEST_F(ProgramTest, SplitsAnnotatesAndTabulatesTheExampleLot) {
-    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--png", P("out.png"), "--table-csv",
-                    P("table.csv"), "自動", kInside, "作成", kTableCorner});
+    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--png", P("out.png"), "--svg", P("out.svg"),
+                    "--table-csv", P("table.csv"), "自動", kInside, "作成", kTableCorner});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find(P("out.dxf")), std::string::npos) << r.out;
@@ -202,6 +202,7 @@ TEST_F(ProgramTest, SplitsAnnotatesAndTabulatesTheExampleLot) {
     }
     EXPECT_TRUE(totalDrawn);
     EXPECT_TRUE(fs::file_size(P("out.png")) > 1000);
+    EXPECT_NE(ReadAll(P("out.svg")).find("<svg"), std::string::npos);
 }
 
 TEST_F(ProgramTest, SettingsAndStartNumberReachTheCommands) {
@@ -241,9 +242,11 @@ TEST_F(ProgramTest, UnreadableDrawingsGiveOneLineAndStatusTwo) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(P("missing.out.dxf")));
-    Result noSettings = Run({lot_.string(), "--settings", P("none.ini")});
-    EXPECT_EQ(noSettings.status, 2);
-    EXPECT_NE(noSettings.err.find("none.ini"), std::string::npos);
+    for (const std::string& settings : {P("none.ini"), dir_.string()}) {
+        Result noSettings = Run({lot_.string(), "--settings", settings});
+        EXPECT_EQ(noSettings.status, 2) << settings;
+        EXPECT_EQ(noSettings.err, "orvik: cannot read the settings file " + settings + "\n");
+    }
     Result unwritable = Run({lot_.string(), "-o", P("no/such/dir/out.dxf")});
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'), 1) << unwritable.err;
