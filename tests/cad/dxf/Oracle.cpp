@@ -78,6 +78,7 @@ std::filesystem::path ScratchDir()
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("orvik-dxf-") + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     if (info) name += std::string("-") + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     auto dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
