@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -60,8 +61,10 @@ std::string ReadAll(const fs::path& p) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One folder per test and process: builds may run these tests side by side.
         dir_ = fs::temp_directory_path() /
-               ("orvik_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("orvik_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         lot_ = dir_ / "lot.dxf";

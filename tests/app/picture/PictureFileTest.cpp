@@ -2,6 +2,8 @@
 // against a stored image.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -21,12 +23,19 @@ namespace fs = std::filesystem;
 class PictureTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { gui_ = new OffscreenGui; }
-    static void TearDownTestSuite() { delete gui_; }
+    static void TearDownTestSuite() {
+        delete gui_;
+        fs::remove_all(Folder());
+    }
+
+    // One folder per process: builds may run these tests side by side.
+    static fs::path Folder() {
+        return fs::temp_directory_path() / ("orvik_picture_tests_" + std::to_string(getpid()));
+    }
 
     fs::path Temp(const std::string& name) {
-        fs::path dir = fs::temp_directory_path() / "orvik_picture_tests";
-        fs::create_directories(dir);
-        return dir / name;
+        fs::create_directories(Folder());
+        return Folder() / name;
     }
 
     // The device point of a drawing point in a picture of `image`'s size.
