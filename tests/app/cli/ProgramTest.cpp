@@ -223,6 +223,33 @@ TEST_F(ProgramTest, SettingsAndStartNumberReachTheCommands) {
     EXPECT_EQ(CountOn(cad::dxf::LoadDxf(P("out.dxf")), "LINE", "H_TAKASA"), kBoundaryVertices - 2);
 }
 
+// With AllData=0 the table takes the number texts the user picks, then the corner.
+TEST_F(ProgramTest, TableOfPickedNumbers) {
+    ASSERT_EQ(Run({lot_.string(), "-o", P("a.dxf"), "auto", kInside}).status, 0);
+    // The window reaches x 9000 and y 9000; a number text (one or two glyphs 400 high,
+    // middle-centred) lies wholly inside when its centre is 600 inside those edges.
+    std::vector<std::string> inWindow;
+    for (const cad::Entity& e : cad::dxf::LoadDxf(P("a.dxf")).entities) {
+        if (e.type != "TEXT" || e.xdata.empty()) continue;
+        const auto& g = std::get<cad::TextGeom>(e.geometry);
+        bool inside = g.alignment.x < 8400 && g.alignment.y < 8400;
+        bool outside = g.alignment.x > 9600 || g.alignment.y > 9600;
+        ASSERT_TRUE(inside || outside) << "number " << g.text << " straddles the window's edge";
+        if (inside) inWindow.push_back(g.text);
+    }
+    ASSERT_FALSE(inWindow.empty());
+    std::sort(inWindow.begin(), inWindow.end());
+    Result r = Run({P("a.dxf"), "-o", P("b.dxf"), "--set", "AllData=0", "--table-csv",
+                    P("table.csv"), "table", "window:-2000,-1000,9000,9000", kTableCorner});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto rows = ReadCsv(P("table.csv"));
+    ASSERT_EQ(rows.size(), inWindow.size() + 3);
+    std::vector<std::string> listed;
+    for (std::size_t i = 1; i <= inWindow.size(); ++i) listed.push_back(rows[i][0]);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, inWindow);
+}
+
 TEST_F(ProgramTest, PickOutsideEveryRegionShowsTheMessageAndExitsOne) {
     std::string before = ReadAll(lot_);
     Result r = Run({lot_.string(), "auto", "50000,50000"});
