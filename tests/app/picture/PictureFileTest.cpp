@@ -150,6 +150,40 @@ TEST_F(PictureTest, LeaderArrowheadIsFilledAtItsFirstPoint) {
     EXPECT_EQ(Darkest(image, offShaft, 0), 255);
 }
 
+// Angles turn counter-clockwise in the drawing, whatever Qt's own convention.
+TEST_F(PictureTest, ArcsRotatedTextsAndInsertsTurnTheDrawingsWay) {
+    cad::Drawing d;
+    // A frame that fixes the extents and stays clear of everything looked at.
+    cad::AddLwPolyline(d, {{-10000, -10000, 0}, {10000, -10000, 0}, {10000, 10000, 0}, {-10000, 10000, 0}},
+                       {}, true);
+    // A quarter arc from 0° to 90° around the origin, radius 5000.
+    cad::AddArc(d, {0, 0, 0}, 5000, 0, std::numbers::pi / 2);
+    // A text turned by 90°: it runs upwards from (-6000, -8000).
+    cad::Entity& t = cad::AddText(d, "WWWWW", {-6000, -8000, 0}, 600);
+    std::get<cad::TextGeom>(t.geometry).rotation = std::numbers::pi / 2;
+    // A block with a line from (0, 0) to (1000, 0), inserted at (6000, -6000) turned by 90°
+    // and scaled 2: the line runs from (6000, -6000) up to (6000, -4000).
+    cad::BlockDef& block = d.AddBlock("B", {0, 0, 0});
+    cad::Entity line;
+    line.type = "LINE";
+    line.geometry = cad::LineGeom{{0, 0, 0}, {1000, 0, 0}};
+    d.AddToBlock(block, line);
+    cad::AddInsert(d, "B", {6000, -6000, 0}, 2, std::numbers::pi / 2);
+
+    fs::path file = Temp("angles.png");
+    SavePng(d, file.string());
+    QImage image(QString::fromStdString(file.string()));
+    const double r45 = 5000 / std::numbers::sqrt2;
+    EXPECT_LT(Darkest(image, Device(d, image, r45, r45)), 100) << "arc at 45°";
+    EXPECT_EQ(Darkest(image, Device(d, image, -r45, r45)), 255) << "no arc at 135°";
+    EXPECT_EQ(Darkest(image, Device(d, image, r45, -r45)), 255) << "no arc at 315°";
+    // The turned text: ink left of its baseline, above its start, none below or right of it.
+    EXPECT_GT(DarkPixelsIn(image, QRect(Device(d, image, -6500, -7500), Device(d, image, -6100, -5000))), 20);
+    EXPECT_EQ(DarkPixelsIn(image, QRect(Device(d, image, -5900, -7500), Device(d, image, -5000, -5000))), 0);
+    EXPECT_LT(Darkest(image, Device(d, image, 6000, -5000)), 100) << "inserted line";
+    EXPECT_EQ(Darkest(image, Device(d, image, 7000, -6000)), 255) << "not turned the other way";
+}
+
 TEST_F(PictureTest, SvgDrawsTheSameLineAndText) {
     cad::Drawing d = SampleDrawing();
     fs::path file = Temp("sample.svg");
