@@ -86,6 +86,12 @@ std::optional<Tags> HeaderGroup(const std::string& name, const host::Variable& v
         if (known == KnownVariables().end() || (r12 && known->second.r2000)) return std::nullopt;
         code = known->second.code;
     }
+    // A value of another kind than the group holds (a repeated variable, say) is not written.
+    const ValueKind kind = ValueKindOf(code);
+    const bool isPoint = std::holds_alternative<Point3>(value), isText = std::holds_alternative<std::string>(value);
+    if ((code == 10) != isPoint || (isText && (kind == ValueKind::Real || kind == ValueKind::Integer)) ||
+        (!isText && (kind == ValueKind::Text || kind == ValueKind::Handle)))
+        return std::nullopt;
     Tags out{Tag{9, "$" + name}};
     if (const auto* p = std::get_if<Point3>(&value); p && code == 10) {
         out.push_back(Tag{10, FormatReal(p->x)});
