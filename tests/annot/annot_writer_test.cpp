@@ -2,12 +2,16 @@
 // number placement, records, creation order and the creation log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "annot/AnnotationWriter.h"
+#include "annot/HostPoints.h"
+#include "annot/RegionSplit.h"
 #include "area/AreaRecords.h"
 #include "cad/Drawing.h"
 #include "EngineFixture.h"
@@ -256,6 +260,46 @@ TEST(WrittenSegments, SameEndsWithinTheToleranceEitherWay) {
     EXPECT_TRUE(w.Contains({10.0009, 0.0009}, {0, 0}));
     EXPECT_FALSE(w.Contains({10.0011, 0}, {0, 0}));
     EXPECT_FALSE(w.Contains({0, 0}, {0, 10}));
+}
+
+}  // namespace
+}  // namespace orvik
+
+namespace orvik {
+namespace {
+
+// The triangles of random split polygons, thin ones included: every number, by either method,
+// lies inside its own triangle.
+TEST(WriteNumber, EveryNumberLiesInsideItsTriangle) {
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int triangles = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 4 + trial % 9;
+        std::vector<double> angles(static_cast<std::size_t>(n));
+        for (double& a : angles) a = unit(rng) * 2 * kPi;
+        std::sort(angles.begin(), angles.end());
+        std::vector<TAcadPoint> outline;
+        for (double a : angles) {
+            const double r = 1000 + 9000 * unit(rng);
+            outline.push_back({r * std::cos(a), r * std::sin(a), 0});
+        }
+        const RegionTriangulation split = TriangulateRegion(outline, 50000);
+        for (const TAcadTriangle& t : split.triangles) {
+            WriterFixture f;
+            TAcadPoint baseStart, baseEnd, apex, foot = t.p1;
+            FindAltitude(t, baseStart, baseEnd, apex, foot);
+            WriteNumberThreeSide(f.target, t, 1, 500, 400, f.angles);
+            WriteNumberBaseHeight(f.target, t, baseStart, baseEnd, apex, foot, 2, 500, 400, f.angles);
+            const host::Point3 a = ToHost(t.p1), b = ToHost(t.p2), c = ToHost(t.p3);
+            for (const cad::Entity* number : f.NumberTexts()) {
+                EXPECT_TRUE(testing::InsideTriangle(testing::TextOf(number).alignment, a, b, c, 1e-3))
+                    << "trial " << trial << " number " << testing::TextOf(number).text;
+            }
+            ++triangles;
+        }
+    }
+    EXPECT_GT(triangles, 200);
 }
 
 }  // namespace
