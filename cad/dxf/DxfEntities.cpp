@@ -502,6 +502,20 @@ void ReadEntityFields(Entity& e)
 
 namespace {
 
+// TEXT has two AcDbText subclasses; the vertical alignment (73) belongs to the second.
+void KeepVerticalAlignmentInSecondSubclass(Tags& tags)
+{
+    const Tag marker{100, "AcDbText"};
+    const auto first = std::find(tags.begin(), tags.end(), marker);
+    if (first == tags.end()) return;
+    const auto second = std::find(first + 1, tags.end(), marker);
+    const auto valign = std::find_if(tags.begin(), tags.end(), [](const Tag& t) { return t.code == 73; });
+    if (second == tags.end() || valign == tags.end() || valign > second) return;
+    const Tag moved = *valign;
+    const auto at = tags.erase(valign);
+    tags.insert(std::find(at, tags.end(), marker) + 1, moved);
+}
+
 // A leader's arrow size and block as the dimension-style override other CADs read
 // (application ACAD, "DSTYLE": 41 = DIMASZ, 341 = DIMLDRBLK).
 std::vector<XDataApp> WithLeaderStyle(const Entity& e, const EntityStyle& style)
@@ -575,6 +589,7 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
         out = MergeTyped(body, typed, modeled);
     } else {
         out = MergeTyped(body, typed, modeled);
+        if (e.type == "TEXT") KeepVerticalAlignmentInSecondSubclass(out);
     }
     const Tags originalXData(e.tags.begin() + static_cast<std::ptrdiff_t>(xdata), e.tags.begin() + static_cast<std::ptrdiff_t>(end));
     AppendXData(out, xdataOut, originalXData);
