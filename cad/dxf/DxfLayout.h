@@ -17,6 +17,8 @@ inline std::string TableHead(const std::string& name) { return "TABLE:" + name +
 inline std::string TableEntries(const std::string& name) { return "TABLE:" + name; }
 inline std::string TableEnd(const std::string& name) { return "TABLE:" + name + ":END"; }
 inline std::string TableCount(const std::string& name) { return "#COUNT:" + name; }
+// 999 comments written before the section numbered `index` (or before EOF).
+inline std::string Comments(std::size_t index) { return "#COMMENTS:" + std::to_string(index); }
 inline std::string OrphanRecord(const std::string& name) { return "BLOCK_RECORD:ORPHAN:" + name; }
 
 }  // namespace orvik::cad::dxf::layout

@@ -60,6 +60,10 @@ public:
         Tags& sections = d_.passthrough[layout::kSections];
         while (i_ < t_.size()) {
             if (Is(i_, 0, "EOF")) break;
+            if (t_[i_].code == 999) {  // comments between sections, as some writers put first
+                d_.passthrough[layout::Comments(sections.size())].push_back(std::move(t_[i_++]));
+                continue;
+            }
             if (!Is(i_, 0, "SECTION")) Fail(i_, "expected \"0 SECTION\", found \"" + std::to_string(t_[i_].code) + " " + t_[i_].value.substr(0, 40) + "\"");
             ++i_;
             if (i_ >= t_.size() || t_[i_].code != 2) Fail(i_, "section name (group 2) expected");

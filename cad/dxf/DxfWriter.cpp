@@ -104,9 +104,16 @@ public:
         // The header is written last: it carries the handle seed, known only at the end.
         std::vector<std::string> parts(names.size());
         std::size_t headerAt = names.size();
+        const Tags* sectionsRead = Find(d_, layout::kSections);
+        const auto commentsBefore = [&](const std::string& name) -> const Tags* {
+            for (std::size_t j = 0; j < sectionsRead->size(); ++j)
+                if ((*sectionsRead)[j].value == name) return Find(d_, layout::Comments(j));
+            return nullptr;
+        };
         for (std::size_t k = 0; k < names.size(); ++k) {
             Output out(codec);
             const std::string& name = names[k];
+            if (const Tags* comments = commentsBefore(name)) out.Put(*comments);
             if (name == "HEADER") {
                 headerAt = k;
                 continue;
@@ -122,6 +129,7 @@ public:
         }
         if (headerAt < names.size()) {
             Output out(codec);
+            if (const Tags* comments = commentsBefore("HEADER")) out.Put(*comments);
             out.Put(0, "SECTION");
             out.Put(2, "HEADER");
             WriteHeader(out);
@@ -133,6 +141,11 @@ public:
         std::string text;
         text.reserve(size);
         for (const auto& p : parts) text += p;
+        if (const Tags* comments = Find(d_, layout::Comments(sectionsRead->size()))) {
+            Output out(codec);
+            out.Put(*comments);
+            text += out.Text();
+        }
         text += "  0\nEOF\n";
         return text;
     }

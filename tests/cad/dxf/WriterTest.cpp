@@ -194,3 +194,17 @@ TEST(Writer, LeaderCarriesItsArrowAsAStyleOverride)
 
 }  // namespace
 }  // namespace orvik::cad::dxf
+
+namespace orvik::cad::dxf {
+namespace {
+
+TEST(Writer, CommentsBetweenSectionsStayInPlace)
+{
+    const std::string in = "999\ndxfrw 0.6.3\n" + kR2000.substr(0, kR2000.size() - 8) + "999\nlast words\n  0\nEOF\n";
+    const std::string out = WriteDxf(ReadDxf(in, "commented.dxf"));
+    EXPECT_EQ(out.rfind("999\ndxfrw 0.6.3\n  0\nSECTION\n", 0), 0u);
+    EXPECT_NE(out.find("ENDSEC\n999\nlast words\n  0\nEOF\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvik::cad::dxf
