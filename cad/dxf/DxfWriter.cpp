@@ -42,12 +42,11 @@ const Tags* Find(const Drawing& d, const std::string& key)
     return it == d.passthrough.end() ? nullptr : &it->second;
 }
 
-std::string FirstValue(const Tags& tags, int code)
+// Value of the first `code` group from `from` up to the next 0 group.
+std::string FirstValue(const Tags& tags, int code, std::size_t from = 0)
 {
-    for (const Tag& t : tags) {
-        if (t.code == 0) break;
-        if (t.code == code) return t.value;
-    }
+    for (std::size_t i = from; i < tags.size() && tags[i].code != 0; ++i)
+        if (tags[i].code == code) return tags[i].value;
     return {};
 }
 
@@ -305,7 +304,7 @@ private:
         std::set<std::string> known;
         if (const Tags* entries = Find(d_, layout::TableEntries("APPID")))
             for (std::size_t i = 0; i < entries->size(); ++i)
-                if ((*entries)[i].code == 0) known.insert(Upper(FirstValue(Tags(entries->begin() + static_cast<std::ptrdiff_t>(i) + 1, entries->end()), 2)));
+                if ((*entries)[i].code == 0) known.insert(Upper(FirstValue(*entries, 2, i + 1)));
         std::vector<std::string> missing;
         for (const std::string& app : XDataApps())
             if (!known.count(Upper(app))) missing.push_back(app);
@@ -408,8 +407,12 @@ private:
                 }
             }
         }
+        std::set<std::string> named;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (out[i].code == 0) named.insert(FirstValue(out, 2, i + 1));
         for (std::size_t k = 0; k < d_.blocks.size(); ++k) {
-            if (done[k] || d_.blocks[k].erased) continue;
+            // One record per name: a second definition of a name gets none.
+            if (done[k] || d_.blocks[k].erased || !named.insert(d_.blocks[k].name).second) continue;
             out.push_back(Tag{0, "BLOCK_RECORD"});
             Tags body = BlockRecordBody(d_.blocks[k]);
             out.insert(out.end(), body.begin(), body.end());
