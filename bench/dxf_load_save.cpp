@@ -52,6 +52,7 @@ const std::filesystem::path& BenchFile()
 
 void BM_LoadDxf(benchmark::State& state)
 {
+    BenchFile();  // made once, outside the timing
     for (auto _ : state) benchmark::DoNotOptimize(dxf::LoadDxf(BenchFile()));
 }
 BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
