@@ -210,6 +210,18 @@ bool TextCodec::DecodeInPlace(std::string& text)
     return true;
 }
 
+bool TextCodec::ReadsBackAs(std::string_view bytes, std::string_view utf8)
+{
+    char back[16];
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* dst = back;
+    std::size_t outLeft = sizeof back;
+    iconv(impl_->toUtf8, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(impl_->toUtf8, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) return false;
+    return std::string_view(back, sizeof back - outLeft) == utf8;
+}
+
 std::string TextCodec::Encode(std::string_view utf8)
 {
     if (!impl_ || IsAscii(utf8)) return std::string(utf8);
@@ -234,10 +246,14 @@ std::string TextCodec::Encode(std::string_view utf8)
         char* dst = buf;
         std::size_t outLeft = sizeof buf;
         iconv(impl_->fromUtf8, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(impl_->fromUtf8, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1))
-            AppendEscape(out, cp);
+        const bool converted = iconv(impl_->fromUtf8, &in, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1);
+        const std::string_view bytes(buf, sizeof buf - outLeft);
+        // Some code-page tables map a character to bytes that read back as another one
+        // (CP932: U+00D7 → 0xD7, which is ﾗ); such a character travels as an escape.
+        if (converted && ReadsBackAs(bytes, utf8.substr(i, n)))
+            out += bytes;
         else
-            out.append(buf, sizeof buf - outLeft);
+            AppendEscape(out, cp);
         i += n;
     }
     return out;

@@ -33,6 +33,8 @@ public:
     bool IsUtf8() const { return impl_ == nullptr; }
 
 private:
+    bool ReadsBackAs(std::string_view bytes, std::string_view utf8);
+
     struct Impl;
     explicit TextCodec(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -54,16 +54,15 @@ std::string ValueText(int code, const host::Variable& value)
 
 host::Variable HeaderValue(const Tags& group)
 {
-    for (const Tag& t : group)
-        if (t.code == 10) {
-            Point3 p;
-            for (const Tag& u : group) {
-                if (u.code == 10) p.x = RealValue(u.value);
-                else if (u.code == 20) p.y = RealValue(u.value);
-                else if (u.code == 30) p.z = RealValue(u.value);
-            }
-            return p;
+    if (group.size() > 1 && group[1].code == 10) {
+        Point3 p;
+        for (const Tag& u : group) {
+            if (u.code == 10) p.x = RealValue(u.value);
+            else if (u.code == 20) p.y = RealValue(u.value);
+            else if (u.code == 30) p.z = RealValue(u.value);
         }
+        return p;
+    }
     if (group.size() < 2) return std::string();
     const Tag& v = group[1];
     switch (ValueKindOf(v.code)) {

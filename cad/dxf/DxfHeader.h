@@ -8,8 +8,8 @@
 
 namespace orvik::cad::dxf {
 
-// The value of one header group (group[0] is "9 $NAME"): a point when it has a 10 group,
-// otherwise its first value typed by its group code.
+// The value of one header group (group[0] is "9 $NAME"): a point when its first value is a
+// 10 group, otherwise its first value typed by its group code.
 host::Variable HeaderValue(const Tags& group);
 
 // The groups of a header variable with `value`, shaped like `original` (same codes) when

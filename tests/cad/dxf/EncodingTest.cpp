@@ -19,6 +19,8 @@ TEST(TextCodec, Cp932BothWaysWithEscapesForWhatItLacks)
     // A backslash that is no escape stays as it is.
     EXPECT_EQ(cp932.Decode("\\P\\U+12").value(), "\\P\\U+12");
     EXPECT_FALSE(cp932.Decode("\x81").has_value());  // a lead byte without its trail byte
+    // × has no byte form that reads back as itself: it travels as an escape and comes back.
+    EXPECT_EQ(cp932.Decode(cp932.Encode("3×4")).value(), "3×4");
 }
 
 TEST(TextCodec, Cp1252AndUtf8)
