@@ -1,5 +1,7 @@
 #include "app/IniFile.h"
 
+#include "app/Utf.h"
+
 #include <algorithm>
 
 namespace orvik::app {

@@ -26,8 +26,6 @@ std::string_view ByteOrderMark(TextEncoding encoding);
 // Bytes of one code unit (2 for UTF-16, else 1).
 int CodeUnitSize(TextEncoding encoding);
 
-bool IsValidUtf8(std::string_view bytes);
-
 struct Decoded {
     std::string text;    // UTF-8
     bool lossy = false;  // some bytes could not be decoded and became U+FFFD

@@ -1,5 +1,7 @@
 #include "cad/dxf/DxfEncoding.h"
 
+#include "app/Utf.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -15,46 +17,6 @@ bool IsAscii(std::string_view s)
     for (unsigned char c : s)
         if (c >= 0x80) return false;
     return true;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Length of the UTF-8 sequence at s[0] and its code point; 0 when malformed.
-std::size_t ReadUtf8(std::string_view s, char32_t& cp)
-{
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t len;
-    if (b0 < 0x80) { cp = b0; return 1; }
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-    else return 0;
-    if (s.size() < len) return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
 }
 
 int HexDigit(char c)
@@ -94,12 +56,12 @@ std::string DecodeEscapes(std::string_view s)
                 cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(lo) - 0xDC00);
                 i += 7;
             } else {
-                cp = 0xFFFD;
+                cp = app::kReplacementCharacter;
             }
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            cp = 0xFFFD;
+            cp = app::kReplacementCharacter;
         }
-        AppendUtf8(out, cp);
+        app::AppendUtf8(out, cp);
     }
     return out;
 }
@@ -121,18 +83,6 @@ void AppendEscape(std::string& out, char32_t cp)
 }
 
 }  // namespace
-
-bool IsValidUtf8(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) { ++i; continue; }
-        char32_t cp;
-        const std::size_t n = ReadUtf8(s.substr(i), cp);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
 
 std::optional<std::string> IconvNameOfCodePage(std::string_view name)
 {
@@ -182,7 +132,7 @@ TextCodec TextCodec::CodePage(const std::string& iconvName)
 std::optional<std::string> TextCodec::Decode(std::string_view raw)
 {
     if (!impl_) {
-        if (IsAscii(raw) || IsValidUtf8(raw)) return std::string(raw);
+        if (IsAscii(raw) || app::IsValidUtf8(raw)) return std::string(raw);
         return std::nullopt;
     }
     if (IsAscii(raw)) return DecodeEscapes(raw);
@@ -203,7 +153,7 @@ bool TextCodec::DecodeInPlace(std::string& text)
         if (impl_ && text.find('\\') != std::string::npos) text = DecodeEscapes(text);
         return true;
     }
-    if (!impl_) return IsValidUtf8(text);
+    if (!impl_) return app::IsValidUtf8(text);
     auto decoded = Decode(text);
     if (!decoded) return false;
     text = std::move(*decoded);
@@ -230,7 +180,7 @@ std::string TextCodec::Encode(std::string_view utf8)
     char buf[64];
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
-        std::size_t n = ReadUtf8(utf8.substr(i), cp);
+        std::size_t n = app::ReadUtf8(utf8.substr(i), cp);
         if (n == 0) {  // malformed input: keep the byte's code point as an escape
             AppendEscape(out, static_cast<unsigned char>(utf8[i]));
             ++i;

@@ -40,7 +40,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// True when `s` is well-formed UTF-8.
-bool IsValidUtf8(std::string_view s);
-
 }  // namespace orvik::cad::dxf
