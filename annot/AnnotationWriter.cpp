@@ -205,4 +205,43 @@ void WrittenSegments::Add(const TAcadPoint& a, const TAcadPoint& b) {
     segments_.push_back({a, b});
 }
 
+void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
+                            double sideTextHeight, double scaleDivisor,
+                            const host::AngleSettings& angles, WrittenSegments& written,
+                            NumberSizeRead numberSizeRead) {
+    app::ToolSettings& s = target.settings;
+    double radius = 0;
+    double height = 0;
+    auto readNumberSize = [&] {
+        radius = app::TextToReal(s.numberRadius);
+        height = app::TextToReal(s.numberTextHeight);
+    };
+    if (numberSizeRead == NumberSizeRead::BeforeTexts) readNumberSize();
+    if (s.method == 1) {
+        TAcadPoint baseStart, baseEnd, apex, foot = t.p1;
+        FindAltitude(t, baseStart, baseEnd, apex, foot);
+        if (!written.Contains(baseStart, baseEnd)) {
+            WriteLengthText(target, baseStart, baseEnd, sideTextHeight, scaleDivisor, angles,
+                            false, s.textLayer);
+            written.Add(baseStart, baseEnd);
+        }
+        WriteLengthText(target, apex, foot, sideTextHeight, scaleDivisor, angles, false,
+                        s.textLayer);
+        DrawSideLine(target, apex, foot, false, s.heightLayer);
+        if (numberSizeRead == NumberSizeRead::AtNumber) readNumberSize();
+        WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, s.nextNumber, radius,
+                              height, angles);
+    } else {
+        for (const auto& [a, b] : {std::pair{t.p1, t.p2}, {t.p2, t.p3}, {t.p3, t.p1}}) {
+            if (written.Contains(a, b)) continue;
+            WriteLengthText(target, a, b, sideTextHeight, scaleDivisor, angles, false,
+                            s.textLayer);
+            written.Add(a, b);
+        }
+        if (numberSizeRead == NumberSizeRead::AtNumber) readNumberSize();
+        WriteNumberThreeSide(target, t, s.nextNumber, radius, height, angles);
+    }
+    app::SetNextNumber(s, s.nextNumber + 1);
+}
+
 }  // namespace orvik

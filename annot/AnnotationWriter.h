@@ -84,4 +84,17 @@ private:
     std::vector<TAcadLine> segments_;
 };
 
+// When a run reads the number radius and number text height settings, which throw on a bad
+// value: before any of the triangle's texts, or only when its number is written.
+enum class NumberSizeRead { BeforeTexts, AtNumber };
+
+// One triangle of a command run that writes each shared side's length once: with the base-height
+// method the base's length (unless listed), the height's length, the height line and the number;
+// otherwise each unlisted side's length and the number. Lists the sides it writes, then advances
+// nextNumber.
+void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
+                            double sideTextHeight, double scaleDivisor,
+                            const host::AngleSettings& angles, WrittenSegments& written,
+                            NumberSizeRead numberSizeRead);
+
 }  // namespace orvik

@@ -55,33 +55,8 @@ void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group) {
             continue;
         }
         annotated.push_back(t);
-        if (s.method == 1) {
-            TAcadPoint baseStart, baseEnd, apex, foot = t.p1;
-            FindAltitude(t, baseStart, baseEnd, apex, foot);
-            if (!written.Contains(baseStart, baseEnd)) {
-                WriteLengthText(target, baseStart, baseEnd, sideTextHeight, scaleDivisor, angles,
-                                false, s.textLayer);
-                written.Add(baseStart, baseEnd);
-            }
-            WriteLengthText(target, apex, foot, sideTextHeight, scaleDivisor, angles, false,
-                            s.textLayer);
-            auto line = doc.ModelSpace()->AddLine(ToHost(apex), ToHost(foot));
-            line->SetLayer(s.heightLayer);
-            line->Update();
-            WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, s.nextNumber,
-                                  app::TextToReal(s.numberRadius),
-                                  app::TextToReal(s.numberTextHeight), angles);
-        } else {
-            for (const auto& [a, b] : {std::pair{t.p1, t.p2}, {t.p2, t.p3}, {t.p3, t.p1}}) {
-                if (written.Contains(a, b)) continue;
-                WriteLengthText(target, a, b, sideTextHeight, scaleDivisor, angles, false,
-                                s.textLayer);
-                written.Add(a, b);
-            }
-            WriteNumberThreeSide(target, t, s.nextNumber, app::TextToReal(s.numberRadius),
-                                 app::TextToReal(s.numberTextHeight), angles);
-        }
-        app::SetNextNumber(s, s.nextNumber + 1);
+        AnnotateListedTriangle(target, t, sideTextHeight, scaleDivisor, angles, written,
+                               NumberSizeRead::AtNumber);
     }
     run.BringHostToFront();
 }

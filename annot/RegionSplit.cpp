@@ -210,35 +210,10 @@ void AnnotateRegion(host::CommandRun& run, const std::vector<TAcadTriangle>& tri
                     double sideTextHeight, double scaleDivisor,
                     const host::AngleSettings& angles) {
     const WriterTarget target = TargetOf(run);
-    app::ToolSettings& s = run.ctx.settings;
     WrittenSegments written;
     for (const TAcadTriangle& t : triangles) {
-        const int number = s.nextNumber;
-        const double radius = app::TextToReal(s.numberRadius);
-        const double height = app::TextToReal(s.numberTextHeight);
-        if (s.method == 1) {
-            TAcadPoint baseStart, baseEnd, apex, foot = t.p1;
-            FindAltitude(t, baseStart, baseEnd, apex, foot);
-            if (!written.Contains(baseStart, baseEnd)) {
-                WriteLengthText(target, baseStart, baseEnd, sideTextHeight, scaleDivisor, angles,
-                                false, s.textLayer);
-                written.Add(baseStart, baseEnd);
-            }
-            WriteLengthText(target, apex, foot, sideTextHeight, scaleDivisor, angles, false,
-                            s.textLayer);
-            DrawSideLine(target, apex, foot, false, s.heightLayer);
-            WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, number, radius,
-                                  height, angles);
-        } else {
-            for (const auto& [a, b] : {std::pair{t.p1, t.p2}, {t.p2, t.p3}, {t.p3, t.p1}}) {
-                if (written.Contains(a, b)) continue;
-                WriteLengthText(target, a, b, sideTextHeight, scaleDivisor, angles, false,
-                                s.textLayer);
-                written.Add(a, b);
-            }
-            WriteNumberThreeSide(target, t, number, radius, height, angles);
-        }
-        app::SetNextNumber(s, s.nextNumber + 1);
+        AnnotateListedTriangle(target, t, sideTextHeight, scaleDivisor, angles, written,
+                               NumberSizeRead::BeforeTexts);
     }
 }
 
