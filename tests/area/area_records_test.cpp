@@ -13,29 +13,13 @@
 #include "cad/Drawing.h"
 #include "cad/Engine.h"
 #include "cad/Operator.h"
-#include "host/CommandFrame.h"
-#include "host/MemoryDesktop.h"
-#include "host/ModuleState.h"
-#include "host/RecordingMessageSink.h"
 #include "host/testing/FaultSweep.h"
+#include "tests/annot/EngineFixture.h"
 
 namespace orvik {
 namespace {
 
-struct Harness {
-    cad::Engine engine;
-    std::shared_ptr<cad::ScriptedOperator> user = std::make_shared<cad::ScriptedOperator>();
-    std::shared_ptr<host::IHostConnector> connector = engine.Connector();
-    host::MemoryDesktop desktop;
-    host::RecordingMessageSink messages;
-    app::ToolSettings settings;
-    host::ModuleState state;
-    host::CommandContext ctx{*connector, desktop, messages, settings, state};
-
-    Harness() {
-        engine.SetRunning(true);
-        engine.SetOperator(user);
-    }
+struct Harness : testing::EngineFixture {
     std::shared_ptr<host::IDocument> Doc() { return engine.Application()->ActiveDocument(); }
 
     // A number text through the host, with a record when sides are given.
