@@ -50,6 +50,9 @@ struct BuildCase {
     bool asked;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+
 class BaselineBuild : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(BaselineBuild, ThirdVertexAndSide) {

@@ -44,6 +44,9 @@ struct SplitCase {
     std::vector<Index> cuts;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class RegionSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(RegionSplit, CutsNumbersAndLengthsOfTheSplit) {

@@ -27,6 +27,9 @@ struct SplitCase {
     std::vector<Index> cuts;       // from, to
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitCases : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCases, GivesTheExactTrianglesAndCuts) {

@@ -27,6 +27,9 @@ struct TwoSideCase {
     std::vector<double> record;  // a, b, c when completed
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TwoSideCase& c, std::ostream* os) { *os << c.name; }
+
 const char* const kNotJoined = "2 線分の端点がつながっていません．";
 
 class TwoSides : public ::testing::TestWithParam<TwoSideCase> {};

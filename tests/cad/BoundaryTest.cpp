@@ -29,6 +29,9 @@ struct BoundaryCase {
     std::vector<V> expected;  // empty: no boundary
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.name; }
+
 const double kQuarterBulge = std::tan(std::numbers::pi / 8);
 
 const std::vector<BoundaryCase> kCases = {

@@ -116,6 +116,9 @@ struct QuietCase {
     const char* logged;  // part of a log line; "" = nothing in particular
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<QuietCase> kQuietCases = {
     {"escape alone", "\x1b", "*Cancel*"},
     {"cancel character", "\x03", "*Cancel*"},

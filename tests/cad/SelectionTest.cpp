@@ -51,6 +51,9 @@ struct SelectCase {
     std::set<std::string> expected;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
+
 const Point3 kFarLow{-100, -100, 0}, kFarHigh{200, 200, 0};
 
 const std::vector<SelectCase> kSelectCases = {

@@ -26,6 +26,9 @@ struct BadCase {
     const char* reason;  // part of the message
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, ErrorNamesFileAndLine)

@@ -66,6 +66,9 @@ struct Source {
     const char* codePage;  // "" = ezdxf's default
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Source& c, std::ostream* os) { *os << c.name; }
+
 class WrittenFile : public ::testing::TestWithParam<Source> {};
 
 TEST_P(WrittenFile, EzdxfAuditsItAndReadsTheRecords)

@@ -17,6 +17,9 @@ struct RichCase {
     const char* codePage;  // "" = ezdxf's default
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RichCase& c, std::ostream* os) { *os << c.version << ' ' << c.codePage; }
+
 class RichRoundTrip : public ::testing::TestWithParam<RichCase> {};
 
 // Same typed content and same kept groups.
