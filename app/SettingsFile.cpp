@@ -1,18 +1,12 @@
 #include "app/SettingsFile.h"
 
-#include <cerrno>
-#include <cstring>
+#include "app/AtomicFile.h"
+
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace orvik::app {
 
@@ -41,17 +35,6 @@ std::optional<std::string> ReadBytes(const fs::path& file) {
 int IntegerOr(const std::optional<std::string>& value, int fallback) {
     return value ? TextToIntDef(*value, fallback) : fallback;
 }
-
-#ifndef _WIN32
-// Pushes the written bytes to the disk before the rename makes them the settings file.
-bool SyncToDisk(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-#endif
 
 }  // namespace
 
@@ -139,37 +122,10 @@ void ReplaceFileContents(const fs::path& file, std::string_view bytes) {
     // Through a link the target is replaced, not the link.
     fs::path target = fs::is_symlink(file, error) ? fs::weakly_canonical(file, error) : file;
     if (error || target.empty()) target = file;
-
-    std::random_device random;
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(random());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) WriteFailed(file, std::strerror(errno));
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            const std::string reason = std::strerror(errno);
-            out.close();
-            fs::remove(temp, error);
-            WriteFailed(file, reason);
-        }
-    }
-    if (fs::exists(target, error)) {
-        fs::permissions(temp, fs::status(target, error).permissions(), error);
-    }
-#ifndef _WIN32
-    if (!SyncToDisk(temp)) {
-        const std::string reason = std::strerror(errno);
-        fs::remove(temp, error);
-        WriteFailed(file, reason);
-    }
-#endif
-    fs::rename(temp, target, error);
-    if (error) {
-        const std::string reason = error.message();
-        fs::remove(temp, error);
-        WriteFailed(file, reason);
+    try {
+        WriteFileAtomically(target, bytes);
+    } catch (const std::exception& e) {
+        WriteFailed(file, e.what());
     }
 }
 

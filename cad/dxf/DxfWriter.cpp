@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "cad/dxf/AtomicFile.h"
+#include "app/AtomicFile.h"
 #include "cad/dxf/DxfEncoding.h"
 #include "cad/dxf/DxfEntities.h"
 #include "cad/dxf/DxfExtents.h"
@@ -610,7 +610,7 @@ void SaveDxf(const Drawing& drawing, const std::filesystem::path& file)
     std::string bytes;
     try {
         bytes = WriteDxf(drawing);
-        WriteFileAtomically(file, bytes);
+        app::WriteFileAtomically(file, bytes);
     } catch (const DxfError&) {
         throw;
     } catch (const std::exception& e) {

@@ -1,4 +1,4 @@
-#include "cad/dxf/AtomicFile.h"
+#include "app/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace orvik::cad::dxf {
+namespace orvik::app {
 
 namespace {
 
@@ -57,4 +57,4 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     }
 }
 
-}  // namespace orvik::cad::dxf
+}  // namespace orvik::app
