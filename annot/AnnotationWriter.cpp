@@ -205,11 +205,26 @@ void WrittenSegments::Add(const TAcadPoint& a, const TAcadPoint& b) {
     segments_.push_back({a, b});
 }
 
+ListAnnotation PrepareListAnnotation(host::CommandRun& run) {
+    app::ToolSettings& s = run.ctx.settings;
+    host::IDocument& doc = *run.doc;
+    ListAnnotation values;
+    values.sideTextHeight = app::TextToReal(s.sideTextHeight);
+    values.scaleDivisor = app::TextToReal(s.scaleDivisor);
+    host::EnsureLayer(doc, s.textLayer, false);
+    host::EnsureLayer(doc, s.sideLayer, false);
+    host::EnsureLayer(doc, s.heightLayer, false);
+    values.angles = host::ReadAngleSettings(doc);
+    return values;
+}
+
 void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
-                            double sideTextHeight, double scaleDivisor,
-                            const host::AngleSettings& angles, WrittenSegments& written,
+                            const ListAnnotation& values, WrittenSegments& written,
                             NumberSizeRead numberSizeRead) {
     app::ToolSettings& s = target.settings;
+    const double sideTextHeight = values.sideTextHeight;
+    const double scaleDivisor = values.scaleDivisor;
+    const host::AngleSettings& angles = values.angles;
     double radius = 0;
     double height = 0;
     auto readNumberSize = [&] {

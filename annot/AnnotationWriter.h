@@ -88,13 +88,22 @@ private:
 // value: before any of the triangle's texts, or only when its number is written.
 enum class NumberSizeRead { BeforeTexts, AtNumber };
 
+// What the commands that annotate a list of triangles read before they draw: the side text
+// height and the scale as reals, the three layers made sure of (none made current), and the
+// drawing's angle settings.
+struct ListAnnotation {
+    double sideTextHeight = 0;
+    double scaleDivisor = 1;
+    host::AngleSettings angles;
+};
+ListAnnotation PrepareListAnnotation(host::CommandRun& run);
+
 // One triangle of a command run that writes each shared side's length once: with the base-height
 // method the base's length (unless listed), the height's length, the height line and the number;
 // otherwise each unlisted side's length and the number. Lists the sides it writes, then advances
 // nextNumber.
 void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
-                            double sideTextHeight, double scaleDivisor,
-                            const host::AngleSettings& angles, WrittenSegments& written,
+                            const ListAnnotation& values, WrittenSegments& written,
                             NumberSizeRead numberSizeRead);
 
 }  // namespace orvik

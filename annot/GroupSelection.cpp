@@ -24,14 +24,7 @@ bool SameTriangle(const TAcadTriangle& a, const TAcadTriangle& b) {
 }
 
 void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group) {
-    app::ToolSettings& s = run.ctx.settings;
-    host::IDocument& doc = *run.doc;
-    const double sideTextHeight = app::TextToReal(s.sideTextHeight);
-    const double scaleDivisor = app::TextToReal(s.scaleDivisor);
-    host::EnsureLayer(doc, s.textLayer, false);
-    host::EnsureLayer(doc, s.sideLayer, false);
-    host::EnsureLayer(doc, s.heightLayer, false);
-    const host::AngleSettings angles = host::ReadAngleSettings(doc);
+    const ListAnnotation values = PrepareListAnnotation(run);
 
     if (!group.polylines.empty()) PolylinesToSegments(group.lines, group.polylines, group.vertices);
     if (group.lines.empty()) {
@@ -55,8 +48,7 @@ void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group) {
             continue;
         }
         annotated.push_back(t);
-        AnnotateListedTriangle(target, t, sideTextHeight, scaleDivisor, angles, written,
-                               NumberSizeRead::AtNumber);
+        AnnotateListedTriangle(target, t, values, written, NumberSizeRead::AtNumber);
     }
     run.BringHostToFront();
 }

@@ -207,13 +207,11 @@ std::vector<TAcadPoint> TraceOutline(host::CommandRun& run, const TAcadPoint& pi
 }
 
 void AnnotateRegion(host::CommandRun& run, const std::vector<TAcadTriangle>& triangles,
-                    double sideTextHeight, double scaleDivisor,
-                    const host::AngleSettings& angles) {
+                    const ListAnnotation& values) {
     const WriterTarget target = TargetOf(run);
     WrittenSegments written;
     for (const TAcadTriangle& t : triangles) {
-        AnnotateListedTriangle(target, t, sideTextHeight, scaleDivisor, angles, written,
-                               NumberSizeRead::BeforeTexts);
+        AnnotateListedTriangle(target, t, values, written, NumberSizeRead::BeforeTexts);
     }
 }
 
@@ -253,12 +251,7 @@ RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, doubl
 void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate) {
     app::ToolSettings& s = run.ctx.settings;
     host::IDocument& doc = *run.doc;
-    const double sideTextHeight = app::TextToReal(s.sideTextHeight);
-    const double scaleDivisor = app::TextToReal(s.scaleDivisor);
-    host::EnsureLayer(doc, s.textLayer, false);
-    host::EnsureLayer(doc, s.sideLayer, false);
-    host::EnsureLayer(doc, s.heightLayer, false);
-    const host::AngleSettings angles = host::ReadAngleSettings(doc);
+    const ListAnnotation values = PrepareListAnnotation(run);
     const double viewSize = host::AsReal(doc.GetVariable("VIEWSIZE"));
 
     const std::vector<TAcadPoint> outline = TraceOutline(run, pick);
@@ -273,7 +266,7 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate) {
         if (!split.ok) {
             run.ShowMessage("分割に失敗しました．", "IJ_Orvik");
         } else if (annotate) {
-            AnnotateRegion(run, split.triangles, sideTextHeight, scaleDivisor, angles);
+            AnnotateRegion(run, split.triangles, values);
         }
     }
     run.BringHostToFront();
