@@ -6,11 +6,12 @@
 
 #include <clocale>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/CommaLocale.h"
 
 namespace orvik::app {
 namespace {
@@ -355,25 +356,9 @@ TEST_F(SettingsFileTest, WritesThroughALinkToItsTarget) {
     EXPECT_EQ(IniFile::FromBytes(Read()).Get("LT_Orvik", "Keta2"), "4");
 }
 
-// A locale whose decimal separator is a comma, compiled into the test folder when the system
-// has none installed.
-bool UseCommaLocale(const fs::path& dir) {
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8"}) {
-        if (std::setlocale(LC_ALL, name)) return true;
-    }
-    const fs::path locales = dir / "locales";
-    fs::create_directories(locales);
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return false;
-    setenv("LOCPATH", locales.c_str(), 1);
-    const bool ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    unsetenv("LOCPATH");
-    return ok;
-}
-
 TEST_F(SettingsFileTest, CommaDecimalLocaleChangesNothing) {
-    if (!UseCommaLocale(dir_)) GTEST_SKIP() << "no comma-decimal locale available";
+    const testsupport::CommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale available";
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     Write("[Form]\nTop=1234567\n[LT_Orvik]\nKakudo=90.5\nSyakudo=2\n");
     const ToolModel model = Start();

@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
-#include <cstdlib>
 #include <limits>
-#include <locale>
 #include <string>
 
 #include "geom/AcadCtrl2016.h"
-
-// glibc keeps the LOCPATH search list it copies in setlocale for the life of the process; the
-// leak checker of the sanitizer build is told not to report it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+#include "tests/support/CommaLocale.h"
 
 namespace orvik {
 namespace {
@@ -73,43 +66,8 @@ TEST(FormatRounded, OutsideTheUsualDomain) {
     EXPECT_FALSE(FormatRounded(6, 1, 1e300).empty());  // far beyond the domain: some text, no crash
 }
 
-// Switches the C and C++ locales to a comma-decimal one and back. A German locale is generated
-// into the test's temporary folder when the system has none installed.
-class CommaLocale {
-public:
-    CommaLocale() : savedC_(std::setlocale(LC_ALL, nullptr)), savedCpp_() {
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const std::string dir = testing::TempDir() + "orvik_locales";
-            const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
-                                    "/de_DE.UTF-8' >/dev/null 2>&1";
-            if (std::system(cmd.c_str()) == 0) {
-                setenv("LOCPATH", dir.c_str(), 1);
-                std::setlocale(LC_ALL, "de_DE.UTF-8");
-            }
-        }
-        active_ = std::localeconv()->decimal_point == std::string(",");
-        if (active_) {
-            try {
-                std::locale::global(std::locale("de_DE.UTF-8"));
-            } catch (const std::runtime_error&) {
-                active_ = false;
-            }
-        }
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_ALL, savedC_.c_str());
-        std::locale::global(savedCpp_);
-    }
-    bool active() const { return active_; }
-
-private:
-    std::string savedC_;
-    std::locale savedCpp_;
-    bool active_ = false;
-};
-
 TEST(FormatRounded, IgnoresACommaDecimalLocale) {
-    const CommaLocale locale;
+    const testsupport::CommaLocale locale;
     if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale could be set up";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 2.5);
