@@ -71,8 +71,11 @@ std::string DescribeHResult(HRESULT hr) {
     return text;
 }
 
-host::HostError ErrorOf(HRESULT hr, const std::string& text) {
-    return host::HostError(text, KindOf(hr));
+bool IsMissingForm(const host::HostError& e) {
+    const auto* com = dynamic_cast<const ComError*>(&e);
+    if (!com) return false;
+    const HRESULT hr = com->hr();
+    return hr == DISP_E_TYPEMISMATCH || hr == DISP_E_MEMBERNOTFOUND || hr == DISP_E_UNKNOWNNAME;
 }
 
 }  // namespace orvik::win

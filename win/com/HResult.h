@@ -20,7 +20,17 @@ host::HostErrorKind KindOf(HRESULT hr);
 // "0x80010001" and, when the system knows it, its message.
 std::string DescribeHResult(HRESULT hr);
 
-// The HostError of a failed call: text, and the kind of hr.
-host::HostError ErrorOf(HRESULT hr, const std::string& text);
+// A failed COM call: a HostError of the kind of its HRESULT, which it keeps.
+class ComError : public host::HostError {
+public:
+    ComError(HRESULT hr, const std::string& text) : HostError(text, KindOf(hr)), hr_(hr) {}
+    HRESULT hr() const noexcept { return hr_; }
+
+private:
+    HRESULT hr_;
+};
+
+// The member or its argument type is not there: the call may work in another form.
+bool IsMissingForm(const host::HostError& e);
 
 }  // namespace orvik::win

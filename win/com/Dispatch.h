@@ -1,0 +1,71 @@
+// The one late-bound call routine of the COM client: member names resolved once per object type
+// and cached, arguments in the order the host lists them, failures turned into HostError.
+//
+// A call the host rejects as busy (RPC_E_CALL_REJECTED, RPC_E_SERVERCALL_RETRYLATER) is retried
+// here until a deadline, because no message filter of ours would be called (Wine never calls a
+// client's filter); after the deadline it fails with HostErrorKind::Busy.
+#pragma once
+
+#include <oaidl.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "win/com/ComPtr.h"
+#include "win/com/ComValue.h"
+
+namespace orvik::win {
+
+enum class CallKind {
+    Method,  // DISPATCH_METHOD
+    Get,     // DISPATCH_PROPERTYGET
+    Put,     // DISPATCH_PROPERTYPUT, the value as the named DISPID_PROPERTYPUT argument
+};
+
+class Dispatcher {
+public:
+    // How long a call the host rejects as busy is retried.
+    std::chrono::milliseconds busyDeadline{std::chrono::seconds(30)};
+
+    // Calls member of object; type names the object's type (ObjectName, or the role of an
+    // object without one: "Application", "Document", …) and keys the DISPID cache. args in
+    // the order the member lists them. Returns the result (VT_EMPTY when there is none).
+    Variant Invoke(IDispatch* object, const std::string& type, const std::string& member,
+                   CallKind kind, std::initializer_list<const Variant*> args = {});
+
+    // Whether the host answers ObjectID only in its 32-bit form (found at the first call).
+    bool thirtyTwoBitIds = false;
+
+private:
+    DISPID Resolve(IDispatch* object, const std::string& type, const std::string& member);
+
+    std::map<std::string, DISPID, std::less<>> dispids_;
+};
+
+// The state shared by every proxy of one attached host.
+struct ComSession {
+    Dispatcher dispatcher;
+};
+
+// One remote object as a proxy holds it: the session, one reference, its type.
+struct Remote {
+    std::shared_ptr<ComSession> session;
+    ComPtr<IDispatch> object;
+    std::string type;
+
+    Variant Call(const std::string& member, std::initializer_list<const Variant*> args = {}) const;
+    Variant Get(const std::string& member) const;
+    void Put(const std::string& member, const Variant& value) const;
+    // The object a call returns (VT_DISPATCH), with its own reference; fails when none.
+    ComPtr<IDispatch> CallObject(const std::string& member,
+                                 std::initializer_list<const Variant*> args = {}) const;
+    ComPtr<IDispatch> GetObject(const std::string& member) const;
+};
+
+// The reference a VARIANT result holds, shared; HostError(Failed) when it holds no object.
+ComPtr<IDispatch> ObjectOf(const Variant& result, const std::string& member);
+
+}  // namespace orvik::win
