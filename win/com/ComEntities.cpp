@@ -129,8 +129,10 @@ bool IsEntityName(const std::string& name) {
            name != "AcDbGroup" && name != "AcDbLayout";
 }
 
+// The class name of an object not yet typed. Its DISPID is not cached: objects of different
+// types may number ObjectName differently.
 std::string ObjectNameOf(const std::shared_ptr<ComSession>& session, IDispatch* object) {
-    return ToText(*session->dispatcher.Invoke(object, "Object", "ObjectName", CallKind::Get).get());
+    return ToText(*session->dispatcher.Invoke(object, "", "ObjectName", CallKind::Get).get());
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+// The invoke routine against an IDispatch in this process that misbehaves on request.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "win/com/ComConnector.h"
+#include "win/com/Dispatch.h"
+#include "win/com/HResult.h"
+
+namespace orvik::win {
+namespace {
+
+using host::HostError;
+using host::HostErrorKind;
+
+enum Member : DISPID { kValue = 1, kRefuse, kRefuseLater, kEcho };
+
+HRESULT STDMETHODCALLTYPE FillLater(EXCEPINFO* info) {
+    info->bstrDescription = Bstr(std::string("図面が開かれていません")).Detach();
+    info->scode = static_cast<HRESULT>(0x80200011);
+    return S_OK;
+}
+
+// Members: Value (get/put, VT_I4), Refuse (fails with the host's text), RefuseLater (the text
+// comes from the deferred fill-in), Echo (returns its arguments as it received them).
+class FakeObject final : public IDispatch {
+public:
+    int rejects = 0;          // the next calls answered as a busy host would
+    HRESULT fault = S_OK;     // every call answered with this, when set
+    int nameLookups = 0;
+    std::vector<Variant> received;  // rgvarg of the last Echo, as given
+    bool putWasNamed = false;
+    std::int32_t value = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID,
+                                            DISPID* ids) override {
+        if (rejects > 0) {
+            --rejects;
+            return RPC_E_CALL_REJECTED;
+        }
+        ++nameLookups;
+        static const std::map<std::wstring, DISPID> members = {
+            {L"Value", kValue}, {L"Refuse", kRefuse}, {L"RefuseLater", kRefuseLater}, {L"Echo", kEcho}};
+        const auto it = members.find(names[0]);
+        if (it == members.end()) return DISP_E_UNKNOWNNAME;
+        *ids = it->second;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* info, UINT*) override {
+        if (fault != S_OK) return fault;
+        if (rejects > 0) {
+            --rejects;
+            return RPC_E_SERVERCALL_RETRYLATER;
+        }
+        switch (id) {
+            case kValue:
+                if (flags & DISPATCH_PROPERTYPUT) {
+                    putWasNamed = params->cNamedArgs == 1 &&
+                                  params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;
+                    value = ToI4(params->rgvarg[0]);
+                    return S_OK;
+                }
+                *result = MakeI4(value).Detach();
+                return S_OK;
+            case kRefuse:
+                info->bstrDescription = Bstr(std::string("そのレイヤは存在しません")).Detach();
+                info->scode = E_INVALIDARG;
+                return DISP_E_EXCEPTION;
+            case kRefuseLater:
+                info->pfnDeferredFillIn = FillLater;
+                return DISP_E_EXCEPTION;
+            case kEcho:
+                received.clear();
+                for (UINT i = 0; i < params->cArgs; ++i) received.push_back(Variant::Copy(params->rgvarg[i]));
+                return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    ComApartment apartment;
+    FakeObject object;
+    Dispatcher dispatcher;
+
+    Variant Call(const std::string& member, CallKind kind = CallKind::Method,
+                 std::initializer_list<const Variant*> args = {}, const std::string& type = "Fake") {
+        return dispatcher.Invoke(&object, type, member, kind, args);
+    }
+    HostError Failure(const std::string& member) {
+        try {
+            Call(member);
+        } catch (const HostError& e) {
+            return e;
+        }
+        ADD_FAILURE() << member << " did not fail";
+        return HostError("");
+    }
+};
+
+TEST_F(DispatcherTest, NamesAreResolvedOncePerTypeAndMember) {
+    Call("Value", CallKind::Get);
+    Call("Value", CallKind::Get);
+    EXPECT_EQ(object.nameLookups, 1);
+    Call("Value", CallKind::Get, {}, "Other");
+    EXPECT_EQ(object.nameLookups, 2);
+    // An object not yet typed resolves at every call.
+    Call("Value", CallKind::Get, {}, "");
+    Call("Value", CallKind::Get, {}, "");
+    EXPECT_EQ(object.nameLookups, 4);
+}
+
+TEST_F(DispatcherTest, PutPassesTheValueAsTheNamedPropertyArgument) {
+    const Variant v = MakeI4(42);
+    Call("Value", CallKind::Put, {&v});
+    EXPECT_TRUE(object.putWasNamed);
+    EXPECT_EQ(ToI4(*Call("Value", CallKind::Get).get()), 42);
+}
+
+TEST_F(DispatcherTest, ArgumentsTravelLastFirst) {
+    const Variant a = MakeText("first");
+    const Variant b = MakeI2(2);
+    const Variant c = MakeMissing();
+    Call("Echo", CallKind::Method, {&a, &b, &c});
+    ASSERT_EQ(object.received.size(), 3u);
+    EXPECT_TRUE(IsMissing(*object.received[0].get()));
+    EXPECT_EQ(ToI2(*object.received[1].get()), 2);
+    EXPECT_EQ(ToText(*object.received[2].get()), "first");
+}
+
+TEST_F(DispatcherTest, HostExceptionsCarryTheHostsText) {
+    const HostError refused = Failure("Refuse");
+    EXPECT_STREQ(refused.what(), "そのレイヤは存在しません");
+    EXPECT_EQ(refused.kind(), HostErrorKind::InvalidCall);
+    const HostError later = Failure("RefuseLater");
+    EXPECT_STREQ(later.what(), "図面が開かれていません");
+    EXPECT_EQ(later.kind(), HostErrorKind::Failed);
+    EXPECT_EQ(Failure("NoSuchMember").kind(), HostErrorKind::InvalidCall);
+}
+
+TEST_F(DispatcherTest, BusyHostIsRetriedUntilItAnswers) {
+    object.rejects = 6;  // name lookup and call both rejected at first
+    EXPECT_NO_THROW(Call("Value", CallKind::Get));
+    EXPECT_EQ(object.rejects, 0);
+}
+
+TEST_F(DispatcherTest, BusyHostBeyondTheDeadlineIsBusy) {
+    dispatcher.busyDeadline = std::chrono::milliseconds(150);
+    Call("Value", CallKind::Get);
+    object.rejects = 1000000;
+    const auto start = std::chrono::steady_clock::now();
+    const HostError e = Failure("Value");
+    EXPECT_EQ(e.kind(), HostErrorKind::Busy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_GT(object.rejects, 0);
+}
+
+TEST_F(DispatcherTest, LostConnectionIsGone) {
+    Call("Value", CallKind::Get);
+    for (HRESULT hr : {RPC_E_DISCONNECTED, static_cast<HRESULT>(0x800706BA),
+                       static_cast<HRESULT>(0x800706BE), CO_E_OBJNOTCONNECTED, RPC_E_SERVER_DIED}) {
+        object.fault = hr;
+        EXPECT_EQ(Failure("Value").kind(), HostErrorKind::Gone) << DescribeHResult(hr);
+    }
+}
+
+}  // namespace
+}  // namespace orvik::win
