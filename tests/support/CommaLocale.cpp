@@ -12,6 +12,21 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_s
 
 namespace orvik::testsupport {
 
+#ifdef _WIN32
+namespace {
+// mingw's libstdc++ knows only the "C" locale by name: the comma comes as a facet.
+struct CommaPunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+};
+}  // namespace
+
+CommaLocale::CommaLocale() : savedC_(std::setlocale(LC_ALL, nullptr)) {
+    std::setlocale(LC_ALL, "German_Germany.1252");  // the C runtime names locales this way
+    active_ = std::localeconv()->decimal_point == std::string(",");
+    if (active_) std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+}
+#else
 CommaLocale::CommaLocale() : savedC_(std::setlocale(LC_ALL, nullptr)) {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
         const std::string dir = ::testing::TempDir() + "orvik_locales";
@@ -31,6 +46,7 @@ CommaLocale::CommaLocale() : savedC_(std::setlocale(LC_ALL, nullptr)) {
         }
     }
 }
+#endif
 
 CommaLocale::~CommaLocale() {
     std::setlocale(LC_ALL, savedC_.c_str());
