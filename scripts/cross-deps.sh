@@ -27,17 +27,27 @@ flock 9
 up_to_date() { [ "$(cat "$prefix/stamps/$1" 2>/dev/null)" = "$2" ]; }
 stamp() { printf '%s\n' "$2" >"$prefix/stamps/$1"; }
 
+# run_logged LOG COMMAND...: the command's output into LOG, shown when it fails.
+run_logged() {
+  log=$1
+  shift
+  "$@" >"$log" 2>&1 || {
+    tail -n 60 "$log" >&2
+    echo "cross-deps: failed; whole log in $log" >&2
+    exit 1
+  }
+}
+
 # cross_build SOURCE NAME CMAKE-OPTIONS...: configure, build and install one static library.
 cross_build() {
   src=$1 name=$2
   shift 2
   rm -rf "$work/build-$name"
-  cmake -S "$src" -B "$work/build-$name" -G Ninja -Wno-dev \
+  run_logged "$work/$name-configure.log" cmake -S "$src" -B "$work/build-$name" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DORVIK_CROSS_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" \
-    >"$work/$name-configure.log"
-  cmake --build "$work/build-$name" -j "$jobs" >"$work/$name-build.log"
-  cmake --install "$work/build-$name" >"$work/$name-install.log"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+  run_logged "$work/$name-build.log" cmake --build "$work/build-$name" -j "$jobs"
+  run_logged "$work/$name-install.log" cmake --install "$work/build-$name"
   rm -rf "$work/build-$name"
 }
 
@@ -61,10 +71,7 @@ prepare_apt_sources() {
     sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >"$a/sources.list"
   fi
   # shellcheck disable=SC2046
-  apt-get $(apt_opts) update >"$work/apt-update.log" 2>&1 || {
-    cat "$work/apt-update.log" >&2
-    exit 1
-  }
+  run_logged "$work/apt-update.log" apt-get $(apt_opts) update
   apt_sources_ready=1
 }
 # fetch_source PACKAGE VERSION: unpacks Debian's source package under $work/src-PACKAGE.
@@ -73,10 +80,7 @@ fetch_source() {
   rm -rf "$work/src-$1"
   mkdir -p "$work/src-$1"
   # shellcheck disable=SC2046
-  (cd "$work/src-$1" && apt-get $(apt_opts) source "$1=$2" >"$work/$1-source.log" 2>&1) || {
-    cat "$work/$1-source.log" >&2
-    exit 1
-  }
+  (cd "$work/src-$1" && run_logged "$work/$1-source.log" apt-get $(apt_opts) source "$1=$2")
 }
 # source_dir PACKAGE: the unpacked source folder.
 source_dir() { find "$work/src-$1" -mindepth 1 -maxdepth 1 -type d; }
@@ -115,7 +119,8 @@ key="benchmark $version rev1 $compiler"
 if ! up_to_date benchmark "$key"; then
   echo "cross-deps: building Google Benchmark $version"
   fetch_source benchmark "$version"
-  cross_build "$(source_dir benchmark)" benchmark -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+  # Debian's rules give the version that upstream reads from git.
+  cross_build "$(source_dir benchmark)" benchmark -DGIT_VERSION="${version%-*}" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
     -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON -DBENCHMARK_INSTALL_DOCS=OFF \
     -DBENCHMARK_ENABLE_LTO=OFF
   rm -rf "$work/src-benchmark"

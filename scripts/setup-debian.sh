@@ -10,6 +10,7 @@ PACKAGES="
   clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev fonts-ipafont-gothic
   python3 python3-ezdxf librecad poppler-utils
+  g++-mingw-w64-x86-64-posix wine wine64
 "
 
 missing=""
