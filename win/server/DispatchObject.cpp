@@ -1,0 +1,89 @@
+#include "win/server/DispatchObject.h"
+
+#include <new>
+
+#include "win/server/DispatchErrors.h"
+#include "win/server/Traffic.h"
+
+namespace orvik::win::server {
+
+DispatchObject::DispatchObject(const IID* also) : also_(also) { ObjectCreated(); }
+
+DispatchObject::~DispatchObject() = default;
+
+HRESULT DispatchObject::QueryInterface(REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+        (also_ && IsEqualIID(iid, *also_))) {
+        *out = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG DispatchObject::AddRef() { return ++references_; }
+
+ULONG DispatchObject::Release() {
+    const ULONG left = --references_;
+    if (left == 0) {
+        delete this;
+        ObjectReleased();
+    }
+    return left;
+}
+
+HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info) *info = nullptr;
+    return DISP_E_BADINDEX;
+}
+
+HRESULT DispatchObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (!names || !ids || count == 0) return E_INVALIDARG;
+    // Named arguments are not supported: only the member name gets an id.
+    ids[0] = names[0] ? Find(names[0]) : DISPID_UNKNOWN;
+    for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
+                               VARIANT* result, EXCEPINFO* exception, UINT* argError) {
+    if (Counted(id)) CountInvoke();
+    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    if (!params) params = &none;
+    const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+    if (put ? params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT
+            : params->cNamedArgs != 0) {
+        return DISP_E_NONAMEDARGS;
+    }
+    if (!put && !(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return E_INVALIDARG;
+    if (result) VariantInit(result);
+    Invocation call(*params, result);
+    try {
+        return Run(id, put, params->cArgs - params->cNamedArgs, call);
+    } catch (const DispatchFault& fault) {
+        if (result) VariantClear(result);
+        if (fault.argument && argError) *argError = *fault.argument;
+        return fault.hr;
+    } catch (const host::HostError& e) {
+        if (result) VariantClear(result);
+        return RaiseException(exception, e.what(), ScodeOf(e.kind()));
+    } catch (const std::bad_alloc&) {
+        if (result) VariantClear(result);
+        return E_OUTOFMEMORY;
+    } catch (const std::exception& e) {
+        if (result) VariantClear(result);
+        return RaiseException(exception, e.what(), kFailedScode);
+    }
+}
+
+}  // namespace orvik::win::server

@@ -1,0 +1,96 @@
+// A late-bound COM object over one host object: IDispatch whose members come from a table.
+//
+// Every object counts its incoming calls and its final release (Traffic.h). Handlers throw;
+// Invoke is the one boundary where exceptions become HRESULTs: DispatchFault as its HRESULT,
+// HostError as DISP_E_EXCEPTION with the host's text (DispatchErrors.h).
+#pragma once
+
+#include <oaidl.h>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+#include "win/com/ComValue.h"
+#include "win/server/MemberTable.h"
+
+namespace orvik::win::server {
+
+class DispatchObject : public IDispatch {
+public:
+    DispatchObject(const DispatchObject&) = delete;
+    DispatchObject& operator=(const DispatchObject&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argError) override;
+
+protected:
+    // also: one more interface this object answers in QueryInterface (null = none).
+    explicit DispatchObject(const IID* also);
+    virtual ~DispatchObject();
+
+    virtual DISPID Find(const wchar_t* name) const = 0;
+    // Runs member id: its method or property get, or its property put when put.
+    // Returns DISP_E_MEMBERNOTFOUND when the member has no such form.
+    virtual HRESULT Run(DISPID id, bool put, UINT positional, Invocation& call) = 0;
+    virtual bool Counted(DISPID id) const = 0;
+
+private:
+    std::atomic<ULONG> references_{1};
+    const IID* also_;
+};
+
+// The dispatch object of one host object of type T.
+template <class T>
+class HostDispatch final : public DispatchObject {
+public:
+    // A VT_DISPATCH VARIANT holding a new object over target (the VARIANT owns its reference).
+    static Variant Make(std::shared_ptr<T> target, const MemberTable<T>& members,
+                        const IID* also = nullptr) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_DISPATCH;
+        v.pdispVal = new HostDispatch(std::move(target), members, also);
+        return Variant::Adopt(v);
+    }
+
+protected:
+    DISPID Find(const wchar_t* name) const override { return members_.Find(name); }
+
+    HRESULT Run(DISPID id, bool put, UINT positional, Invocation& call) override {
+        const Member<T>* m = members_.At(id);
+        if (!m) return DISP_E_MEMBERNOTFOUND;
+        if (put) {
+            if (!m->put) return DISP_E_MEMBERNOTFOUND;
+            if (positional != 0) return DISP_E_BADPARAMCOUNT;
+            m->put(*target_, call);
+            return S_OK;
+        }
+        if (!m->call) return DISP_E_MEMBERNOTFOUND;
+        if (positional < m->minArgs || positional > m->maxArgs) return DISP_E_BADPARAMCOUNT;
+        m->call(*target_, call);
+        return S_OK;
+    }
+
+    bool Counted(DISPID id) const override {
+        const Member<T>* m = members_.At(id);
+        return !m || m->counted;
+    }
+
+private:
+    HostDispatch(std::shared_ptr<T> target, const MemberTable<T>& members, const IID* also)
+        : DispatchObject(also), target_(std::move(target)), members_(members) {}
+
+    std::shared_ptr<T> target_;
+    const MemberTable<T>& members_;
+};
+
+}  // namespace orvik::win::server

@@ -1,0 +1,61 @@
+// Dispatch kinds of the document, its utility and the application's state.
+#include "win/server/HostDispatch.h"
+
+namespace orvik::win::server {
+
+// {9D268BF9-B5CA-4C07-946E-D0A1A3A0913F}
+const IID kApplicationIid = {0x9D268BF9, 0xB5CA, 0x4C07, {0x94, 0x6E, 0xD0, 0xA1, 0xA3, 0xA0, 0x91, 0x3F}};
+
+namespace {
+
+const MemberTable<host::IDocument>& DocumentTable() {
+    using D = host::IDocument;
+    static const MemberTable<D> table{{
+        Get<D>("ModelSpace", [](D& d, Invocation& in) { in.Return(WrapObject(d.ModelSpace())); }),
+        Get<D>("Blocks", [](D& d, Invocation& in) { in.Return(WrapBlocks(d.Blocks())); }),
+        Get<D>("Layers", [](D& d, Invocation& in) { in.Return(WrapLayers(d.Layers())); }),
+        Get<D>("SelectionSets", [](D& d, Invocation& in) { in.Return(WrapSelectionSets(d.SelectionSets())); }),
+        Get<D>("Utility", [](D& d, Invocation& in) { in.Return(WrapUtility(d.Utility())); }),
+        Method<D>("ObjectIdToObject", 1, 1, [](D& d, Invocation& in) { in.Return(WrapObject(d.ObjectIdToObject(in.I8(0)))); }),
+        Method<D>("ObjectIdToObject32", 1, 1, [](D& d, Invocation& in) {
+            in.Return(WrapObject(d.ObjectIdToObject(in.I4(0))));
+        }),
+        Method<D>("GetVariable", 1, 1, [](D& d, Invocation& in) { in.Return(MakeVariable(d.GetVariable(in.Text(0)))); }),
+        Method<D>("SetVariable", 2, 2, [](D& d, Invocation& in) { d.SetVariable(in.Text(0), in.Variable(1)); }),
+        Method<D>("Regen", 1, 1, [](D& d, Invocation& in) { d.Regen(in.I4(0)); }),
+        Method<D>("SendCommand", 1, 1, [](D& d, Invocation& in) { d.SendCommand(in.Text(0)); }),
+    }};
+    return table;
+}
+
+const MemberTable<host::IUtility>& UtilityTable() {
+    using U = host::IUtility;
+    static const MemberTable<U> table{{
+        Method<U>("GetEntity", 2, 3, [](U& u, Invocation& in) {
+            const host::PickedEntity picked = u.GetEntity(in.TextOr(2, ""));
+            in.SetOut(0, WrapObject(picked.entity));
+            in.SetOut(1, MakePoint(picked.point));
+        }),
+        Method<U>("GetPoint", 0, 2, [](U& u, Invocation& in) {
+            in.Return(MakePoint(u.GetPoint(in.PointOr(0), in.TextOr(1, ""))));
+        }),
+        Method<U>("Prompt", 1, 1, [](U& u, Invocation& in) { u.Prompt(in.Text(0)); }),
+    }};
+    return table;
+}
+
+const MemberTable<host::IAcadState>& AcadStateTable() {
+    using S = host::IAcadState;
+    static const MemberTable<S> table{{
+        Get<S>("IsQuiescent", [](S& s, Invocation& in) { in.Return(MakeBool(s.IsQuiescent())); }),
+    }};
+    return table;
+}
+
+}  // namespace
+
+Variant WrapDocument(std::shared_ptr<host::IDocument> document) { return WrapAs(std::move(document), DocumentTable()); }
+Variant WrapUtility(std::shared_ptr<host::IUtility> utility) { return WrapAs(std::move(utility), UtilityTable()); }
+Variant WrapAcadState(std::shared_ptr<host::IAcadState> state) { return WrapAs(std::move(state), AcadStateTable()); }
+
+}  // namespace orvik::win::server

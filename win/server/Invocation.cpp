@@ -1,0 +1,98 @@
+#include "win/server/Invocation.h"
+
+#include <utility>
+
+namespace orvik::win::server {
+
+Invocation::Invocation(const DISPPARAMS& params, VARIANT* result)
+    : params_(params), count_(params.cArgs - params.cNamedArgs), result_(result) {}
+
+bool Invocation::Has(std::size_t i) const { return i < count_ && !IsMissing(Arg(i)); }
+
+const VARIANT& Invocation::Arg(std::size_t i) const {
+    if (i >= count_) throw DispatchFault{DISP_E_BADPARAMCOUNT, std::nullopt};
+    return params_.rgvarg[Slot(i)];
+}
+
+template <class F>
+auto Invocation::Read(std::size_t i, F convert) const {
+    const VARIANT& v = Arg(i);
+    if (IsMissing(v)) throw DispatchFault{DISP_E_PARAMNOTOPTIONAL, Slot(i)};
+    try {
+        return convert(v);
+    } catch (const host::HostError& e) {
+        if (e.kind() != host::HostErrorKind::InvalidCall) throw;
+        throw DispatchFault{DISP_E_TYPEMISMATCH, Slot(i)};
+    }
+}
+
+std::int16_t Invocation::I2(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToI2(v); }); }
+std::int32_t Invocation::I4(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToI4(v); }); }
+std::int64_t Invocation::I8(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToI8(v); }); }
+double Invocation::R8(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToR8(v); }); }
+bool Invocation::Bool(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToBool(v); }); }
+std::string Invocation::Text(std::size_t i) const {
+    return Read(i, [](const VARIANT& v) { return ToText(v); });
+}
+host::Point3 Invocation::Point(std::size_t i) const {
+    return Read(i, [](const VARIANT& v) { return ToPoint(v); });
+}
+std::vector<double> Invocation::Doubles(std::size_t i) const {
+    return Read(i, [](const VARIANT& v) { return ToDoubles(v); });
+}
+host::Variable Invocation::Variable(std::size_t i) const {
+    return Read(i, [](const VARIANT& v) { return ToVariable(v); });
+}
+
+std::string Invocation::TextOr(std::size_t i, const std::string& absent) const {
+    return Has(i) ? Text(i) : absent;
+}
+
+std::optional<host::Point3> Invocation::PointOr(std::size_t i) const {
+    if (!Has(i)) return std::nullopt;
+    return Point(i);
+}
+
+host::SelectionFilter Invocation::Filter(std::size_t i) const {
+    if (!Has(i) && !Has(i + 1)) return {};
+    const Variant absent = MakeMissing();
+    const VARIANT& data = i + 1 < count_ ? Arg(i + 1) : *absent.get();
+    if (!Has(i)) throw DispatchFault{DISP_E_PARAMNOTOPTIONAL, Slot(i)};
+    return Read(i, [&](const VARIANT& types) { return ToFilter(types, data); });
+}
+
+host::XData Invocation::XData(std::size_t i) const {
+    const VARIANT& values = Arg(i + 1);
+    return Read(i, [&](const VARIANT& types) { return ToXData(types, values); });
+}
+
+const VARIANT& Invocation::PutValue() const {
+    for (UINT k = 0; k < params_.cNamedArgs; ++k)
+        if (params_.rgdispidNamedArgs[k] == DISPID_PROPERTYPUT) return params_.rgvarg[k];
+    throw DispatchFault{DISP_E_PARAMNOTOPTIONAL, std::nullopt};
+}
+
+void Invocation::SetOut(std::size_t i, Variant value) const {
+    Arg(i);
+    VARIANT& out = params_.rgvarg[Slot(i)];
+    const VARTYPE type = value.type();
+    if (out.vt == (VT_BYREF | VT_VARIANT)) {
+        VariantClear(out.pvarVal);
+        *out.pvarVal = value.Detach();
+    } else if (out.vt == (VT_BYREF | VT_DISPATCH) && type == VT_DISPATCH) {
+        if (*out.ppdispVal) (*out.ppdispVal)->Release();
+        *out.ppdispVal = value.Detach().pdispVal;
+    } else if ((out.vt & VT_BYREF) && (out.vt & VT_ARRAY) &&
+               (type == VT_EMPTY || out.vt == (VT_BYREF | type))) {
+        if (*out.pparray) SafeArrayDestroy(*out.pparray);
+        *out.pparray = type == VT_EMPTY ? nullptr : value.Detach().parray;
+    } else {
+        throw DispatchFault{DISP_E_TYPEMISMATCH, Slot(i)};
+    }
+}
+
+void Invocation::Return(Variant value) {
+    if (result_) *result_ = value.Detach();
+}
+
+}  // namespace orvik::win::server

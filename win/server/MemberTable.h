@@ -1,0 +1,78 @@
+// The members of one kind of dispatch object: name -> DISPID -> handler. Names are matched
+// without letter case, as GetIDsOfNames does; a member's DISPID is its place in the table + 1.
+#pragma once
+
+#include <oaidl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "win/server/Invocation.h"
+
+namespace orvik::win::server {
+
+template <class T>
+struct Member {
+    const char* name;
+    std::uint8_t minArgs = 0;  // of the method or property get
+    std::uint8_t maxArgs = 0;
+    void (*call)(T&, Invocation&) = nullptr;  // method or property get; null = put only
+    void (*put)(T&, Invocation&) = nullptr;   // property put; null = read only
+    bool counted = true;                      // false: a test control, not traffic
+};
+
+template <class T>
+Member<T> Method(const char* name, std::uint8_t minArgs, std::uint8_t maxArgs,
+                 void (*call)(T&, Invocation&)) {
+    return {name, minArgs, maxArgs, call, nullptr, true};
+}
+
+template <class T>
+Member<T> Get(const char* name, void (*get)(T&, Invocation&)) {
+    return {name, 0, 0, get, nullptr, true};
+}
+
+template <class T>
+Member<T> GetPut(const char* name, void (*get)(T&, Invocation&), void (*put)(T&, Invocation&)) {
+    return {name, 0, 0, get, put, true};
+}
+
+// Upper-case ASCII letters of a UTF-16 name; member names are ASCII.
+inline std::wstring FoldName(const wchar_t* name) {
+    std::wstring s(name);
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; });
+    return s;
+}
+
+template <class T>
+class MemberTable {
+public:
+    MemberTable(std::initializer_list<std::vector<Member<T>>> parts) {
+        for (const auto& part : parts) members_.insert(members_.end(), part.begin(), part.end());
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            const std::wstring wide(members_[i].name, members_[i].name + std::char_traits<char>::length(members_[i].name));
+            ids_.emplace(FoldName(wide.c_str()), static_cast<DISPID>(i + 1));
+        }
+    }
+
+    DISPID Find(const wchar_t* name) const {
+        const auto it = ids_.find(FoldName(name));
+        return it == ids_.end() ? DISPID_UNKNOWN : it->second;
+    }
+
+    const Member<T>* At(DISPID id) const {
+        if (id < 1 || static_cast<std::size_t>(id) > members_.size()) return nullptr;
+        return &members_[static_cast<std::size_t>(id) - 1];
+    }
+
+private:
+    std::vector<Member<T>> members_;
+    std::unordered_map<std::wstring, DISPID> ids_;
+};
+
+}  // namespace orvik::win::server

@@ -1,0 +1,63 @@
+#include "win/server/ServerOptions.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "win/com/ComValue.h"
+
+namespace orvik::win::server {
+
+const char* const kUsage =
+    "usage: orvik-host.exe [--register|--unregister] [--script FILE] [--answer TEXT]...\n"
+    "                      [--save-on-exit FILE] [--ready-event NAME] [DRAWING.dxf]\n";
+
+namespace {
+
+// One answer per line (UTF-8); blank lines are skipped.
+void ReadScript(const std::filesystem::path& file, std::vector<std::string>& answers) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read the script " + Narrow(file.wstring()));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") != std::string::npos) answers.push_back(line);
+    }
+}
+
+}  // namespace
+
+ServerOptions ParseServerOptions(const std::vector<std::wstring>& args) {
+    ServerOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::wstring& arg = args[i];
+        auto value = [&]() -> const std::wstring& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(Narrow(arg) + " needs a value");
+            return args[++i];
+        };
+        if (arg == L"--register") {
+            options.action = ServerOptions::Action::Register;
+        } else if (arg == L"--unregister") {
+            options.action = ServerOptions::Action::Unregister;
+        } else if (arg == L"--script") {
+            ReadScript(value(), options.answers);
+        } else if (arg == L"--answer") {
+            options.answers.push_back(Narrow(value()));
+        } else if (arg == L"--save-on-exit") {
+            options.saveOnExit = value();
+        } else if (arg == L"--ready-event") {
+            options.readyEvent = value();
+        } else if (arg == L"-Embedding" || arg == L"/Embedding") {
+            // Started by COM for a client: serve as usual.
+        } else if (arg.starts_with(L"-")) {
+            throw std::invalid_argument("unknown option " + Narrow(arg));
+        } else if (options.drawing.empty()) {
+            options.drawing = arg;
+        } else {
+            throw std::invalid_argument("more than one drawing: " + Narrow(arg));
+        }
+    }
+    return options;
+}
+
+}  // namespace orvik::win::server
