@@ -1,0 +1,266 @@
+// The window read back through Win32 against the control table: places, captions, defaults,
+// states, spinners, tool tips, the font and the frame.
+#include "ToolWindowFixture.h"
+
+#include <commctrl.h>
+#include <algorithm>
+
+#include "win/ui/Placements.h"
+#include "win/ui/Wide.h"
+
+namespace orvik::win::ui::testing {
+namespace {
+
+using app::ControlId;
+using app::ControlKind;
+using app::ControlSpec;
+namespace style = app::style;
+
+RECT Scaled(const app::Bounds& b, int dpi) {
+    return RECT{MulDiv(b.left, dpi, 96), MulDiv(b.top, dpi, 96), MulDiv(b.left + b.width, dpi, 96),
+                MulDiv(b.top + b.height, dpi, 96)};
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+const wchar_t* ExpectedClass(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PageControl: return WC_TABCONTROLW;
+        case ControlKind::Tab: return L"OrvikTabSheet";
+        case ControlKind::Edit: return WC_EDITW;
+        case ControlKind::Spinner: return UPDOWN_CLASSW;
+        case ControlKind::Label:
+        case ControlKind::Image: return WC_STATICW;
+        default: return WC_BUTTONW;
+    }
+}
+
+std::wstring TabCaption(HWND tab, int index) {
+    wchar_t text[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    SendMessageW(tab, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+bool OwnStyle(HWND window, DWORD bit) { return (GetWindowLongPtrW(window, GWL_STYLE) & bit) != 0; }
+
+class LayoutTest : public ToolWindowTest {
+protected:
+    void SetUp() override { Open(); }
+    int Dpi() { return static_cast<int>(GetDpiForWindow(window_->Handle())); }
+
+    // Every control of the table has its window, of its kind, under the parent the table names.
+    void ExpectControlsAtTheirPlaces(int dpi) {
+        for (const ControlSpec& spec : app::kControls) {
+            if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form) continue;
+            SCOPED_TRACE(std::string(spec.Name()));
+            HWND control = Control(spec.id);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(ClassOf(control), std::wstring(ExpectedClass(spec.kind)));
+            if (spec.kind != ControlKind::Tab && spec.parent != ControlId::Form1) {
+                EXPECT_EQ(GetParent(control), Control(spec.parent));
+            }
+            const app::Bounds table = spec.bounds;
+            if (table.width != 0) {
+                const RECT want = Scaled(table, dpi);
+                const RECT got = RectInParent(control);
+                EXPECT_EQ(got.left, want.left);
+                EXPECT_EQ(got.top, want.top);
+                EXPECT_EQ(got.right, want.right);
+                EXPECT_EQ(got.bottom, want.bottom);
+            }
+        }
+    }
+
+    // Captions of visible controls show whole in their font, numbers in edits too.
+    void ExpectTextsFit(int dpi) {
+        HDC dc = GetDC(window_->Handle());
+        for (const ControlSpec& spec : app::kControls) {
+            const bool texts = spec.kind == ControlKind::Label || spec.kind == ControlKind::Button ||
+                               spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton ||
+                               spec.kind == ControlKind::Edit;
+            if (!texts || spec.Has(style::Hidden)) continue;
+            SCOPED_TRACE(std::string(spec.Name()));
+            HWND control = Control(spec.id);
+            std::wstring text = TextOf(control);
+            if (spec.id == ControlId::Edit16) text = L"1000";  // the largest number it takes
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            SelectObject(dc, old);
+            RECT client;
+            GetClientRect(control, &client);
+            int room = client.right - client.left;
+            if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
+                room -= MulDiv(17, dpi, 96);  // the box and the gap after it
+            }
+            if (spec.kind == ControlKind::Button) room -= MulDiv(4, dpi, 96);
+            if (spec.kind == ControlKind::Edit) room -= MulDiv(4, dpi, 96);
+            if (text.find(L',') != std::wstring::npos && extent.cx > room) {
+                // A list of column widths may outgrow its group in a font wider than the table's
+                // (IPAPGothic for ＭＳ Ｐゴシック): then its edit takes all the group gives it.
+                RECT group;
+                GetClientRect(GetParent(control), &group);
+                EXPECT_GE(RectInParent(control).right, group.right - MulDiv(5, dpi, 96)) << Narrow(text);
+                continue;
+            }
+            EXPECT_LE(extent.cx, room) << Narrow(text);
+            EXPECT_LE(extent.cy, client.bottom - client.top) << Narrow(text);
+        }
+        ReleaseDC(window_->Handle(), dc);
+    }
+};
+
+TEST_F(LayoutTest, WindowFrameAndClientArea) {
+    HWND window = window_->Handle();
+    EXPECT_EQ(TextOf(window), Widen(app::kWindowCaption));
+    const LONG_PTR styles = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    EXPECT_TRUE(styles & WS_SYSMENU);
+    EXPECT_TRUE(styles & WS_MINIMIZEBOX);
+    EXPECT_FALSE(styles & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(styles & WS_THICKFRAME);
+    EXPECT_TRUE(extended & WS_EX_TOPMOST);
+    EXPECT_TRUE(extended & WS_EX_DLGMODALFRAME);
+    EXPECT_TRUE(IsWindowVisible(window));
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, MulDiv(app::kClientWidth, Dpi(), 96));
+    EXPECT_EQ(client.bottom, MulDiv(app::kClientHeight, Dpi(), 96));
+    // With no settings file the window stands at its design place.
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, app::kDesignLeft);
+    EXPECT_EQ(outer.top, app::kDesignTop);
+}
+
+TEST_F(LayoutTest, ControlsStandWhereTheTablePutsThem) { ExpectControlsAtTheirPlaces(Dpi()); }
+
+TEST_F(LayoutTest, TabsInOrderFirstShown) {
+    HWND tab = Control(ControlId::PageControl1);
+    ASSERT_EQ(TabCtrl_GetItemCount(tab), 4);
+    EXPECT_TRUE(OwnStyle(tab, TCS_MULTILINE));
+    const ControlId sheets[] = {ControlId::TabSheet1, ControlId::TabSheet2, ControlId::TabSheet3,
+                                ControlId::TabSheet4};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(TabCaption(tab, i), Widen(app::Spec(sheets[i]).caption));
+        EXPECT_EQ(IsWindowVisible(Control(sheets[i])) != FALSE, i == 0);
+    }
+    EXPECT_EQ(TabCtrl_GetCurSel(tab), 0);
+}
+
+TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
+    for (const ControlSpec& spec : app::kControls) {
+        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form ||
+            spec.kind == ControlKind::Tab || spec.kind == ControlKind::PageControl) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(spec.Name()));
+        HWND control = Control(spec.id);
+        if (spec.kind != ControlKind::Spinner && spec.kind != ControlKind::Image) {
+            EXPECT_EQ(TextOf(control), Widen(spec.caption));
+        }
+        EXPECT_EQ(OwnStyle(control, WS_VISIBLE), !spec.Has(style::Hidden));
+        EXPECT_EQ(IsWindowEnabled(control) != FALSE, !spec.Has(style::Disabled));
+        if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
+            EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, spec.Has(style::Checked));
+        }
+        if (spec.kind == ControlKind::Edit) {
+            EXPECT_EQ(OwnStyle(control, ES_READONLY), spec.Has(style::ReadOnly));
+        }
+    }
+    // The method group: its two items, the first selected.
+    HWND group = Control(ControlId::RadioGroup1);
+    for (int i = 0; i < 2; ++i) {
+        HWND item = GetDlgItem(group, MethodItemWindowId(i));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(TextOf(item), Widen(app::kMethodItems[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED, i == 0);
+    }
+}
+
+TEST_F(LayoutTest, SpinnersTakeTheirRangesBuddiesAndSides) {
+    for (const ControlSpec& spec : app::kControls) {
+        if (spec.kind != ControlKind::Spinner) continue;
+        SCOPED_TRACE(std::string(spec.Name()));
+        HWND spinner = Control(spec.id);
+        int low = -1, high = -1;
+        SendMessageW(spinner, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+        EXPECT_EQ(low, spec.min);
+        EXPECT_EQ(high, spec.max);
+        EXPECT_TRUE(OwnStyle(spinner, UDS_NOTHOUSANDS));
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spinner, UDM_GETBUDDY, 0, 0)), Control(spec.buddy));
+        EXPECT_EQ(TextOf(Control(spec.buddy)), std::to_wstring(SendMessageW(spinner, UDM_GETPOS32, 0, 0)));
+    }
+    // Arrows on the left of the number they change.
+    const std::pair<ControlId, ControlId> leftOf[] = {{ControlId::UpDown3, ControlId::Edit8},
+                                                       {ControlId::UpDown5, ControlId::Edit17}};
+    for (auto [spinner, shown] : leftOf) {
+        EXPECT_LE(RectInParent(Control(spinner)).right, RectInParent(Control(shown)).left + 1);
+    }
+    // The others at the right end of their edits.
+    for (ControlId spinner : {ControlId::UpDown4, ControlId::UpDown2, ControlId::UpDown6, ControlId::UpDown1}) {
+        const RECT arrows = RectInParent(Control(spinner));
+        const RECT edit = RectInParent(Control(app::Spec(spinner).buddy));
+        EXPECT_GE(arrows.left, edit.right - 2) << app::Spec(spinner).Name();
+    }
+}
+
+TEST_F(LayoutTest, HintsAreToolTipsOfTheirControls) {
+    HWND tips = window_->Tooltip();
+    ASSERT_NE(tips, nullptr);
+    int hinted = 0;
+    for (const ControlSpec& spec : app::kControls) {
+        if (spec.hint.empty()) continue;
+        ++hinted;
+        SCOPED_TRACE(std::string(spec.Name()));
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = window_->Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(spec.id));
+        tool.lpszText = text;
+        SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_EQ(std::wstring(text), Widen(spec.hint));
+    }
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), hinted);
+}
+
+TEST_F(LayoutTest, InterfaceFontIsTheTablesFont) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(ControlId::Button10), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(std::wstring(font.lfFaceName), Widen(app::kFontName));
+    EXPECT_EQ(font.lfHeight, MulDiv(app::kFontHeight, Dpi(), 96));
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(ControlId::Edit16), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, MulDiv(-16, Dpi(), 96));
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
+}
+
+TEST_F(LayoutTest, EveryCaptionAndNumberShowsWhole) { ExpectTextsFit(Dpi()); }
+
+// A monitor of 150 %: the same window, every place and font scaled, nothing clipped.
+TEST_F(LayoutTest, AnotherMonitorsDpiScalesEverything) {
+    RECT outer;
+    GetWindowRect(window_->Handle(), &outer);
+    SendMessageW(window_->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&outer));
+    Pump();
+    RECT client;
+    GetClientRect(window_->Handle(), &client);
+    EXPECT_EQ(client.right, MulDiv(app::kClientWidth, 144, 96));
+    EXPECT_EQ(client.bottom, MulDiv(app::kClientHeight, 144, 96));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(ControlId::Button10), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -18);
+    ExpectControlsAtTheirPlaces(144);
+    ExpectTextsFit(144);
+}
+
+}  // namespace
+}  // namespace orvik::win::ui::testing
