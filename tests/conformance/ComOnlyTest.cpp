@@ -1,0 +1,103 @@
+// What only a host in another process can do: be missing, be busy, or go away mid-command.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "annot/Commands.h"
+#include "app/ToolSettings.h"
+#include "host/CommandFrame.h"
+#include "host/MemoryDesktop.h"
+#include "host/ModuleState.h"
+#include "host/RecordingMessageSink.h"
+#include "tests/win/com/support/HostServer.h"
+#include "win/com/ComConnector.h"
+
+namespace orvik::testing {
+namespace {
+
+using host::HostError;
+using host::HostErrorKind;
+
+std::string SourcePath(const std::string& relative) {
+    const char* root = std::getenv("ORVIK_SOURCE_DIR");
+    return WindowsPath(std::string(root ? root : ".") + "/" + relative);
+}
+
+HostErrorKind KindOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const HostError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no HostError";
+    return HostErrorKind::Failed;
+}
+
+TEST(ComHostOnly, NotInstalledIsAnErrorAndNotRunningIsFalse) {
+    win::ComApartment apartment;
+    win::ComConnector unregistered("Orvik.NotInstalled.23");
+    try {
+        unregistered.IsRunning();
+        ADD_FAILURE() << "an unregistered ProgID passed the running check";
+    } catch (const HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("登録されていません"), std::string::npos) << e.what();
+    }
+    {
+        HostServer server;  // registers the ProgID, then quits
+        EXPECT_TRUE(server.Connector().IsRunning());
+    }
+    win::ComConnector connector;
+    EXPECT_FALSE(connector.IsRunning());
+    EXPECT_EQ(KindOf([&] { connector.GetRunningApplication(); }), HostErrorKind::Gone);
+}
+
+TEST(ComHostOnly, BusyHostIsRetriedThenBusy) {
+    HostServer server;
+    auto doc = server.Connector().GetRunningApplication()->ActiveDocument();
+    server.RejectCalls(5);
+    EXPECT_EQ(doc->GetVariable("SNAPMODE").index(), 0u);
+
+    server.Connector().SetBusyDeadline(std::chrono::milliseconds(300));
+    server.RejectCalls(1000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(KindOf([&] { doc->GetVariable("SNAPMODE"); }), HostErrorKind::Busy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    server.RejectCalls(0);
+}
+
+TEST(ComHostOnly, HostGoneIsGone) {
+    HostServer server;
+    auto doc = server.Connector().GetRunningApplication()->ActiveDocument();
+    server.ExitAfterCalls(1);
+    EXPECT_EQ(KindOf([&] { doc->GetVariable("SNAPMODE"); }), HostErrorKind::Gone);
+    EXPECT_TRUE(server.Exited(std::chrono::seconds(10)));
+    EXPECT_EQ(KindOf([&] { doc->Utility(); }), HostErrorKind::Gone);
+}
+
+// The host exits at every call of 自動 in turn: the command ends, reports the lost host once
+// (quiet commands included), and nothing hangs.
+TEST(ComHostOnly, HostExitingMidCommandIsReportedNotHung) {
+    for (long n : {3L, 12L, 40L}) {
+        SCOPED_TRACE("exit at call " + std::to_string(n));
+        HostServer server;
+        server.Open(SourcePath("examples/lot.dxf"));
+        server.Push("point 9000,8000");
+        server.ExitAfterCalls(n);
+        host::MemoryDesktop desktop;
+        host::RecordingMessageSink messages;
+        app::ToolSettings settings;
+        host::ModuleState state;
+        host::CommandContext ctx{server.Connector(), desktop, messages, settings, state};
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NO_THROW(orvik::Button10Click(ctx));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        EXPECT_TRUE(server.Exited(std::chrono::seconds(10)));
+        EXPECT_EQ(messages.shown.size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace orvik::testing
