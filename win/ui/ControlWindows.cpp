@@ -291,6 +291,10 @@ void ToolWindow::ApplyDpi(int dpi) {
 
 void ToolWindow::LayOut() {
     HWND tab = Control(ControlId::PageControl1);
+    // Narrow tab padding keeps the four tabs in one row, which leaves the pages the height their
+    // groups need, also in fonts a little wider than the table's.
+    SendMessageW(tab, TCM_SETPADDING, 0, MAKELPARAM(MulDiv(4, dpi_, 96), MulDiv(3, dpi_, 96)));
+    SendMessageW(tab, TCM_SETMINTABWIDTH, 0, MulDiv(24, dpi_, 96));
     const RECT tabPlace = Scaled(PlaceOf(ControlId::PageControl1), dpi_);
     Move(tab, tabPlace);
     // The pages fill the tab control's display area (below its rows of tabs).

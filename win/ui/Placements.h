@@ -76,7 +76,7 @@ inline constexpr std::array kPlacements = {
     Placement{C::Label5, {8, 61, 56, 14}},
     Placement{C::Edit6, {68, 57, 64, 20}},
     Placement{C::Label8, {8, 19, 36, 14}},
-    Placement{C::Edit9, {44, 15, 42, 20}},
+    Placement{C::Edit9, {46, 15, 40, 20}},
     Placement{C::Label9, {92, 19, 28, 14}},
     Placement{C::Edit10, {122, 15, 46, 20}},
     Placement{C::Label10, {6, 43, 20, 14}},

@@ -79,6 +79,20 @@ protected:
         }
     }
 
+    // Nothing shown is cut off by the edge of its page or group.
+    void ExpectShownControlsInsideTheirParents() {
+        for (const ControlSpec& spec : app::kControls) {
+            if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form || spec.Has(style::Hidden)) continue;
+            SCOPED_TRACE(std::string(spec.Name()));
+            HWND control = Control(spec.id);
+            RECT parent;
+            GetClientRect(GetParent(control), &parent);
+            const RECT place = RectInParent(control);
+            EXPECT_LE(place.right, parent.right);
+            EXPECT_LE(place.bottom, parent.bottom);
+        }
+    }
+
     // Captions of visible controls show whole in their font, numbers in edits too.
     void ExpectTextsFit(int dpi) {
         HDC dc = GetDC(window_->Handle());
@@ -245,6 +259,8 @@ TEST_F(LayoutTest, InterfaceFontIsTheTablesFont) {
 
 TEST_F(LayoutTest, EveryCaptionAndNumberShowsWhole) { ExpectTextsFit(Dpi()); }
 
+TEST_F(LayoutTest, PagesHoldTheirGroupsWhole) { ExpectShownControlsInsideTheirParents(); }
+
 // A monitor of 150 %: the same window, every place and font scaled, nothing clipped.
 TEST_F(LayoutTest, AnotherMonitorsDpiScalesEverything) {
     RECT outer;
@@ -260,6 +276,7 @@ TEST_F(LayoutTest, AnotherMonitorsDpiScalesEverything) {
     EXPECT_EQ(font.lfHeight, -18);
     ExpectControlsAtTheirPlaces(144);
     ExpectTextsFit(144);
+    ExpectShownControlsInsideTheirParents();
 }
 
 }  // namespace
