@@ -35,8 +35,6 @@ set(ENV{PKG_CONFIG_PATH} "")
 # Programs run with no DLL beside them: the C and C++ runtimes and winpthread linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test programs (and GoogleTest's discovery) run under Wine.
-find_program(ORVIK_WINE wine)
-if(ORVIK_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVIK_WINE})
-endif()
+# Test programs (and GoogleTest's discovery) run under Wine, through a script that keeps Wine's
+# helper processes off ctest's pipes.
+set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

@@ -11,9 +11,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 recipe="orvik prefix 1, $(wine --version)"
 [ "$(cat "$WINEPREFIX/orvik-prefix" 2>/dev/null)" = "$recipe" ] && exit 0
+mkdir -p "$(dirname "$WINEPREFIX")"
+# Test programs may ask for the prefix at the same time: one makes it.
+exec 9>"$WINEPREFIX.lock"
+flock 9
+[ "$(cat "$WINEPREFIX/orvik-prefix" 2>/dev/null)" = "$recipe" ] && exit 0
 
 log="$WINEPREFIX.log"
-mkdir -p "$(dirname "$WINEPREFIX")"
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 # Wine's output goes to a file: its helper processes keep a pipe open.
