@@ -10,7 +10,7 @@
 
 #include "win/ui/Placements.h"
 #include "win/ui/ToolWindow.h"
-#include "win/ui/Wide.h"
+#include "win/desktop/WideText.h"
 
 namespace orvik::win::ui {
 
@@ -126,7 +126,7 @@ HWND ToolWindow::ParentWindow(ControlId id) const {
 }
 
 HWND ToolWindow::CreateControl(const ControlSpec& spec, HWND parent) {
-    const std::wstring caption = Widen(spec.caption);
+    const std::wstring caption = Wide(spec.caption);
     DWORD styles = WS_CHILD;
     DWORD extended = 0;
     const wchar_t* windowClass = WC_BUTTONW;
@@ -205,7 +205,7 @@ void ToolWindow::CreateControls() {
         controls_[Index(spec.id)] = control;
         if (spec.kind == ControlKind::Tab) {
             const int order = TabOrder(spec.id);
-            std::wstring tabCaption = Widen(spec.caption);
+            std::wstring tabCaption = Wide(spec.caption);
             TCITEMW item{};
             item.mask = TCIF_TEXT;
             item.pszText = tabCaption.data();
@@ -213,7 +213,7 @@ void ToolWindow::CreateControls() {
         }
         if (spec.kind == ControlKind::RadioGroup) {
             for (std::size_t i = 0; i < spec.items.size(); ++i) {
-                const std::wstring item = Widen(spec.items[i]);
+                const std::wstring item = Wide(spec.items[i]);
                 DWORD styles = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP;
                 if (i == 0) styles |= WS_GROUP;
                 methodItems_[i] = CreateWindowExW(
@@ -243,7 +243,7 @@ void ToolWindow::AddTooltips() {
                                CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
     for (const ControlSpec& spec : app::kControls) {
         if (spec.hint.empty()) continue;
-        hints_[Index(spec.id)] = Widen(spec.hint);
+        hints_[Index(spec.id)] = Wide(spec.hint);
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -328,7 +328,7 @@ void ToolWindow::Refresh() {
         if (!control) continue;
         switch (spec.kind) {
             case ControlKind::Edit: {
-                const std::wstring text = Widen(model_.Text(spec.id));
+                const std::wstring text = Wide(model_.Text(spec.id));
                 if (WindowText(control) != text) SetWindowTextW(control, text.c_str());
                 break;
             }
@@ -349,7 +349,7 @@ void ToolWindow::Refresh() {
                 break;
             case ControlKind::Tab: {
                 const int order = TabOrder(spec.id);
-                std::wstring caption = Widen(model_.Text(spec.id));
+                std::wstring caption = Wide(model_.Text(spec.id));
                 TCITEMW item{};
                 item.mask = TCIF_TEXT;
                 item.pszText = caption.data();

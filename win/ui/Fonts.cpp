@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/Controls.h"
-#include "win/ui/Wide.h"
+#include "win/desktop/WideText.h"
 
 namespace orvik::win::ui {
 
@@ -27,7 +27,7 @@ bool HasFace(HDC dc, const std::wstring& face) {
 
 std::wstring InterfaceFace(HDC dc) {
     const std::array<std::wstring, 5> faces = {
-        Widen(app::kFontName), L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
+        Wide(app::kFontName), L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
     for (const std::wstring& face : faces) {
         if (HasFace(dc, face)) return face;
     }

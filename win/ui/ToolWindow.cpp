@@ -6,7 +6,7 @@
 
 #include "app/SettingsFile.h"
 #include "host/CommandFrame.h"
-#include "win/ui/Wide.h"
+#include "win/desktop/WideText.h"
 
 namespace orvik::win::ui {
 
@@ -28,7 +28,7 @@ ControlId ControlOfWindowId(int id) {
 std::string ControlText(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return Utf8(text);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ LRESULT CALLBACK EditKeys(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR 
 
 ToolWindow::ToolWindow(HINSTANCE instance, ToolServices services, SettingsFiles files, bool quitOnClose)
     : instance_(instance), services_(services), files_(std::move(files)), quitOnClose_(quitOnClose) {
-    const std::wstring caption = Widen(app::kWindowCaption);
+    const std::wstring caption = Wide(app::kWindowCaption);
     const app::WindowPosition design = model_.Placement();
     CreateWindowExW(kExtendedStyle, L"OrvikToolWindow", caption.c_str(), kStyle, design.left, design.top,
                     0, 0, nullptr, nullptr,

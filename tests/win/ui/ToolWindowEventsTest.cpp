@@ -3,7 +3,7 @@
 #include "ToolWindowFixture.h"
 
 #include <commctrl.h>
-#include "win/ui/Wide.h"
+#include "win/desktop/WideText.h"
 
 namespace orvik::win::ui::testing {
 namespace {

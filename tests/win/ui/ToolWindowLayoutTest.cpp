@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "win/ui/Placements.h"
-#include "win/ui/Wide.h"
+#include "win/desktop/WideText.h"
 
 namespace orvik::win::ui::testing {
 namespace {
@@ -122,11 +122,11 @@ protected:
                 // (IPAPGothic for ＭＳ Ｐゴシック): then its edit takes all the group gives it.
                 RECT group;
                 GetClientRect(GetParent(control), &group);
-                EXPECT_GE(RectInParent(control).right, group.right - MulDiv(5, dpi, 96)) << Narrow(text);
+                EXPECT_GE(RectInParent(control).right, group.right - MulDiv(5, dpi, 96)) << Utf8(text);
                 continue;
             }
-            EXPECT_LE(extent.cx, room) << Narrow(text);
-            EXPECT_LE(extent.cy, client.bottom - client.top) << Narrow(text);
+            EXPECT_LE(extent.cx, room) << Utf8(text);
+            EXPECT_LE(extent.cy, client.bottom - client.top) << Utf8(text);
         }
         ReleaseDC(window_->Handle(), dc);
     }
@@ -134,7 +134,7 @@ protected:
 
 TEST_F(LayoutTest, WindowFrameAndClientArea) {
     HWND window = window_->Handle();
-    EXPECT_EQ(TextOf(window), Widen(app::kWindowCaption));
+    EXPECT_EQ(TextOf(window), Wide(app::kWindowCaption));
     const LONG_PTR styles = GetWindowLongPtrW(window, GWL_STYLE);
     const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
     EXPECT_TRUE(styles & WS_SYSMENU);
@@ -164,7 +164,7 @@ TEST_F(LayoutTest, TabsInOrderFirstShown) {
     const ControlId sheets[] = {ControlId::TabSheet1, ControlId::TabSheet2, ControlId::TabSheet3,
                                 ControlId::TabSheet4};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(TabCaption(tab, i), Widen(app::Spec(sheets[i]).caption));
+        EXPECT_EQ(TabCaption(tab, i), Wide(app::Spec(sheets[i]).caption));
         EXPECT_EQ(IsWindowVisible(Control(sheets[i])) != FALSE, i == 0);
     }
     EXPECT_EQ(TabCtrl_GetCurSel(tab), 0);
@@ -179,7 +179,7 @@ TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
         SCOPED_TRACE(std::string(spec.Name()));
         HWND control = Control(spec.id);
         if (spec.kind != ControlKind::Spinner && spec.kind != ControlKind::Image) {
-            EXPECT_EQ(TextOf(control), Widen(spec.caption));
+            EXPECT_EQ(TextOf(control), Wide(spec.caption));
         }
         EXPECT_EQ(OwnStyle(control, WS_VISIBLE), !spec.Has(style::Hidden));
         EXPECT_EQ(IsWindowEnabled(control) != FALSE, !spec.Has(style::Disabled));
@@ -195,7 +195,7 @@ TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
     for (int i = 0; i < 2; ++i) {
         HWND item = GetDlgItem(group, MethodItemWindowId(i));
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(TextOf(item), Widen(app::kMethodItems[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(TextOf(item), Wide(app::kMethodItems[static_cast<std::size_t>(i)]));
         EXPECT_EQ(SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED, i == 0);
     }
 }
@@ -242,7 +242,7 @@ TEST_F(LayoutTest, HintsAreToolTipsOfTheirControls) {
         tool.uId = reinterpret_cast<UINT_PTR>(Control(spec.id));
         tool.lpszText = text;
         SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_EQ(std::wstring(text), Widen(spec.hint));
+        EXPECT_EQ(std::wstring(text), Wide(spec.hint));
     }
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), hinted);
 }
@@ -250,7 +250,7 @@ TEST_F(LayoutTest, HintsAreToolTipsOfTheirControls) {
 TEST_F(LayoutTest, InterfaceFontIsTheTablesFont) {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(ControlId::Button10), WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(std::wstring(font.lfFaceName), Widen(app::kFontName));
+    EXPECT_EQ(std::wstring(font.lfFaceName), Wide(app::kFontName));
     EXPECT_EQ(font.lfHeight, MulDiv(app::kFontHeight, Dpi(), 96));
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(ControlId::Edit16), WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_EQ(font.lfHeight, MulDiv(-16, Dpi(), 96));
