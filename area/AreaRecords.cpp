@@ -45,6 +45,7 @@ std::string GeneralText(double value) {
 
 std::string XDataValueText(const host::XDataValue& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return *s;
+    if (const auto* i = std::get_if<std::int16_t>(&value)) return std::to_string(*i);
     if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
     if (const auto* d = std::get_if<double>(&value)) return GeneralText(*d);
     return "";

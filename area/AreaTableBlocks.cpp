@@ -65,17 +65,10 @@ bool ExplodeLastReference(host::IDocument& doc, const std::string& blockName) {
 
 bool DeleteBlockDefinition(host::IDocument& doc, const std::string& blockName) {
     try {
-        const std::shared_ptr<host::IBlocks> blocks = doc.Blocks();
-        const std::string wanted = Upper(blockName);
-        const int count = blocks->Count();
-        for (int i = 0; i < count; ++i) {
-            const std::shared_ptr<host::IBlock> block = blocks->Item(i);
-            if (Upper(block->Name()) == wanted) {
-                block->Delete();
-                return true;
-            }
-        }
-        return false;
+        const std::shared_ptr<host::IBlock> block = doc.Blocks()->FindItem(blockName);
+        if (!block) return false;
+        block->Delete();
+        return true;
     } catch (const host::HostError&) {
         return false;
     }

@@ -35,7 +35,7 @@ public:
     }
     void SetXData(const host::XData&) override {
         Live();
-        throw HostError("Extended data on block definitions is not supported");
+        throw HostError("Extended data on block definitions is not supported", host::HostErrorKind::InvalidCall);
     }
     void Delete() override {
         BlockDef* b = Live();
@@ -68,7 +68,7 @@ public:
     }
     std::shared_ptr<host::ICircle> AddCircle(const Point3& center, double radius) override {
         BlockDef* b = Live();
-        if (!(radius > 0) || !std::isfinite(radius)) throw HostError("Invalid input: radius must be positive");
+        if (!(radius > 0) || !std::isfinite(radius)) throw HostError("Invalid input: radius must be positive", host::HostErrorKind::InvalidCall);
         Entity e;
         e.type = "CIRCLE";
         e.geometry = CircleGeom{CheckedPoint(center), radius};
@@ -76,7 +76,7 @@ public:
     }
     std::shared_ptr<host::IText> AddText(const std::string& text, const Point3& insertion, double height) override {
         BlockDef* b = Live();
-        if (!(height > 0) || !std::isfinite(height)) throw HostError("Invalid input: text height must be positive");
+        if (!(height > 0) || !std::isfinite(height)) throw HostError("Invalid input: text height must be positive", host::HostErrorKind::InvalidCall);
         TextGeom g;
         g.text = text;
         g.insertion = CheckedPoint(insertion);
@@ -122,13 +122,19 @@ public:
         st_->Call();
         const auto listed = ListedBlocks(*st_);
         if (index == 0) return std::make_shared<BlockProxy>(st_, st_->modelSpaceId);
-        if (index < 0 || static_cast<std::size_t>(index) > listed.size()) throw HostError("Blocks index out of range");
+        if (index < 0 || static_cast<std::size_t>(index) > listed.size()) throw HostError("Blocks index out of range", host::HostErrorKind::InvalidCall);
         return std::make_shared<BlockProxy>(st_, st_->BlockId(*listed[index - 1]));
+    }
+    std::shared_ptr<host::IBlock> FindItem(const std::string& name) override {
+        st_->Call();
+        if (SameName(name, "*Model_Space")) return std::make_shared<BlockProxy>(st_, st_->modelSpaceId);
+        BlockDef* block = st_->drawing.FindBlock(name);
+        return block ? std::make_shared<BlockProxy>(st_, st_->BlockId(*block)) : nullptr;
     }
     std::shared_ptr<host::IBlock> Add(const Point3& base, const std::string& name) override {
         st_->Call();
         CheckedPoint(base);
-        if (!ValidTableName(name) && !SameName(name, "*Model_Space")) throw HostError("Invalid block name: " + name);
+        if (!ValidTableName(name) && !SameName(name, "*Model_Space")) throw HostError("Invalid block name: " + name, host::HostErrorKind::InvalidCall);
         if (SameName(name, "*Model_Space")) return std::make_shared<BlockProxy>(st_, st_->modelSpaceId);
         if (BlockDef* existing = st_->drawing.FindBlock(name))
             return std::make_shared<BlockProxy>(st_, st_->BlockId(*existing));
@@ -165,12 +171,17 @@ public:
     std::shared_ptr<host::ILayer> Item(int index) override {
         st_->Call();
         if (index < 0 || static_cast<std::size_t>(index) >= st_->drawing.layers.size())
-            throw HostError("Layers index out of range");
+            throw HostError("Layers index out of range", host::HostErrorKind::InvalidCall);
         return std::make_shared<LayerProxy>(st_, st_->drawing.layers[index].name);
+    }
+    std::shared_ptr<host::ILayer> FindItem(const std::string& name) override {
+        st_->Call();
+        const Layer* layer = st_->drawing.FindLayer(name);
+        return layer ? std::make_shared<LayerProxy>(st_, layer->name) : nullptr;
     }
     std::shared_ptr<host::ILayer> Add(const std::string& name) override {
         st_->Call();
-        if (!ValidTableName(name)) throw HostError("Invalid layer name: " + name);
+        if (!ValidTableName(name)) throw HostError("Invalid layer name: " + name, host::HostErrorKind::InvalidCall);
         if (const Layer* existing = st_->drawing.FindLayer(name))
             return std::make_shared<LayerProxy>(st_, existing->name);
         st_->drawing.AddLayer(name);
@@ -187,16 +198,16 @@ public:
     host::PickedEntity GetEntity(const std::string& prompt) override {
         st_->Call();
         const OperatorAnswer a = st_->Ask(PickRequest::kEntity, prompt);
-        if (a.kind != OperatorAnswer::kPoint) throw HostError("User input was cancelled");
+        if (a.kind != OperatorAnswer::kPoint) throw HostError("User input was cancelled", host::HostErrorKind::Cancelled);
         CheckedPoint(a.a);
         Entity* e = st_->PickAt({a.a.x, a.a.y});
-        if (!e) throw HostError("No object was picked");
+        if (!e) throw HostError("No object was picked", host::HostErrorKind::Cancelled);
         return {MakeEntityProxy(st_, e->id), a.a};
     }
     Point3 GetPoint(const std::optional<Point3>&, const std::string& prompt) override {
         st_->Call();
         const OperatorAnswer a = st_->Ask(PickRequest::kPoint, prompt);
-        if (a.kind != OperatorAnswer::kPoint) throw HostError("User input was cancelled");
+        if (a.kind != OperatorAnswer::kPoint) throw HostError("User input was cancelled", host::HostErrorKind::Cancelled);
         CheckedPoint(a.a);
         st_->NotePoint(a.a);
         return a.a;

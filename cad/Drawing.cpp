@@ -28,10 +28,10 @@ Entity MakeEntity(const char* type, const std::string& layer, Geometry geometry)
 
 std::map<std::string, host::Variable> DefaultHeader() {
     return {
-        {"SNAPMODE", std::int32_t{0}},
-        {"AUNITS", std::int32_t{0}},
+        {"SNAPMODE", std::int16_t{0}},
+        {"AUNITS", std::int16_t{0}},
         {"ANGBASE", 0.0},
-        {"ANGDIR", std::int32_t{0}},
+        {"ANGDIR", std::int16_t{0}},
         {"CLAYER", std::string("0")},
         {"VIEWSIZE", 297.0},
         {"EXTMIN", Point3{0, 0, 0}},

@@ -21,7 +21,10 @@ void Engine::DrawingChanged() { state_->BlocksChanged(); }
 
 void Engine::SetOperator(std::shared_ptr<IOperator> op) { state_->op = std::move(op); }
 
-void Engine::FailAtCall(long k) { state_->failAt = k > 0 ? state_->calls + k : 0; }
+void Engine::FailAtCall(long k, host::HostErrorKind kind) {
+    state_->failAt = k > 0 ? state_->calls + k : 0;
+    state_->failKind = kind;
+}
 long Engine::CallCount() const { return state_->calls; }
 
 const std::vector<std::string>& Engine::CommandLineLog() const { return state_->log; }

@@ -40,8 +40,9 @@ public:
     // The user; without one every pick is cancelled.
     void SetOperator(std::shared_ptr<IOperator> op);
 
-    // Fault injection: the k-th host call from now fails with a HostError (0 = never).
-    void FailAtCall(long k);
+    // Fault injection: the k-th host call from now fails with a HostError of this kind
+    // (0 = never).
+    void FailAtCall(long k, host::HostErrorKind kind = host::HostErrorKind::Failed);
     long CallCount() const;  // host calls made so far
 
     // Messages of the engine's command line (unknown commands, BOUNDARY results…), in order.

@@ -9,6 +9,7 @@
 namespace orvik::cad {
 
 using host::HostError;
+using host::HostErrorKind;
 using host::ObjectId;
 
 namespace {
@@ -29,7 +30,7 @@ std::string Upper(std::string s) {
 
 Point3 CheckedPoint(const Point3& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-        throw HostError("Invalid input: coordinates must be finite numbers");
+        throw HostError("Invalid input: coordinates must be finite numbers", HostErrorKind::InvalidCall);
     return p;
 }
 
@@ -60,9 +61,9 @@ void EngineState::Call() {
     ++calls;
     if (failAt != 0 && calls == failAt) {
         failAt = 0;
-        throw HostError("Injected host failure at call " + std::to_string(calls));
+        throw HostError("Injected host failure at call " + std::to_string(calls), failKind);
     }
-    if (closed) throw HostError("The drawing was closed");
+    if (closed) throw HostError("The drawing was closed", HostErrorKind::Gone);
 }
 
 void EngineState::Locate() {
@@ -93,7 +94,7 @@ Entity* EngineState::Find(ObjectId id) {
 
 Entity& EngineState::Get(ObjectId id) {
     Entity* e = Find(id);
-    if (!e) throw HostError("Unknown object id " + std::to_string(id));
+    if (!e) throw HostError("Unknown object id " + std::to_string(id), HostErrorKind::InvalidCall);
     if (e->erased) throw HostError("Object was erased");
     if (BlockDef* b = BlockOf(id); b && b->erased) throw HostError("Object was erased");
     return *e;
@@ -274,33 +275,40 @@ host::Variable EngineState::GetVariable(const std::string& rawName) {
     }
     if (name == "VIEWSIZE") return ViewSize();
     const auto it = drawing.header.find(name);
-    if (it == drawing.header.end()) throw HostError("Unknown system variable " + rawName);
+    if (it == drawing.header.end())
+        throw HostError("Unknown system variable " + rawName, HostErrorKind::InvalidCall);
     return it->second;
 }
 
 void EngineState::SetVariable(const std::string& rawName, const host::Variable& value) {
     const std::string name = Upper(rawName);
+    auto invalid = [](const std::string& text) { return HostError(text, HostErrorKind::InvalidCall); };
     if (IsReadOnly(name)) throw HostError("System variable " + name + " is read-only");
     const auto it = drawing.header.find(name);
-    if (it == drawing.header.end()) throw HostError("Unknown system variable " + rawName);
+    if (it == drawing.header.end()) throw invalid("Unknown system variable " + rawName);
+    // A real takes either integer and a 32-bit integer a 16-bit one, as a VARIANT converts;
+    // a 16-bit variable refuses a 32-bit integer, as the host does.
     host::Variable stored = value;
-    if (std::holds_alternative<double>(it->second) && std::holds_alternative<std::int32_t>(value))
-        stored = static_cast<double>(std::get<std::int32_t>(value));
-    if (stored.index() != it->second.index()) throw HostError("Invalid value type for " + name);
+    if (std::holds_alternative<double>(it->second) &&
+        (std::holds_alternative<std::int16_t>(value) || std::holds_alternative<std::int32_t>(value)))
+        stored = static_cast<double>(host::AsInt(value));
+    if (std::holds_alternative<std::int32_t>(it->second) && std::holds_alternative<std::int16_t>(value))
+        stored = std::int32_t{std::get<std::int16_t>(value)};
+    if (stored.index() != it->second.index()) throw invalid("Invalid value type for " + name);
     if (const auto* p = std::get_if<Point3>(&stored)) CheckedPoint(*p);
     if (const auto* r = std::get_if<double>(&stored); r && !std::isfinite(*r))
-        throw HostError("Invalid value for " + name);
+        throw invalid("Invalid value for " + name);
     auto intIn = [&](int lo, int hi) {
-        const int v = std::get<std::int32_t>(stored);
-        if (v < lo || v > hi) throw HostError("Value out of range for " + name);
+        const int v = host::AsInt(stored);
+        if (v < lo || v > hi) throw invalid("Value out of range for " + name);
     };
     if (name == "SNAPMODE" || name == "ANGDIR") intIn(0, 1);
     if (name == "AUNITS") intIn(0, 4);
-    if (name == "DIMASZ" && std::get<double>(stored) < 0) throw HostError("Value out of range for DIMASZ");
-    if (name == "DIMSCALE" && std::get<double>(stored) < 0) throw HostError("Value out of range for DIMSCALE");
+    if (name == "DIMASZ" && std::get<double>(stored) < 0) throw invalid("Value out of range for DIMASZ");
+    if (name == "DIMSCALE" && std::get<double>(stored) < 0) throw invalid("Value out of range for DIMSCALE");
     if (name == "CLAYER") {
         const Layer* layer = drawing.FindLayer(std::get<std::string>(stored));
-        if (!layer) throw HostError("Layer not found: " + std::get<std::string>(stored));
+        if (!layer) throw invalid("Layer not found: " + std::get<std::string>(stored));
         stored = layer->name;
     }
     if (name == "DIMLDRBLK" && std::get<std::string>(stored) == ".") stored = std::string();

@@ -31,6 +31,7 @@ struct EngineState : std::enable_shared_from_this<EngineState> {
     host::WindowHandle hwnd = 0x10010;
     long calls = 0;
     long failAt = 0;  // absolute call number that fails; 0 = none
+    host::HostErrorKind failKind = host::HostErrorKind::Failed;  // how it fails
     int busyPolls = 0;  // IsQuiescent answers false this many times after a SendCommand
     int busyLeft = 0;
     std::vector<std::string> log;

@@ -48,14 +48,14 @@ public:
     void SetLayer(const std::string& name) override {
         Entity& e = Begin();
         const cad::Layer* layer = st_->drawing.FindLayer(name);
-        if (!layer) throw HostError("Layer not found: " + name);
+        if (!layer) throw HostError("Layer not found: " + name, host::HostErrorKind::InvalidCall);
         e.layer = layer->name;
         e.modified = true;
     }
     void Rotate(const Point3& base, double angle) override {
         Entity& e = Begin();
         CheckedPoint(base);
-        if (!std::isfinite(angle)) throw HostError("Invalid input: angle");
+        if (!std::isfinite(angle)) throw HostError("Invalid input: angle", host::HostErrorKind::InvalidCall);
         Transform(e, RotationAbout({base.x, base.y}, angle));
         st_->Changed(e);
     }
@@ -70,7 +70,7 @@ protected:
     template <class G>
     G& Geom(Entity& e) {
         if (auto* g = std::get_if<G>(&e.geometry)) return *g;
-        throw HostError("Entity has no such property");
+        throw HostError("Entity has no such property", host::HostErrorKind::InvalidCall);
     }
     std::shared_ptr<EngineState> st_;
     ObjectId id_;
@@ -111,7 +111,7 @@ public:
     void SetHeight(double height) override {
         if (!(height > 0) || !std::isfinite(height)) {
             Begin();
-            throw HostError("Invalid input: text height must be positive");
+            throw HostError("Invalid input: text height must be positive", host::HostErrorKind::InvalidCall);
         }
         Change([&](TextGeom& t) {
             t.height = height;
@@ -125,7 +125,7 @@ public:
     void SetAlignment(int alignment) override {
         if (alignment < 0 || alignment > 14) {
             Begin();
-            throw HostError("Invalid input: alignment " + std::to_string(alignment));
+            throw HostError("Invalid input: alignment " + std::to_string(alignment), host::HostErrorKind::InvalidCall);
         }
         int h = 0, v = 0;
         PairFromAlignment(alignment, h, v);
@@ -135,7 +135,7 @@ public:
     void SetRotation(double radians) override {
         if (!std::isfinite(radians)) {
             Begin();
-            throw HostError("Invalid input: rotation");
+            throw HostError("Invalid input: rotation", host::HostErrorKind::InvalidCall);
         }
         Change([&](TextGeom& t) {
             t.rotation = std::remainder(radians, 2 * std::numbers::pi);

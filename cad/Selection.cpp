@@ -23,7 +23,7 @@ public:
     std::shared_ptr<host::IEntity> Item(int index) override {
         NamedSelection& s = Live();
         if (index < 0 || static_cast<std::size_t>(index) >= s.ids.size())
-            throw HostError("Selection set index out of range");
+            throw HostError("Selection set index out of range", host::HostErrorKind::InvalidCall);
         return MakeEntityProxy(st_, s.ids[index]);
     }
     void Clear() override { Live().ids.clear(); }
@@ -35,7 +35,7 @@ public:
         switch (mode) {
             case host::kSelectWindow:
             case host::kSelectCrossing: {
-                if (!c1 || !c2) throw HostError("Select needs two corner points for this mode");
+                if (!c1 || !c2) throw HostError("Select needs two corner points for this mode", host::HostErrorKind::InvalidCall);
                 found = InRectangle(*st_, RectFromCorners({CheckedPoint(*c1).x, c1->y}, {CheckedPoint(*c2).x, c2->y}),
                                     mode == host::kSelectCrossing);
                 break;
@@ -48,7 +48,7 @@ public:
                 if (Entity* e = st_->LastEntity()) found.push_back(e);
                 break;
             case host::kSelectAll: found = st_->ModelEntities(); break;
-            default: throw HostError("Select mode " + std::to_string(mode) + " is not supported");
+            default: throw HostError("Select mode " + std::to_string(mode) + " is not supported", host::HostErrorKind::InvalidCall);
         }
         AddFiltered(s, found, filter);
     }
@@ -63,8 +63,8 @@ public:
     void SelectByPolygon(int mode, const std::vector<Point3>& points, const host::SelectionFilter& filter) override {
         NamedSelection& s = Live();
         CheckFilter(filter);
-        if (mode != host::kSelectFence) throw HostError("SelectByPolygon mode " + std::to_string(mode) + " is not supported");
-        if (points.size() < 2) throw HostError("A fence needs at least two points");
+        if (mode != host::kSelectFence) throw HostError("SelectByPolygon mode " + std::to_string(mode) + " is not supported", host::HostErrorKind::InvalidCall);
+        if (points.size() < 2) throw HostError("A fence needs at least two points", host::HostErrorKind::InvalidCall);
         std::vector<P2> fence;
         Box box;
         for (const auto& p : points) {
@@ -92,7 +92,7 @@ public:
                                     a.kind == OperatorAnswer::kCrossing);
                 break;
             case OperatorAnswer::kAll: found = st_->ModelEntities(); break;
-            case OperatorAnswer::kCancel: throw HostError("User input was cancelled");
+            case OperatorAnswer::kCancel: throw HostError("User input was cancelled", host::HostErrorKind::Cancelled);
         }
         std::vector<ObjectId> picked;
         for (Entity* e : found)
@@ -138,12 +138,12 @@ public:
     std::shared_ptr<host::ISelectionSet> Item(int index) override {
         st_->Call();
         if (index < 0 || static_cast<std::size_t>(index) >= st_->selections.size())
-            throw HostError("Selection set index out of range");
+            throw HostError("Selection set index out of range", host::HostErrorKind::InvalidCall);
         return std::make_shared<SelectionSetProxy>(st_, st_->selections[index]);
     }
     std::shared_ptr<host::ISelectionSet> Add(const std::string& name) override {
         st_->Call();
-        if (name.empty()) throw HostError("Selection set name must not be empty");
+        if (name.empty()) throw HostError("Selection set name must not be empty", host::HostErrorKind::InvalidCall);
         for (const auto& s : st_->selections)
             if (Upper(s->name) == Upper(name)) throw HostError("Duplicate selection set name: " + name);
         auto set = std::make_shared<NamedSelection>();
@@ -159,10 +159,10 @@ private:
 }  // namespace
 
 void CheckFilter(const host::SelectionFilter& filter) {
-    if (filter.types.size() != filter.data.size()) throw HostError("Filter type and data arrays differ in length");
+    if (filter.types.size() != filter.data.size()) throw HostError("Filter type and data arrays differ in length", host::HostErrorKind::InvalidCall);
     for (auto code : filter.types)
         if (code != 0 && code != 2 && code != 8 && code != 1001)
-            throw HostError("Filter group code " + std::to_string(code) + " is not supported");
+            throw HostError("Filter group code " + std::to_string(code) + " is not supported", host::HostErrorKind::InvalidCall);
 }
 
 bool PassesFilter(const Entity& e, const host::SelectionFilter& filter) {

@@ -8,44 +8,51 @@
 namespace orvik::cad {
 
 using host::HostError;
+using host::HostErrorKind;
 
 namespace {
 
 bool IsString(int code) { return (code >= 1000 && code <= 1005); }
 bool IsPoint(int code) { return code >= 1010 && code <= 1013; }
 bool IsReal(int code) { return code >= 1040 && code <= 1042; }
-bool IsInt(int code) { return code == 1070 || code == 1071; }
+
+HostError Invalid(const std::string& text) { return HostError(text, HostErrorKind::InvalidCall); }
 
 XDataItem CheckedItem(std::int16_t code, const host::XDataValue& value) {
     XDataItem item{code, value};
     if (IsString(code) && code != 1001) {
-        if (!std::holds_alternative<std::string>(value)) throw HostError("Invalid XData value for code " + std::to_string(code));
+        if (!std::holds_alternative<std::string>(value)) throw Invalid("Invalid XData value for code " + std::to_string(code));
         if (code == 1002) {
             const auto& s = std::get<std::string>(value);
-            if (s != "{" && s != "}") throw HostError("XData control string must be { or }");
+            if (s != "{" && s != "}") throw Invalid("XData control string must be { or }");
         }
         return item;
     }
     if (IsPoint(code)) {
         const auto* v = std::get_if<std::vector<double>>(&value);
-        if (!v || v->size() < 2 || v->size() > 3) throw HostError("Invalid XData point for code " + std::to_string(code));
+        if (!v || v->size() < 2 || v->size() > 3) throw Invalid("Invalid XData point for code " + std::to_string(code));
         std::vector<double> p = *v;
         p.resize(3, 0.0);
         item.value = p;
         return item;
     }
     if (IsReal(code)) {
+        if (const auto* i = std::get_if<std::int16_t>(&value)) item.value = static_cast<double>(*i);
         if (const auto* i = std::get_if<std::int32_t>(&value)) item.value = static_cast<double>(*i);
-        if (!std::holds_alternative<double>(item.value)) throw HostError("Invalid XData real for code " + std::to_string(code));
+        if (!std::holds_alternative<double>(item.value)) throw Invalid("Invalid XData real for code " + std::to_string(code));
         return item;
     }
-    if (IsInt(code)) {
-        const auto* i = std::get_if<std::int32_t>(&value);
-        if (!i || (code == 1070 && (*i < -32768 || *i > 32767)))
-            throw HostError("Invalid XData integer for code " + std::to_string(code));
+    // 1070 takes a 16-bit integer only, as the host does; 1071 takes either width.
+    if (code == 1070) {
+        if (!std::holds_alternative<std::int16_t>(value)) throw Invalid("Invalid XData integer for code 1070");
         return item;
     }
-    throw HostError("Invalid XData group code " + std::to_string(code));
+    if (code == 1071) {
+        if (const auto* i = std::get_if<std::int16_t>(&value)) item.value = std::int32_t{*i};
+        if (!std::holds_alternative<std::int32_t>(item.value)) throw Invalid("Invalid XData integer for code 1071");
+        return item;
+    }
+    throw Invalid("Invalid XData group code " + std::to_string(code));
 }
 
 }  // namespace
@@ -65,13 +72,13 @@ host::XData ReadXData(const std::vector<XDataApp>& stored, const std::string& ap
 }
 
 void WriteXData(std::vector<XDataApp>& stored, const host::XData& data) {
-    if (data.types.size() != data.values.size()) throw HostError("XData type and value arrays differ in length");
-    if (data.types.empty() || data.types[0] != 1001) throw HostError("XData must start with group 1001");
+    if (data.types.size() != data.values.size()) throw Invalid("XData type and value arrays differ in length");
+    if (data.types.empty() || data.types[0] != 1001) throw Invalid("XData must start with group 1001");
     std::vector<XDataApp> groups;
     for (std::size_t i = 0; i < data.types.size(); ++i) {
         if (data.types[i] == 1001) {
             const auto* name = std::get_if<std::string>(&data.values[i]);
-            if (!name || name->empty()) throw HostError("XData application name must be a text");
+            if (!name || name->empty()) throw Invalid("XData application name must be a text");
             groups.push_back({*name, {}});
             continue;
         }

@@ -47,6 +47,8 @@ void RunAttached(CommandRun& run, const FrameRow& row,
 
 }  // namespace
 
+bool IsConnectionFault(HostErrorKind kind) { return kind == HostErrorKind::Gone || kind == HostErrorKind::Busy; }
+
 void CommandRun::BringHostToFront() { ctx.desktop.SetForeground(app->HWND()); }
 
 void CommandRun::ShowMessage(const std::string& text, const std::string& caption) {
@@ -70,6 +72,8 @@ bool RunCommand(CommandContext& ctx, const FrameRow& row,
     }
     try {
         RunAttached(*run, row, work);
+    } catch (const HostError& e) {
+        if (row.errors == ErrorPolicy::Reporting || IsConnectionFault(e.kind())) ReportError(ctx, e.what());
     } catch (const std::exception& e) {
         if (row.errors == ErrorPolicy::Reporting) ReportError(ctx, e.what());
     }

@@ -25,9 +25,13 @@ struct CommandContext {
 };
 
 enum class ErrorPolicy {
-    Quiet,      // every failure of the work ends the command silently
+    Quiet,      // a failure of the work ends the command silently, unless the connection failed
     Reporting,  // a failure reaches the general error handler (message box, stop icon)
 };
+
+// A host busy beyond our retries or gone: reported by every command, quiet ones included,
+// since the user has to act. Cancelled, refused and invalid calls follow the command's policy.
+bool IsConnectionFault(HostErrorKind kind);
 
 // One command's row of the frame table.
 struct FrameRow {
@@ -53,7 +57,8 @@ struct CommandRun {
 
 // Runs work inside the frame. Returns false when the work did not run: the host was not running
 // (nothing was done), or the running check or the attach failed. Failures before the work
-// (running check, attach) are always reported; failures of the work follow row.errors.
+// (running check, attach) are always reported; failures of the work follow row.errors, except
+// connection faults, which are always reported.
 bool RunCommand(CommandContext& ctx, const FrameRow& row,
                 const std::function<void(CommandRun&)>& work);
 

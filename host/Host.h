@@ -3,7 +3,8 @@
 // Commands see the host only through these interfaces, so the same command code runs against
 // IJCAD over COM and against the embedded engine in cad/. Everything here is designed to cross
 // a process boundary: values are plain data (no pointers into host memory), objects are
-// shared-ownership handles to proxies, and every call may fail with HostError.
+// shared-ownership handles to proxies, and every call may fail with HostError, whose kind says
+// why (cancelled pick, busy or vanished host, invalid call, or a plain refusal).
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,24 @@
 
 namespace orvik::host {
 
-// A failed host call, a cancelled pick included. what() is the host's own text.
+// Why a host call failed. The command frame decides from the kind whether a failure is shown.
+enum class HostErrorKind {
+    Failed,       // the host refused or failed the call; what() is the host's own text
+    Cancelled,    // the user cancelled a pick (Escape) or picked nothing
+    Busy,         // the host stayed busy (after our own retries), or waiting for it gave up
+    Gone,         // the host process or the object went away
+    InvalidCall,  // no such member, wrong argument type, bad index or name
+};
+
+// A failed host call. what() is the host's own text (or ours when the call never reached it).
 class HostError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit HostError(const std::string& what, HostErrorKind kind = HostErrorKind::Failed)
+        : std::runtime_error(what), kind_(kind) {}
+    HostErrorKind kind() const noexcept { return kind_; }
+
+private:
+    HostErrorKind kind_;
 };
 
 using ObjectId = std::int64_t;      // 64-bit object ids, as the host reports them
@@ -32,9 +47,9 @@ struct Point3 {
     friend bool operator==(const Point3&, const Point3&) = default;
 };
 
-// One extended-data value: a string (1000, 1001…), an integer (1070, 1071), a real (1040…)
-// or an array of doubles (a point, 1010…).
-using XDataValue = std::variant<std::string, std::int32_t, double, std::vector<double>>;
+// One extended-data value: a string (1000, 1001…), a 16-bit integer (1070), a 32-bit integer
+// (1071), a real (1040…) or an array of doubles (a point, 1010…).
+using XDataValue = std::variant<std::string, std::int16_t, std::int32_t, double, std::vector<double>>;
 
 // The two arrays of GetXData / SetXData: 16-bit group codes and their values, same length.
 struct XData {
@@ -43,11 +58,12 @@ struct XData {
     bool empty() const { return types.empty(); }
 };
 
-// A system variable's value: integer, real, text or point.
-using Variable = std::variant<std::int32_t, double, std::string, Point3>;
+// A system variable's value: 16-bit integer (the host's integer variables, DXF group 70),
+// 32-bit integer, real, text or point. A variable is set with the type it was read with.
+using Variable = std::variant<std::int16_t, std::int32_t, double, std::string, Point3>;
 
-// Typed reads of a Variable; a value of another kind raises HostError. AsReal accepts an
-// integer, as a VARIANT conversion does.
+// Typed reads of a Variable; a value of another kind raises HostError (InvalidCall). AsInt
+// accepts both integer widths; AsReal accepts an integer, as a VARIANT conversion does.
 std::int32_t AsInt(const Variable& v);
 double AsReal(const Variable& v);
 std::string AsText(const Variable& v);
@@ -156,6 +172,8 @@ public:
     virtual ~IBlocks() = default;
     virtual int Count() = 0;
     virtual std::shared_ptr<IBlock> Item(int index) = 0;
+    // The block of this name in any letter case (model space included), null when absent.
+    virtual std::shared_ptr<IBlock> FindItem(const std::string& name) = 0;
     virtual std::shared_ptr<IBlock> Add(const Point3& insertionBase, const std::string& name) = 0;
 };
 
@@ -170,6 +188,8 @@ public:
     virtual ~ILayers() = default;
     virtual int Count() = 0;
     virtual std::shared_ptr<ILayer> Item(int index) = 0;
+    // The layer of this name in any letter case, null when absent.
+    virtual std::shared_ptr<ILayer> FindItem(const std::string& name) = 0;
     virtual std::shared_ptr<ILayer> Add(const std::string& name) = 0;
 };
 
@@ -186,7 +206,8 @@ public:
     virtual void SelectAtPoint(const Point3& point, const SelectionFilter& filter) = 0;
     virtual void SelectByPolygon(int mode, const std::vector<Point3>& points,
                                  const SelectionFilter& filter) = 0;
-    // The user picks; the picked set becomes the host's previous selection.
+    // The user picks; the picked set becomes the host's previous selection. Escape raises
+    // HostError (Cancelled).
     virtual void SelectOnScreen(const SelectionFilter& filter) = 0;
     virtual void Delete() = 0;
 };
@@ -207,8 +228,9 @@ struct PickedEntity {
 class IUtility {
 public:
     virtual ~IUtility() = default;
-    virtual PickedEntity GetEntity(const std::string& prompt) = 0;  // cancel → HostError
-    virtual Point3 GetPoint(const std::optional<Point3>& base, const std::string& prompt) = 0;
+    // A cancelled pick or one that hits nothing raises HostError (Cancelled).
+    virtual PickedEntity GetEntity(const std::string& prompt) = 0;
+    virtual Point3 GetPoint(const std::optional<Point3>& base, const std::string& prompt) = 0;  // Escape → Cancelled
     virtual void Prompt(const std::string& text) = 0;
 };
 
@@ -221,7 +243,9 @@ public:
     virtual std::shared_ptr<ISelectionSets> SelectionSets() = 0;
     virtual std::shared_ptr<IUtility> Utility() = 0;
     virtual std::shared_ptr<IAcadObject> ObjectIdToObject(ObjectId id) = 0;
-    virtual Variable GetVariable(const std::string& name) = 0;  // unknown name → HostError
+    // Integer variables come as std::int16_t; an unknown name raises HostError (InvalidCall).
+    virtual Variable GetVariable(const std::string& name) = 0;
+    // Integers must have the type they were read with (int32 for an int16 variable: InvalidCall).
     virtual void SetVariable(const std::string& name, const Variable& value) = 0;
     virtual void Regen(int which) = 0;
     // Runs as if typed at the host's command line; may still run when the call returns.

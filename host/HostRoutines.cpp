@@ -63,6 +63,12 @@ bool IsAutocadFamilyWindow(const std::string& title, const std::string& classNam
     return !title.empty() && titleMatches && classMatches;
 }
 
+// "5 分" or "30 秒": how long WaitForHostIdle waited, for its message.
+std::string WaitText(long long ms) {
+    if (ms >= 60000 && ms % 60000 == 0) return std::to_string(ms / 60000) + " 分";
+    return std::to_string((ms + 999) / 1000) + " 秒";
+}
+
 constexpr std::size_t kCopyDataUnits = 512;
 constexpr std::uint64_t kCopyDataTag = 1;
 
@@ -82,10 +88,7 @@ CommandRun Attach(CommandContext& ctx) {
 
 bool EnsureLayer(IDocument& doc, const std::string& name, bool makeCurrent) {
     const std::shared_ptr<ILayers> layers = doc.Layers();
-    const std::string wanted = Upper(name);
-    bool existed = false;
-    const int count = layers->Count();
-    for (int i = 0; i < count && !existed; ++i) existed = Upper(layers->Item(i)->Name()) == wanted;
+    const bool existed = layers->FindItem(name) != nullptr;
     if (!existed) layers->Add(name);
     if (makeCurrent) doc.SetVariable("CLAYER", name);
     return existed;
@@ -124,7 +127,7 @@ ObjectId LastEntityId(IDocument& doc) {
 
 AngleSettings ReadAngleSettings(IDocument& doc) {
     AngleUnitsGuard units(doc, doc.GetVariable("AUNITS"));
-    doc.SetVariable("AUNITS", std::int32_t{0});
+    doc.SetVariable("AUNITS", std::int16_t{0});
     AngleSettings result;
     const long double degrees = AsReal(doc.GetVariable("ANGBASE"));
     result.angBase = static_cast<double>(degrees * (std::numbers::pi_v<long double> / 180.0L));
@@ -133,9 +136,21 @@ AngleSettings ReadAngleSettings(IDocument& doc) {
 }
 
 void WaitForHostIdle(CommandContext& ctx, IApplication& app, int intervalMs) {
-    do {
+    // The tool window keeps handling its messages while the host works; the wait is counted in
+    // the intervals slept, so a host that never becomes idle ends the command instead of
+    // hanging the tool.
+    long long waitedMs = 0;
+    while (true) {
         ctx.desktop.Sleep(intervalMs);
-    } while (!app.GetAcadState()->IsQuiescent());
+        ctx.desktop.ProcessMessages();
+        waitedMs += std::max(intervalMs, 1);
+        if (app.GetAcadState()->IsQuiescent()) return;
+        if (waitedMs >= ctx.state.hostIdleLimitMs) {
+            throw HostError("CAD の処理が終わるのを " + WaitText(ctx.state.hostIdleLimitMs) +
+                                "待ちましたが、終わりませんでした。CAD のコマンドを終えてから、もう一度実行してください。",
+                            HostErrorKind::Busy);
+        }
+    }
 }
 
 WindowHandle FindCadMainWindow(CommandContext& ctx) {
@@ -161,7 +176,7 @@ bool SendCommandToCad(CommandContext& ctx, const std::u16string& text) {
 }
 
 SnapOff::SnapOff(IDocument& doc) : doc_(doc), saved_(doc.GetVariable("SNAPMODE")) {
-    doc_.SetVariable("SNAPMODE", std::int32_t{0});
+    doc_.SetVariable("SNAPMODE", std::int16_t{0});
 }
 
 SnapOff::~SnapOff() {

@@ -46,7 +46,9 @@ struct AngleSettings {
 // Reads ANGBASE and ANGDIR with AUNITS 0; AUNITS is put back on every path.
 AngleSettings ReadAngleSettings(IDocument& doc);
 
-// Sleeps interval (through the desktop), then polls GetAcadState until quiescent.
+// Sleeps interval (through the desktop) and lets the tool window handle its messages, then polls
+// GetAcadState, until the host is quiescent. Gives up with HostError (Busy) once the intervals
+// slept reach ctx.state.hostIdleLimitMs.
 void WaitForHostIdle(CommandContext& ctx, IApplication& app, int intervalMs);
 
 WindowHandle FindCadMainWindow(CommandContext& ctx);

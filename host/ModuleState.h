@@ -25,6 +25,9 @@ struct ModuleState {
     bool swapEnabled = false;  // Button9 "a-b反転"
     std::optional<TAcadTriangle> baselineTriangle;  // S, E, C of the last baseline build
 
+    // WaitForHostIdle gives up after this long; INSERT and MOVE wait for the user's pick.
+    long long hostIdleLimitMs = 5 * 60 * 1000;
+
     WindowHandle cadMainWindow = 0;  // AutoCAD-family main window (cancel messages)
     WindowHandle ijcadMainWindow = 0;
     std::uint32_t ijcadProcessId = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <set>
 
@@ -420,7 +421,12 @@ std::vector<XDataApp> ReadXData(const Tag* begin, const Tag* end)
         } else if (t.code >= 1040 && t.code <= 1042) {
             items.push_back(XDataItem{static_cast<std::int16_t>(t.code), Real(t)});
         } else if (t.code == 1070 || t.code == 1071) {
-            items.push_back(XDataItem{static_cast<std::int16_t>(t.code), static_cast<std::int32_t>(IntegerValue(t.value))});
+            // 1070 is 16-bit; a damaged file's larger value keeps 32 bits so it is written as read.
+            const std::int64_t v = IntegerValue(t.value);
+            if (t.code == 1070 && v >= INT16_MIN && v <= INT16_MAX)
+                items.push_back(XDataItem{1070, static_cast<std::int16_t>(v)});
+            else
+                items.push_back(XDataItem{static_cast<std::int16_t>(t.code), static_cast<std::int32_t>(v)});
         } else {
             items.push_back(XDataItem{static_cast<std::int16_t>(t.code), t.value});
         }
@@ -451,7 +457,7 @@ void AppendXData(Tags& out, const std::vector<XDataApp>& apps, const Tags& origi
                     using V = std::decay_t<decltype(v)>;
                     if constexpr (std::is_same_v<V, std::string>) {
                         Put(out, item.code, v);
-                    } else if constexpr (std::is_same_v<V, std::int32_t>) {
+                    } else if constexpr (std::is_same_v<V, std::int16_t> || std::is_same_v<V, std::int32_t>) {
                         PutInt(out, item.code, v);
                     } else if constexpr (std::is_same_v<V, double>) {
                         PutReal(out, item.code, v);
@@ -495,7 +501,7 @@ void ReadEntityFields(Entity& e)
         for (const XDataApp& app : e.xdata) {
             if (app.app != "ACAD") continue;
             for (std::size_t i = 0; i + 1 < app.items.size(); ++i)
-                if (app.items[i].code == 1070 && app.items[i].value == host::XDataValue(std::int32_t{41}))
+                if (app.items[i].code == 1070 && app.items[i].value == host::XDataValue(std::int16_t{41}))
                     if (const auto* size = std::get_if<double>(&app.items[i + 1].value)) leader->arrowSize = *size;
         }
 }
@@ -524,10 +530,10 @@ std::vector<XDataApp> WithLeaderStyle(const Entity& e, const EntityStyle& style)
     const auto* g = std::get_if<LeaderGeom>(&e.geometry);
     if (!g || style.r12 || std::any_of(apps.begin(), apps.end(), [](const XDataApp& a) { return a.app == "ACAD"; }))
         return apps;
-    XDataApp acad{"ACAD", {{1000, std::string("DSTYLE")}, {1002, std::string("{")}, {1070, std::int32_t{41}}, {1040, g->arrowSize}}};
+    XDataApp acad{"ACAD", {{1000, std::string("DSTYLE")}, {1002, std::string("{")}, {1070, std::int16_t{41}}, {1040, g->arrowSize}}};
     if (!g->arrowBlock.empty() && style.blockRecordHandle)
         if (std::string h = style.blockRecordHandle(g->arrowBlock); !h.empty()) {
-            acad.items.push_back({1070, std::int32_t{341}});
+            acad.items.push_back({1070, std::int16_t{341}});
             acad.items.push_back({1005, h});
         }
     acad.items.push_back({1002, std::string("}")});

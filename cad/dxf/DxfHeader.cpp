@@ -1,5 +1,6 @@
 #include "cad/dxf/DxfHeader.h"
 
+#include <cstdint>
 #include <map>
 
 #include "cad/dxf/DxfTags.h"
@@ -66,7 +67,13 @@ host::Variable HeaderValue(const Tags& group)
     if (group.size() < 2) return std::string();
     const Tag& v = group[1];
     switch (ValueKindOf(v.code)) {
-    case ValueKind::Integer: return static_cast<std::int32_t>(IntegerValue(v.value));
+    case ValueKind::Integer: {
+        // 16-bit groups give 16-bit variables, as the host types them; a value out of that range
+        // (a damaged file) keeps 32 bits so that it is written back as read.
+        const std::int64_t i = IntegerValue(v.value);
+        if (IsInt16Code(v.code) && i >= INT16_MIN && i <= INT16_MAX) return static_cast<std::int16_t>(i);
+        return static_cast<std::int32_t>(i);
+    }
     case ValueKind::Real: return RealValue(v.value);
     default: return v.value;
     }

@@ -25,6 +25,12 @@ ValueKind ValueKindOf(int code)
     return ValueKind::Text;
 }
 
+bool IsInt16Code(int code)
+{
+    return (code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 299) ||
+           (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || (code >= 1060 && code <= 1070);
+}
+
 namespace {
 
 std::string_view Trim(std::string_view s)

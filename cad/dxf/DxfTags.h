@@ -22,6 +22,10 @@ enum class ValueKind { Text, Integer, Real, Handle };
 
 ValueKind ValueKindOf(int code);
 
+// True for the integer groups of 16 bits or less (60-79, 170-179, 270-299, 370-389, 400-409,
+// 1060-1070): the host hands their values to automation as 16-bit integers.
+bool IsInt16Code(int code);
+
 // Longest line accepted; longer lines mean the file is not DXF text (or is damaged).
 inline constexpr std::size_t kMaxLineLength = 65536;
 

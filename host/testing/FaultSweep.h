@@ -56,8 +56,8 @@ struct FaultSweep {
     std::function<void(CommandContext&)> command;
     ErrorPolicy errors = ErrorPolicy::Quiet;
     // Set before every run and expected unchanged after it.
-    std::vector<std::pair<std::string, Variable>> watched = {{"SNAPMODE", std::int32_t{1}},
-                                                             {"AUNITS", std::int32_t{1}}};
+    std::vector<std::pair<std::string, Variable>> watched = {{"SNAPMODE", std::int16_t{1}},
+                                                             {"AUNITS", std::int16_t{1}}};
     // Further checks of every run (the clean one included).
     std::function<void(SweepRun&)> check;
 };

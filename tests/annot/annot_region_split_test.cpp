@@ -146,7 +146,7 @@ TEST(RegionSplitModes, TextsFollowTheDrawingsAngleSettings) {
     EngineFixture f;
     f.Outline({{0, 0, 0}, {3000, 0, 0}, {0, 4000, 0}});
     f.drawing().header["ANGBASE"] = 90.0;
-    f.drawing().header["ANGDIR"] = std::int32_t{1};
+    f.drawing().header["ANGDIR"] = std::int16_t{1};
     f.user->Point(500, 500);
     Button6Click(f.ctx);
     for (const cad::Entity* e : f.Live("TEXT")) {
@@ -158,7 +158,7 @@ TEST(RegionSplitModes, TextsFollowTheDrawingsAngleSettings) {
             EXPECT_NEAR(t.rotation, 0, 1e-12);  // vertical side: angBase − π/2
         }
     }
-    EXPECT_EQ(std::get<std::int32_t>(f.Var("AUNITS")), 0) << "AUNITS put back";
+    EXPECT_EQ(std::get<std::int16_t>(f.Var("AUNITS")), 0) << "AUNITS put back";
 }
 
 TEST(RegionSplitModes, BaseHeightWritesASharedBaseOnce) {

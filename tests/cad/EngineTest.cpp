@@ -25,20 +25,20 @@ void ExpectNear(const Point3& a, const Point3& b, double tol = 1e-9) {
 TEST(Variables, HostDefaultsOfANewDrawing) {
     EngineFixture f;
     const std::pair<const char*, Variable> defaults[] = {
-        {"SNAPMODE", std::int32_t{0}}, {"AUNITS", std::int32_t{0}},     {"ANGBASE", 0.0},
-        {"ANGDIR", std::int32_t{0}},   {"CLAYER", std::string("0")},    {"DIMASZ", 2.5},
+        {"SNAPMODE", std::int16_t{0}}, {"AUNITS", std::int16_t{0}},     {"ANGBASE", 0.0},
+        {"ANGDIR", std::int16_t{0}},   {"CLAYER", std::string("0")},    {"DIMASZ", 2.5},
         {"DIMSCALE", 1.0},             {"DIMLDRBLK", std::string()},    {"LASTPOINT", Point3{}},
     };
     for (const auto& [name, value] : defaults) EXPECT_EQ(f.doc->GetVariable(name), value) << name;
     EXPECT_GT(host::AsReal(f.doc->GetVariable("VIEWSIZE")), 0);
-    EXPECT_EQ(f.doc->GetVariable("snapmode"), Variable(std::int32_t{0}));
+    EXPECT_EQ(f.doc->GetVariable("snapmode"), Variable(std::int16_t{0}));
 }
 
 TEST(Variables, SetHoldsAtOnceAndBadSetsFail) {
     EngineFixture f;
-    f.doc->SetVariable("SNAPMODE", std::int32_t{1});
+    f.doc->SetVariable("SNAPMODE", std::int16_t{1});
     EXPECT_EQ(host::AsInt(f.doc->GetVariable("SNAPMODE")), 1);
-    f.doc->SetVariable("DIMASZ", std::int32_t{4});  // an integer for a real, as a VARIANT converts
+    f.doc->SetVariable("DIMASZ", std::int16_t{4});  // an integer for a real, as a VARIANT converts
     EXPECT_EQ(f.doc->GetVariable("DIMASZ"), Variable(4.0));
     f.doc->SetVariable("DIMLDRBLK", std::string("_DOT"));
     EXPECT_EQ(host::AsText(f.doc->GetVariable("DIMLDRBLK")), "_DOT");
@@ -46,9 +46,9 @@ TEST(Variables, SetHoldsAtOnceAndBadSetsFail) {
     EXPECT_EQ(host::AsText(f.doc->GetVariable("DIMLDRBLK")), "");
 
     EXPECT_THROW(f.doc->GetVariable("NOSUCHVAR"), HostError);
-    EXPECT_THROW(f.doc->SetVariable("NOSUCHVAR", std::int32_t{1}), HostError);
+    EXPECT_THROW(f.doc->SetVariable("NOSUCHVAR", std::int16_t{1}), HostError);
     EXPECT_THROW(f.doc->SetVariable("SNAPMODE", 1.5), HostError);
-    EXPECT_THROW(f.doc->SetVariable("SNAPMODE", std::int32_t{7}), HostError);
+    EXPECT_THROW(f.doc->SetVariable("SNAPMODE", std::int16_t{7}), HostError);
     EXPECT_THROW(f.doc->SetVariable("CLAYER", std::string("MISSING")), HostError);
     EXPECT_THROW(f.doc->SetVariable("VIEWSIZE", 10.0), HostError);
     EXPECT_THROW(f.doc->SetVariable("DIMASZ", std::nan("")), HostError);
@@ -114,8 +114,8 @@ TEST(XDataOnEntities, ReplacesPerApplication) {
     EXPECT_THROW(text->SetXData({{1000}, {std::string("no app")}}), HostError);
     EXPECT_THROW(text->SetXData({{1001, 1010}, {std::string("A")}}), HostError);
     EXPECT_THROW(text->SetXData({{1001, 1010}, {std::string("A"), std::string("not a point")}}), HostError);
-    EXPECT_THROW(text->SetXData({{1001, 1070}, {std::string("A"), std::int32_t{70000}}}), HostError);
-    EXPECT_THROW(text->SetXData({{1001, 999}, {std::string("A"), std::int32_t{1}}}), HostError);
+    EXPECT_THROW(text->SetXData({{1001, 1070}, {std::string("A"), std::int32_t{7}}}), HostError);
+    EXPECT_THROW(text->SetXData({{1001, 999}, {std::string("A"), std::int16_t{1}}}), HostError);
     const host::XData after = text->GetXData("LT_ORVIK");
     EXPECT_EQ(after.types, mine.types);
     EXPECT_EQ(after.values, mine.values);
@@ -294,7 +294,7 @@ TEST(Connector, RunningAndGone) {
 // A small piece of command work with several host calls: snap off, a temporary set, a pick.
 void SmallWork(host::IDocument& doc) {
     const Variable snap = doc.GetVariable("SNAPMODE");
-    doc.SetVariable("SNAPMODE", std::int32_t{0});
+    doc.SetVariable("SNAPMODE", std::int16_t{0});
     auto set = doc.SelectionSets()->Add("SSTEMP_1");
     set->Select(host::kSelectAll, std::nullopt, std::nullopt, {});
     for (int i = 0; i < set->Count(); ++i) set->Item(i)->EntityName();

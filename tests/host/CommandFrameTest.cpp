@@ -128,6 +128,30 @@ TEST(RunCommand, RestoresSnapAndEscapesOnEveryPathAndFollowsTheErrorPolicy) {
     }
 }
 
+TEST(RunCommand, QuietCommandsStillReportALostOrBusyHost) {
+    struct Case {
+        HostErrorKind kind;
+        int quietReports;
+    };
+    const Case cases[] = {
+        {HostErrorKind::Failed, 0},    {HostErrorKind::Cancelled, 0}, {HostErrorKind::InvalidCall, 0},
+        {HostErrorKind::Gone, 1},      {HostErrorKind::Busy, 1},
+    };
+    for (const Case& c : cases) {
+        for (ErrorPolicy errors : {ErrorPolicy::Quiet, ErrorPolicy::Reporting}) {
+            SCOPED_TRACE(static_cast<int>(c.kind) * 10 + static_cast<int>(errors));
+            FakeContext t;
+            RunCommand(t.ctx, FrameRow{.errors = errors},
+                       [&](CommandRun&) { throw HostError("the host's text", c.kind); });
+            const int expected = errors == ErrorPolicy::Reporting ? 1 : c.quietReports;
+            ASSERT_EQ(static_cast<int>(t.messages.shown.size()), expected);
+            if (expected == 1) {
+                EXPECT_EQ(t.messages.shown[0].text, "the host's text");
+            }
+        }
+    }
+}
+
 TEST(RunCommand, ReportsTheTextOfAnyStandardException) {
     FakeContext t;
     RunCommand(t.ctx, FrameRow{.errors = ErrorPolicy::Reporting},

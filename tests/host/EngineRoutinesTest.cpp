@@ -55,7 +55,7 @@ TEST(EngineRoutines, LastEntityIdFollowsTheDrawing) {
 TEST(EngineRoutines, ReadAngleSettingsRestoresAunitsWhateverCallFails) {
     for (long k = 1; k <= 5; ++k) {
         OnEngine t;
-        t.doc->SetVariable("AUNITS", std::int32_t{2});
+        t.doc->SetVariable("AUNITS", std::int16_t{2});
         t.doc->SetVariable("ANGBASE", 30.0);
         t.engine.FailAtCall(k);
         try {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,6 +26,7 @@ struct FakeLog {
 };
 
 inline std::string Describe(const Variable& v) {
+    if (const auto* i = std::get_if<std::int16_t>(&v)) return std::to_string(*i);
     if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
     if (const auto* d = std::get_if<double>(&v)) return std::to_string(*d);
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
@@ -45,6 +47,16 @@ public:
     FakeLayers(FakeLog& log, std::vector<std::string>& names) : log_(log), names_(names) {}
     int Count() override { return static_cast<int>(names_.size()); }
     std::shared_ptr<ILayer> Item(int i) override { return std::make_shared<FakeLayer>(names_.at(i)); }
+    std::shared_ptr<ILayer> FindItem(const std::string& name) override {
+        log_.Call("Layers.FindItem " + name);
+        const auto same = [&](const std::string& n) {
+            return std::equal(n.begin(), n.end(), name.begin(), name.end(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+            });
+        };
+        const auto it = std::find_if(names_.begin(), names_.end(), same);
+        return it == names_.end() ? nullptr : std::make_shared<FakeLayer>(*it);
+    }
     std::shared_ptr<ILayer> Add(const std::string& name) override {
         log_.Call("Layers.Add " + name);
         names_.push_back(name);
@@ -104,8 +116,8 @@ private:
 struct FakeDrawing {
     FakeLog log;
     std::map<std::string, Variable> variables = {
-        {"SNAPMODE", std::int32_t{1}}, {"AUNITS", std::int32_t{3}}, {"ANGBASE", 90.0},
-        {"ANGDIR", std::int32_t{1}},   {"CLAYER", std::string("0")}};
+        {"SNAPMODE", std::int16_t{1}}, {"AUNITS", std::int16_t{3}}, {"ANGBASE", 90.0},
+        {"ANGDIR", std::int16_t{1}},   {"CLAYER", std::string("0")}};
     std::vector<std::string> layers = {"0"};
     std::vector<std::shared_ptr<FakeSelectionSet>> sets;
     std::vector<ObjectId> entities;

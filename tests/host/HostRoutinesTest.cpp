@@ -95,6 +95,7 @@ TEST(EnsureLayer, ComparesWithoutLetterCaseAndAddsWithTheCallersCase) {
         FakeDocument doc;
         doc.drawing.layers = {"0", "H_TEXT"};
         EXPECT_EQ(EnsureLayer(doc, c.name, c.makeCurrent), c.existed) << c.name;
+        EXPECT_EQ(doc.drawing.log.calls.front(), "Layers.FindItem " + c.name) << "looked up, not scanned";
         EXPECT_EQ(doc.drawing.layers, c.layersAfter) << c.name;
         EXPECT_EQ(AsText(doc.drawing.variables["CLAYER"]), c.clayer) << c.name;
     }
@@ -175,14 +176,38 @@ TEST(SnapOff, ARefusedRestoreIsTriedOnceMoreAndNeverThrows) {
               2);
 }
 
-TEST(WaitForHostIdle, SleepsThenPollsUntilTheHostIsQuiescent) {
+TEST(WaitForHostIdle, SleepsAndHandlesWindowMessagesUntilTheHostIsQuiescent) {
     for (int busy : {0, 3}) {
         FakeContext t;
         t.connector.app->busyPolls = busy;
         WaitForHostIdle(t.ctx, *t.connector.app, 200);
         EXPECT_EQ(t.desktop.sleeps, std::vector<int>(busy + 1, 200));
+        EXPECT_EQ(t.desktop.processMessagesCalls, busy + 1) << "the tool window stays responsive";
         EXPECT_EQ(t.log().calls, std::vector<std::string>(busy + 1, "GetAcadState"));
     }
+}
+
+TEST(WaitForHostIdle, GivesUpOnAHostThatStaysBusyWithAClearMessage) {
+    FakeContext t;
+    t.state.hostIdleLimitMs = 1000;
+    t.connector.app->busyPolls = 1'000'000;
+    try {
+        WaitForHostIdle(t.ctx, *t.connector.app, 200);
+        ADD_FAILURE() << "the wait did not end";
+    } catch (const HostError& e) {
+        EXPECT_EQ(e.kind(), HostErrorKind::Busy);
+        EXPECT_NE(std::string(e.what()).find("1 秒"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(t.desktop.sleeps, std::vector<int>(5, 200));
+}
+
+TEST(WaitForHostIdle, TheDefaultBoundLetsTheUserPickForMinutes) {
+    FakeContext t;
+    t.connector.app->busyPolls = 1'000'000;
+    EXPECT_THROW(WaitForHostIdle(t.ctx, *t.connector.app, 100), HostError);
+    const long long waited = 100LL * static_cast<long long>(t.desktop.sleeps.size());
+    EXPECT_GE(waited, 2 * 60 * 1000);
+    EXPECT_LE(waited, 10 * 60 * 1000);
 }
 
 TEST(Attach, StoresTheApplicationBringsItsWindowForwardAndTakesTheActiveDocument) {

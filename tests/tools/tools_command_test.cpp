@@ -116,10 +116,10 @@ TEST(WriteLengthCommand, NoSideNoTextNoMessage) {
 TEST(WriteLengthCommand, CancelledPickRestoresSnapAndSendsEscape) {
     ToolFixture f;
     f.Line(0, 0, 12345, 0);
-    f.doc->SetVariable("SNAPMODE", std::int32_t{1});
+    f.doc->SetVariable("SNAPMODE", std::int16_t{1});
     f.user->Cancel();
     Button11Click(f.ctx);
-    EXPECT_EQ(f.doc->GetVariable("SNAPMODE"), host::Variable{std::int32_t{1}});
+    EXPECT_EQ(f.doc->GetVariable("SNAPMODE"), host::Variable{std::int16_t{1}});
     EXPECT_TRUE(f.Texts().empty());
     EXPECT_TRUE(f.messages.shown.empty());
 }
@@ -176,12 +176,12 @@ TEST(RotateTextCommand, AngleThatIsNoNumberTurnsNothing) {
 TEST(RotateTextCommand, AnythingButATextIsRefused) {
     RotateFixture f;
     cad::AddCircle(f.drawing(), {0, 0, 0}, 1000);
-    f.doc->SetVariable("SNAPMODE", std::int32_t{1});
+    f.doc->SetVariable("SNAPMODE", std::int16_t{1});
     f.Rotate("180.0", 1000, 0);
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].text, "TEXTではありません．");
     EXPECT_EQ(f.messages.shown[0].caption, "IJcad_Orvik");
-    EXPECT_EQ(f.doc->GetVariable("SNAPMODE"), host::Variable{std::int32_t{1}});
+    EXPECT_EQ(f.doc->GetVariable("SNAPMODE"), host::Variable{std::int16_t{1}});
 }
 
 // ---- 番号移動 ----
