@@ -26,6 +26,8 @@ std::shared_ptr<host::IAcadState> HostSession::GetAcadState() { return engine_->
 
 void HostSession::Open(const std::filesystem::path& file) {
     engine_ = EngineFor(file);
+    // Answers not taken in the drawing before do not carry over to this one.
+    operator_ = std::make_shared<cad::ScriptedOperator>();
     engine_->SetOperator(operator_);
 }
 

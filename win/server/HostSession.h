@@ -1,6 +1,7 @@
 // The drawing this server serves, behind the host's application interface, and what the test
 // controls change around it: the operator's answers, the call gate, the drawing itself
-// (OrvikOpen replaces the engine; objects handed out before then fail as a closed drawing's).
+// (OrvikOpen replaces the engine and drops the answers not yet taken; objects handed out before
+// then fail as a closed drawing's).
 #pragma once
 
 #include <windows.h>

@@ -29,6 +29,9 @@ const MemberTable<S>& ApplicationTable() {
             Control("OrvikRejectCalls", 1, [](S& s, Invocation& in) { s.Gate().RejectNext(in.I4(0)); }),
             Control("OrvikExitAfterCalls", 1, [](S& s, Invocation& in) { s.Gate().ExitAt(in.I4(0)); }),
             Control("OrvikFailAtCall", 1, [](S& s, Invocation& in) { s.Engine().FailAtCall(in.I4(0)); }),
+            Control("OrvikHostCalls", 0, [](S& s, Invocation& in) {
+                in.Return(MakeI4(static_cast<std::int32_t>(s.Engine().CallCount())));
+            }),
             Control("OrvikPush", 1, [](S& s, Invocation& in) {
                 try {
                     s.Operator().Push(in.Text(0));

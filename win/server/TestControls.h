@@ -2,6 +2,7 @@
 // controls, named with the prefix "Orvik" so they never clash with the host's own:
 //   OrvikCallCounts() -> VT_ARRAY|VT_I4 {invokes, releases} since start or the last reset
 //   OrvikResetCounts() · OrvikRejectCalls(n) · OrvikExitAfterCalls(n) · OrvikFailAtCall(n)
+//   OrvikHostCalls() -> VT_I4 host calls the engine has served (what OrvikFailAtCall counts)
 //   OrvikPush(answer) · OrvikSave(path) · OrvikOpen(path, "" = new drawing) · OrvikQuit()
 // Calls of the controls are not counted as traffic.
 #pragma once

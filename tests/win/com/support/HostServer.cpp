@@ -111,6 +111,8 @@ void HostServer::FailAtCall(long k) {
     Control("OrvikFailAtCall", {&n});
 }
 
+long HostServer::HostCalls() { return win::ToI4(*Control("OrvikHostCalls").get()); }
+
 void HostServer::RejectCalls(long n) {
     const win::Variant v = win::MakeI4(static_cast<std::int32_t>(n));
     Control("OrvikRejectCalls", {&v});

@@ -30,10 +30,12 @@ public:
     // A connector to the running server, as a command would use one.
     win::ComConnector& Connector() { return connector_; }
 
-    void Open(const std::string& dxfPath);  // "" = a new, empty drawing
+    // "" = a new, empty drawing; answers not yet taken are dropped.
+    void Open(const std::string& dxfPath);
     void Save(const std::string& dxfPath);
     void Push(const std::string& answer);  // "point X,Y", "window …", "crossing …", "all", "cancel"
     void FailAtCall(long k);               // the engine's k-th host call from now fails
+    long HostCalls();                      // host calls the engine has served so far
     void RejectCalls(long n);              // the next n incoming calls are rejected as busy
     void ExitAfterCalls(long n);           // the process exits at the n-th call after this one
     void ResetCounts();
