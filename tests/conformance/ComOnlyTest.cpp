@@ -60,12 +60,15 @@ TEST(ComHostOnly, BusyHostIsRetriedThenBusy) {
     server.RejectCalls(5);
     EXPECT_EQ(doc->GetVariable("SNAPMODE").index(), 0u);
 
+    // More rejections than fit in the deadline: Busy in about the deadline, then the host
+    // answers again once it stops rejecting (the test's own controls take the rest).
     server.Connector().SetBusyDeadline(std::chrono::milliseconds(300));
-    server.RejectCalls(1000);
+    server.RejectCalls(30);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(KindOf([&] { doc->GetVariable("SNAPMODE"); }), HostErrorKind::Busy);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    server.RejectCalls(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    server.ResetCounts();
+    EXPECT_EQ(doc->GetVariable("SNAPMODE").index(), 0u);
 }
 
 TEST(ComHostOnly, HostGoneIsGone) {

@@ -165,18 +165,14 @@ Variant MakeXDataValue(int code, const host::XDataValue& value) {
     }
     if (IsRealCode(code)) {
         if (const auto* d = std::get_if<double>(&value)) return MakeR8(*d);
+        return MakeR8(static_cast<double>(integer()));
+    }
+    // 1070 is 16-bit only, as the host has it: a 32-bit value is refused, not narrowed.
+    if (code == 1070) {
+        if (const auto* i = std::get_if<std::int16_t>(&value)) return MakeI2(*i);
         XDataMismatch(code);
     }
-    if (code == 1070) {
-        const long long i = integer();
-        if (!Fits<std::int16_t>(i)) XDataMismatch(code);
-        return MakeI2(static_cast<std::int16_t>(i));
-    }
-    if (code == 1071) {
-        const long long i = integer();
-        if (!Fits<std::int32_t>(i)) XDataMismatch(code);
-        return MakeI4(static_cast<std::int32_t>(i));
-    }
+    if (code == 1071) return MakeI4(static_cast<std::int32_t>(integer()));
     return std::visit(
         [](const auto& x) -> Variant {
             using T = std::decay_t<decltype(x)>;

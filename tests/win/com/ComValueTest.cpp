@@ -79,8 +79,8 @@ TEST(ComValue, XDataIsTypedByGroupCode) {
     EXPECT_EQ(back.types, data.types);
     EXPECT_EQ(back.values, data.values);
 
-    // A 1070 that does not fit 16 bits, a string where a point belongs.
-    EXPECT_THROW(MakeXData({{1070}, {std::int32_t{70000}}}), HostError);
+    // A 32-bit value for 1070 (even one that would fit), a string where a point belongs.
+    EXPECT_THROW(MakeXData({{1070}, {std::int32_t{1}}}), HostError);
     EXPECT_THROW(MakeXData({{1010}, {std::string("x")}}), HostError);
 }
 
