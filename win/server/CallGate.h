@@ -1,4 +1,4 @@
-// Incoming calls the server refuses or dies on, as a busy host or one closed mid-command would.
+// Incoming member calls the server refuses or dies on, as a busy host or one closed mid-command would.
 // Asked once per incoming call by the message filter, on the server's thread.
 #pragma once
 

@@ -11,6 +11,17 @@ using host::HostErrorKind;
 
 namespace {
 
+// A property put's value of the wrong type is a type mismatch of the value.
+template <class F>
+auto PutAs(const VARIANT& value, F convert) {
+    try {
+        return convert(value);
+    } catch (const HostError& e) {
+        if (e.kind() != HostErrorKind::InvalidCall) throw;
+        throw DispatchFault{DISP_E_TYPEMISMATCH, 0u};
+    }
+}
+
 // Members of every object (T derives from host::IAcadObject).
 template <class T>
 std::vector<Member<T>> ObjectMembers() {
@@ -46,7 +57,7 @@ std::vector<Member<T>> EntityMembers() {
         Get<T>("ObjectName", [](T& e, Invocation& in) { in.Return(MakeText(e.EntityName())); }),
         Get<T>("EntityName", [](T& e, Invocation& in) { in.Return(MakeText(e.EntityName())); }),
         GetPut<T>("Layer", [](T& e, Invocation& in) { in.Return(MakeText(e.Layer())); },
-                  [](T& e, Invocation& in) { e.SetLayer(ToText(in.PutValue())); }),
+                  [](T& e, Invocation& in) { e.SetLayer(PutAs(in.PutValue(), [](const VARIANT& v) { return ToText(v); })); }),
         Method<T>("Rotate", 2, 2, [](T& e, Invocation& in) { e.Rotate(in.Point(0), in.R8(1)); }),
         Method<T>("Update", 0, 0, [](T& e, Invocation&) { e.Update(); }),
     };
@@ -55,17 +66,6 @@ std::vector<Member<T>> EntityMembers() {
 template <class T>
 MemberTable<T> EntityTable(std::vector<Member<T>> own) {
     return MemberTable<T>{ObjectMembers<T>(), EntityMembers<T>(), std::move(own)};
-}
-
-// A property put's value of the wrong type is a type mismatch of the value.
-template <class F>
-auto PutAs(const VARIANT& value, F convert) {
-    try {
-        return convert(value);
-    } catch (const HostError& e) {
-        if (e.kind() != HostErrorKind::InvalidCall) throw;
-        throw DispatchFault{DISP_E_TYPEMISMATCH, 0u};
-    }
 }
 
 const MemberTable<host::ILine>& LineTable() {

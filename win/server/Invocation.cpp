@@ -54,11 +54,14 @@ std::optional<host::Point3> Invocation::PointOr(std::size_t i) const {
 }
 
 host::SelectionFilter Invocation::Filter(std::size_t i) const {
-    if (!Has(i) && !Has(i + 1)) return {};
-    const Variant absent = MakeMissing();
-    const VARIANT& data = i + 1 < count_ ? Arg(i + 1) : *absent.get();
-    if (!Has(i)) throw DispatchFault{DISP_E_PARAMNOTOPTIONAL, Slot(i)};
-    return Read(i, [&](const VARIANT& types) { return ToFilter(types, data); });
+    const bool types = Has(i);
+    const bool data = Has(i + 1);
+    if (!types && !data) return {};
+    if (!types || !data) {
+        const std::size_t absent = types ? i + 1 : i;
+        throw DispatchFault{DISP_E_PARAMNOTOPTIONAL, absent < count_ ? std::optional<UINT>(Slot(absent)) : std::nullopt};
+    }
+    return Read(i, [&](const VARIANT& t) { return ToFilter(t, Arg(i + 1)); });
 }
 
 host::XData Invocation::XData(std::size_t i) const {

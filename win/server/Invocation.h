@@ -43,7 +43,7 @@ public:
     std::optional<host::Point3> PointOr(std::size_t i) const;
     std::vector<double> Doubles(std::size_t i) const;
     host::Variable Variable(std::size_t i) const;
-    // Filter types at i, filter data at i + 1, both optional.
+    // Filter types at i, filter data at i + 1: both or neither (DISP_E_PARAMNOTOPTIONAL).
     host::SelectionFilter Filter(std::size_t i) const;
     // Types at i, values at i + 1.
     host::XData XData(std::size_t i) const;

@@ -1,5 +1,5 @@
-// The server's COM message filter: every incoming dispatch call passes the call gate, which
-// may reject it (busy) or end the process (a host closed mid-command).
+// The server's COM message filter: every incoming member call (Invoke) passes the call gate,
+// which may reject it (busy) or end the process (a host closed mid-command).
 #pragma once
 
 #include <objbase.h>

@@ -1,0 +1,292 @@
+// orvik-host.exe as a client across processes sees it: raw IDispatch calls with hand-made
+// VARIANTs. The engine's own behaviour is the conformance suite's; these are the server's duties.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "cad/dxf/DxfFile.h"
+#include "tests/win/server/HostProcess.h"
+#include "tests/win/server/RawDispatch.h"
+#include "win/com/ComConnector.h"
+#include "win/com/HResult.h"
+
+namespace orvik::testing {
+namespace {
+
+using win::ComPtr;
+using win::Variant;
+
+constexpr HRESULT kCancelledScode = static_cast<HRESULT>(0x80200002);
+const IID kApplicationIid = {0x9D268BF9, 0xB5CA, 0x4C07, {0x94, 0x6E, 0xD0, 0xA1, 0xA3, 0xA0, 0x91, 0x3F}};
+
+std::vector<double> Doubles(const Outcome& o) { return win::ToDoubles(*o.result.get()); }
+
+class HostServerTest : public ::testing::Test {
+protected:
+    HostProcess& Start(const std::vector<std::wstring>& args = {}) {
+        host_.emplace(args);
+        return *host_;
+    }
+    IDispatch* App() {
+        if (!host_) Start();
+        return host_->App();
+    }
+    ComPtr<IDispatch> Document() { return Get(App(), "ActiveDocument"); }
+    ComPtr<IDispatch> ModelSpace() { return Get(Document().get(), "ModelSpace"); }
+    ComPtr<IDispatch> AddLine(const host::Point3& a, const host::Point3& b) {
+        const Variant p1 = win::MakePoint(a), p2 = win::MakePoint(b);
+        return Get(ModelSpace().get(), "AddLine", {*p1.get(), *p2.get()});
+    }
+    void Push(const std::string& answer) {
+        const Variant text = win::MakeText(answer);
+        ASSERT_EQ(Call(App(), "OrvikPush", {*text.get()}).hr, S_OK);
+    }
+    std::vector<std::int32_t> Counts() { return win::ToI4Array(*Call(App(), "OrvikCallCounts").result.get()); }
+
+    win::ComApartment apartment_;
+    std::optional<HostProcess> host_;
+};
+
+TEST_F(HostServerTest, VariablesCrossWithTheTypeTheEngineGivesThem) {
+    const struct {
+        const char* name;
+        VARTYPE type;
+    } cases[] = {
+        {"SNAPMODE", VT_I2}, {"AUNITS", VT_I2}, {"DIMASZ", VT_R8}, {"CLAYER", VT_BSTR}, {"EXTMIN", VT_ARRAY | VT_R8},
+    };
+    const ComPtr<IDispatch> doc = Document();
+    for (const auto& c : cases) {
+        const Variant name = win::MakeText(c.name);
+        const Outcome read = Call(doc.get(), "GetVariable", {*name.get()});
+        EXPECT_EQ(read.hr, S_OK) << c.name << ": " << read.description;
+        EXPECT_EQ(read.result.type(), c.type) << c.name;
+    }
+}
+
+TEST_F(HostServerTest, SetVariableTakesOnlyTheIntegerWidthTheVariableHas) {
+    const ComPtr<IDispatch> doc = Document();
+    const Variant name = win::MakeText("SNAPMODE");
+    const Variant one16 = win::MakeI2(1), zero32 = win::MakeI4(0);
+
+    EXPECT_EQ(Call(doc.get(), "SetVariable", {*name.get(), *one16.get()}).hr, S_OK);
+    const Outcome refused = Call(doc.get(), "SetVariable", {*name.get(), *zero32.get()});
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(refused.scode, E_INVALIDARG);
+    EXPECT_NE(refused.description.find("SNAPMODE"), std::string::npos) << refused.description;
+
+    const Outcome read = Call(doc.get(), "GetVariable", {*name.get()});
+    ASSERT_EQ(read.result.type(), VT_I2);
+    EXPECT_EQ(read.result.get()->iVal, 1);
+}
+
+TEST_F(HostServerTest, AddedLineReadsBackByItsPropertiesAndItsIds) {
+    const ComPtr<IDispatch> line = AddLine({1, 2, 0}, {4, 6, 0});
+    EXPECT_EQ(win::ToText(*Call(line.get(), "ObjectName").result.get()), "AcDbLine");
+    const Outcome start = Call(line.get(), "StartPoint");
+    EXPECT_EQ(start.result.type(), VT_ARRAY | VT_R8);
+    EXPECT_EQ(Doubles(start), (std::vector<double>{1, 2, 0}));
+
+    const Outcome id = Call(line.get(), "ObjectID");
+    ASSERT_EQ(id.result.type(), VT_I8);
+    const ComPtr<IDispatch> again = Get(Document().get(), "ObjectIdToObject", {*id.result.get()});
+    EXPECT_EQ(Doubles(Call(again.get(), "EndPoint")), (std::vector<double>{4, 6, 0}));
+
+    const Outcome id32 = Call(line.get(), "ObjectID32");
+    ASSERT_EQ(id32.result.type(), VT_I4);
+    EXPECT_EQ(id32.result.get()->lVal, id.result.get()->llVal);
+    const ComPtr<IDispatch> again32 = Get(Document().get(), "ObjectIdToObject32", {*id32.result.get()});
+    EXPECT_EQ(win::ToText(*Call(again32.get(), "ObjectName").result.get()), "AcDbLine");
+}
+
+TEST_F(HostServerTest, XDataRoundTripKeepsEachGroupsTypeAndJapaneseText) {
+    const ComPtr<IDispatch> line = AddLine({0, 0, 0}, {10, 0, 0});
+    const host::XData written{
+        {1001, 1000, 1070, 1071, 1040, 1010},
+        {std::string("LT_ORVIK"), std::string("三斜 ① 求積"), std::int16_t{7}, std::int32_t{70000}, 1.25,
+         std::vector<double>{1, 2, 3}},
+    };
+    win::XDataArgs args = win::MakeXData(written);
+    ASSERT_EQ(Call(line.get(), "SetXData", {*args.types.get(), *args.values.get()}).hr, S_OK);
+
+    const Variant app = win::MakeText("LT_ORVIK");
+    Variant types, values;
+    ASSERT_EQ(Call(line.get(), "GetXData", {*app.get(), Ref(types), Ref(values)}).hr, S_OK);
+    EXPECT_EQ(types.type(), VT_ARRAY | VT_I2);
+    const std::vector<Variant> items = win::ToVariants(*values.get());
+    ASSERT_EQ(items.size(), 6u);
+    const VARTYPE expected[] = {VT_BSTR, VT_BSTR, VT_I2, VT_I4, VT_R8, VT_ARRAY | VT_R8};
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].type(), expected[i]) << "value " << i;
+    const host::XData read = win::ToXData(*types.get(), *values.get());
+    EXPECT_EQ(read.types, written.types);
+    EXPECT_EQ(read.values, written.values);
+
+    const Variant other = win::MakeText("OTHER_APP");
+    Variant noTypes, noValues;
+    ASSERT_EQ(Call(line.get(), "GetXData", {*other.get(), Ref(noTypes), Ref(noValues)}).hr, S_OK);
+    EXPECT_EQ(noTypes.type(), VT_EMPTY);
+    EXPECT_EQ(noValues.type(), VT_EMPTY);
+}
+
+TEST_F(HostServerTest, PicksComeFromTheScriptAndACancelledPickKeepsItsKind) {
+    ScratchFile script(L"answers.txt");
+    std::ofstream(std::filesystem::path(script.path()), std::ios::binary) << "point 5,0\r\n\r\n";
+    Start({L"--script", script.path(), L"--answer", L"cancel"});
+    AddLine({0, 0, 0}, {10, 0, 0});
+    const ComPtr<IDispatch> utility = Get(Document().get(), "Utility");
+    const Variant prompt = win::MakeText("線を選択");
+
+    // The picked object into a VT_BYREF|VT_DISPATCH, the point into a VT_BYREF|VT_VARIANT.
+    IDispatch* picked = nullptr;
+    VARIANT objectRef;
+    VariantInit(&objectRef);
+    objectRef.vt = VT_BYREF | VT_DISPATCH;
+    objectRef.ppdispVal = &picked;
+    Variant point;
+    ASSERT_EQ(Call(utility.get(), "GetEntity", {objectRef, Ref(point), *prompt.get()}).hr, S_OK);
+    const ComPtr<IDispatch> entity = ComPtr<IDispatch>::Adopt(picked);
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(win::ToText(*Call(entity.get(), "ObjectName").result.get()), "AcDbLine");
+    EXPECT_EQ(win::ToDoubles(*point.get()), (std::vector<double>{5, 0, 0}));
+
+    Variant object2, point2;
+    const Outcome cancelled = Call(utility.get(), "GetEntity", {Ref(object2), Ref(point2), *prompt.get()});
+    EXPECT_EQ(cancelled.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(cancelled.scode, kCancelledScode);
+    EXPECT_FALSE(cancelled.description.empty());
+
+    Push("point 500,500");  // hits nothing: a cancelled pick too
+    const Outcome missed = Call(utility.get(), "GetEntity", {Ref(object2), Ref(point2)});
+    EXPECT_EQ(missed.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(missed.scode, kCancelledScode);
+}
+
+TEST_F(HostServerTest, CountsEveryCallAndEveryReleaseButNotTheControls) {
+    ASSERT_EQ(Call(App(), "OrvikResetCounts").hr, S_OK);
+    {
+        const ComPtr<IDispatch> doc = Document();  // 1 call
+        const Variant name = win::MakeText("SNAPMODE");
+        Call(doc.get(), "GetVariable", {*name.get()});  // 2
+    }  // the document let go: 1 release
+    EXPECT_EQ(Counts(), (std::vector<std::int32_t>{2, 1}));
+    Call(App(), "HWND");
+    EXPECT_EQ(Counts(), (std::vector<std::int32_t>{3, 1}));
+    ASSERT_EQ(Call(App(), "OrvikResetCounts").hr, S_OK);
+    EXPECT_EQ(Counts(), (std::vector<std::int32_t>{0, 0}));
+}
+
+TEST_F(HostServerTest, SavedDrawingReadsBackInTheEngine) {
+    AddLine({0, 0, 0}, {30, 40, 0});
+    const Variant text = win::MakeText("求積表"), at = win::MakePoint({5, 5, 0}), height = win::MakeR8(2.5);
+    Get(ModelSpace().get(), "AddText", {*text.get(), *at.get(), *height.get()});
+
+    ScratchFile file(L"求積図.dxf");
+    const Variant path = win::MakeText(win::Narrow(file.path()));
+    const Outcome saved = Call(App(), "OrvikSave", {*path.get()});
+    ASSERT_EQ(saved.hr, S_OK) << saved.description;
+
+    const cad::Drawing drawing = cad::dxf::LoadDxf(file.path());
+    std::vector<std::string> types;
+    for (const cad::Entity& e : drawing.entities) types.push_back(e.type);
+    EXPECT_EQ(types, (std::vector<std::string>{"LINE", "TEXT"}));
+    const auto* written = std::get_if<cad::TextGeom>(&drawing.entities.at(1).geometry);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->text, "求積表");
+}
+
+TEST_F(HostServerTest, OpenReplacesTheDrawingAndOldObjectsFailCleanly) {
+    const ComPtr<IDispatch> line = AddLine({0, 0, 0}, {1, 0, 0});
+    const Variant none = win::MakeText("");
+    ASSERT_EQ(Call(App(), "OrvikOpen", {*none.get()}).hr, S_OK);
+    const Outcome stale = Call(line.get(), "StartPoint");
+    EXPECT_EQ(stale.hr, DISP_E_EXCEPTION);
+    EXPECT_FALSE(stale.description.empty());
+    EXPECT_EQ(Call(ModelSpace().get(), "Name").hr, S_OK);
+
+    const Variant missing = win::MakeText("Z:\\no\\such\\drawing.dxf");
+    EXPECT_EQ(Call(App(), "OrvikOpen", {*missing.get()}).hr, DISP_E_EXCEPTION);
+}
+
+TEST_F(HostServerTest, ApplicationAnswersItsInterfaceIdAsTheSameObject) {
+    ComPtr<IDispatch> typed;
+    ASSERT_EQ(App()->QueryInterface(kApplicationIid, reinterpret_cast<void**>(typed.Out())), S_OK);
+    ComPtr<IUnknown> a, b;
+    App()->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(a.Out()));
+    typed->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(b.Out()));
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(Call(typed.get(), "ActiveDocument").result.type(), VT_DISPATCH);
+}
+
+TEST_F(HostServerTest, BadCallsGetTheirDispatchErrors) {
+    const ComPtr<IDispatch> space = ModelSpace();
+    const ComPtr<IDispatch> line = AddLine({0, 0, 0}, {1, 0, 0});
+    const Variant p = win::MakePoint({0, 0, 0}), word = win::MakeText("abc");
+    const struct {
+        const char* what;
+        Outcome outcome;
+        HRESULT hr;
+    } cases[] = {
+        {"unknown member", Call(space.get(), "NoSuchMember"), DISP_E_UNKNOWNNAME},
+        {"too few arguments", Call(space.get(), "AddLine", {*p.get()}), DISP_E_BADPARAMCOUNT},
+        {"too many arguments", Call(line.get(), "Update", {*p.get()}), DISP_E_BADPARAMCOUNT},
+        {"text for a real", Call(space.get(), "AddCircle", {*p.get(), *word.get()}), DISP_E_TYPEMISMATCH},
+        {"point for a text", Call(space.get(), "AddText", {*p.get(), *p.get(), *p.get()}), DISP_E_TYPEMISMATCH},
+        {"put of a read-only property", Put(line.get(), "StartPoint", *p.get()), DISP_E_MEMBERNOTFOUND},
+        {"put of a wrong type", Put(line.get(), "Layer", *p.get()), DISP_E_TYPEMISMATCH},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.outcome.hr, c.hr) << c.what << ": " << c.outcome.description;
+}
+
+TEST_F(HostServerTest, NamesMatchInAnyLetterCase) {
+    const ComPtr<IDispatch> doc = Document();
+    const Variant name = win::MakeText("snapmode");
+    for (const char* member : {"GetVariable", "getvariable", "GETVARIABLE"})
+        EXPECT_EQ(Call(doc.get(), member, {*name.get()}).result.type(), VT_I2) << member;
+}
+
+TEST_F(HostServerTest, LayersAreFoundByIndexOrByName) {
+    const ComPtr<IDispatch> layers = Get(Document().get(), "Layers");
+    const Variant japanese = win::MakeText("文字層");
+    Get(layers.get(), "Add", {*japanese.get()});
+
+    const Variant zero = win::MakeI4(0);
+    EXPECT_EQ(win::ToText(*Call(Get(layers.get(), "Item", {*zero.get()}).get(), "Name").result.get()), "0");
+    EXPECT_EQ(win::ToText(*Call(Get(layers.get(), "Item", {*japanese.get()}).get(), "Name").result.get()), "文字層");
+
+    const Variant absent = win::MakeText("無い層");
+    const Outcome missing = Call(layers.get(), "Item", {*absent.get()});
+    EXPECT_EQ(missing.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(missing.scode, E_INVALIDARG);
+}
+
+TEST_F(HostServerTest, RejectedCallsAreBusyUntilTheirNumberRunsOut) {
+    const Variant two = win::MakeI4(2);
+    ASSERT_EQ(Call(App(), "OrvikRejectCalls", {*two.get()}).hr, S_OK);
+    EXPECT_TRUE(win::IsBusy(Call(App(), "HWND").hr));
+    EXPECT_TRUE(win::IsBusy(Call(App(), "HWND").hr));
+    EXPECT_EQ(Call(App(), "HWND").hr, S_OK);
+}
+
+TEST_F(HostServerTest, ExitAfterCallsEndsTheProcessAtThatCall) {
+    const ComPtr<IDispatch> doc = Document();
+    const Variant two = win::MakeI4(2);
+    ASSERT_EQ(Call(App(), "OrvikExitAfterCalls", {*two.get()}).hr, S_OK);
+    const Variant name = win::MakeText("SNAPMODE");
+    EXPECT_EQ(Call(doc.get(), "GetVariable", {*name.get()}).hr, S_OK);  // name lookups pass the gate
+    EXPECT_TRUE(win::IsGone(Call(doc.get(), "GetVariable", {*name.get()}).hr));
+    EXPECT_EQ(host_->WaitForExit(std::chrono::seconds(20)), std::optional<DWORD>(3));
+}
+
+TEST_F(HostServerTest, QuitEndsTheProcessCleanlyAndSavesWhenAskedTo) {
+    ScratchFile file(L"on-exit.dxf");
+    HostProcess& host = Start({L"--save-on-exit", file.path()});
+    AddLine({0, 0, 0}, {2, 2, 0});
+    EXPECT_EQ(Call(App(), "OrvikQuit").hr, S_OK);
+    host.ReleaseApp();
+    EXPECT_EQ(host.WaitForExit(std::chrono::seconds(20)), std::optional<DWORD>(0));
+    EXPECT_EQ(cad::dxf::LoadDxf(file.path()).entities.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvik::testing
