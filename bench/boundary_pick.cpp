@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "cad/Boundary.h"
@@ -37,7 +38,7 @@ Drawing GridDrawing(int segments, std::mt19937& rng) {
 // Random strokes three mean spacings long: plenty of small faces, dangles and crossings.
 Drawing RandomDrawing(int segments, std::mt19937& rng) {
     const double side = std::sqrt(static_cast<double>(segments)) * 10;
-    std::uniform_real_distribution<double> pos(0, side), angle(0, 2 * M_PI);
+    std::uniform_real_distribution<double> pos(0, side), angle(0, 2 * std::numbers::pi);
     Drawing d;
     for (int i = 0; i < segments; ++i) {
         const double x = pos(rng), y = pos(rng), a = angle(rng), half = 15;

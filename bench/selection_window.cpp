@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "cad/EngineState.h"
@@ -17,7 +18,7 @@ using orvik::cad::EngineState;
 using orvik::cad::P2;
 
 Drawing RandomDrawing(int segments, double side, std::mt19937& rng) {
-    std::uniform_real_distribution<double> pos(0, side), angle(0, 2 * M_PI);
+    std::uniform_real_distribution<double> pos(0, side), angle(0, 2 * std::numbers::pi);
     Drawing d;
     for (int i = 0; i < segments; ++i) {
         const double x = pos(rng), y = pos(rng), a = angle(rng), half = 15;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,7 +121,7 @@ double HeronArea(const TAcadTriangle& t) {
 Poly RandomPolygon(std::mt19937& rng, int n, bool star, bool clockwise) {
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<double> angles(static_cast<std::size_t>(n));
-    for (double& a : angles) a = unit(rng) * 2 * M_PI;
+    for (double& a : angles) a = unit(rng) * 2 * std::numbers::pi;
     std::sort(angles.begin(), angles.end());
     Poly p;
     for (double a : angles) {
