@@ -195,6 +195,49 @@ TEST_F(HostServerTest, SavedDrawingReadsBackInTheEngine) {
     EXPECT_EQ(written->text, "求積表");
 }
 
+TEST_F(HostServerTest, DrawingOnTheCommandLineServesItsReferencesAndPolylines) {
+    cad::Drawing drawing;
+    cad::BlockDef& frame = drawing.AddBlock("枠", {0, 0, 0});
+    cad::Entity side;
+    side.type = "LINE";
+    side.geometry = cad::LineGeom{{0, 0, 0}, {4, 0, 0}};
+    drawing.AddToBlock(frame, side);
+    drawing.AddToBlock(frame, side);
+    cad::AddInsert(drawing, "枠", {10, 0, 0});
+    cad::AddLwPolyline(drawing, {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}}, {}, true);
+    ScratchFile file(L"参照.dxf");
+    cad::dxf::SaveDxf(drawing, file.path());
+    Start({file.path()});
+
+    const ComPtr<IDispatch> sets = Get(Document().get(), "SelectionSets");
+    const Variant name = win::MakeText("ALL"), all = win::MakeI4(5);
+    const ComPtr<IDispatch> set = Get(sets.get(), "Add", {*name.get()});
+    ASSERT_EQ(Call(set.get(), "Select", {*all.get()}).hr, S_OK);
+    const Variant lower = win::MakeText("all");
+    EXPECT_EQ(win::ToI4(*Call(Get(sets.get(), "Item", {*lower.get()}).get(), "Count").result.get()), 2);
+
+    const Variant first = win::MakeI4(0), second = win::MakeI4(1);
+    const ComPtr<IDispatch> reference = Get(set.get(), "Item", {*first.get()});
+    EXPECT_EQ(win::ToText(*Call(reference.get(), "ObjectName").result.get()), "AcDbBlockReference");
+    EXPECT_EQ(win::ToText(*Call(reference.get(), "Name").result.get()), "枠");
+    const Outcome exploded = Call(reference.get(), "Explode");
+    ASSERT_EQ(exploded.result.type(), VT_ARRAY | VT_VARIANT);
+    const std::vector<Variant> parts = win::ToVariants(*exploded.result.get());
+    ASSERT_EQ(parts.size(), 2u);
+    for (const Variant& part : parts) {
+        ASSERT_EQ(part.type(), VT_DISPATCH);
+        EXPECT_EQ(win::ToText(*Call(part.get()->pdispVal, "ObjectName").result.get()), "AcDbLine");
+        EXPECT_EQ(Doubles(Call(part.get()->pdispVal, "EndPoint")), (std::vector<double>{14, 0, 0}));
+    }
+
+    const ComPtr<IDispatch> outline = Get(set.get(), "Item", {*second.get()});
+    EXPECT_EQ(win::ToText(*Call(outline.get(), "ObjectName").result.get()), "AcDbPolyline");
+    EXPECT_EQ(Doubles(Call(outline.get(), "Coordinates")), (std::vector<double>{0, 0, 3, 0, 3, 2}));
+    const Outcome closed = Call(outline.get(), "Closed");
+    ASSERT_EQ(closed.result.type(), VT_BOOL);
+    EXPECT_EQ(closed.result.get()->boolVal, VARIANT_TRUE);
+}
+
 TEST_F(HostServerTest, OpenReplacesTheDrawingAndOldObjectsFailCleanly) {
     const ComPtr<IDispatch> line = AddLine({0, 0, 0}, {1, 0, 0});
     const Variant none = win::MakeText("");
