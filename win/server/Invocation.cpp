@@ -1,7 +1,5 @@
 #include "win/server/Invocation.h"
 
-#include <utility>
-
 namespace orvik::win::server {
 
 Invocation::Invocation(const DISPPARAMS& params, VARIANT* result)
@@ -26,11 +24,9 @@ auto Invocation::Read(std::size_t i, F convert) const {
     }
 }
 
-std::int16_t Invocation::I2(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToI2(v); }); }
 std::int32_t Invocation::I4(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToI4(v); }); }
 std::int64_t Invocation::I8(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToI8(v); }); }
 double Invocation::R8(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToR8(v); }); }
-bool Invocation::Bool(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToBool(v); }); }
 std::string Invocation::Text(std::size_t i) const {
     return Read(i, [](const VARIANT& v) { return ToText(v); });
 }

@@ -32,11 +32,9 @@ public:
     bool Has(std::size_t i) const;
     const VARIANT& Arg(std::size_t i) const;
 
-    std::int16_t I2(std::size_t i) const;
     std::int32_t I4(std::size_t i) const;
     std::int64_t I8(std::size_t i) const;
     double R8(std::size_t i) const;
-    bool Bool(std::size_t i) const;
     std::string Text(std::size_t i) const;
     std::string TextOr(std::size_t i, const std::string& absent) const;
     host::Point3 Point(std::size_t i) const;

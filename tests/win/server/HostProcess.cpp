@@ -28,6 +28,22 @@ win::ComPtr<IDispatch> RunningApplication() {
     return app;
 }
 
+std::wstring CommandLine(const std::vector<std::wstring>& args) {
+    std::wstring line = L"\"" + WindowsPath(ORVIK_HOST_EXE) + L"\"";
+    for (const std::wstring& arg : args) line += L" \"" + arg + L"\"";
+    return line;
+}
+
+PROCESS_INFORMATION StartHost(const std::vector<std::wstring>& args) {
+    std::wstring line = CommandLine(args);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        throw std::runtime_error("cannot start orvik-host.exe (error " + std::to_string(GetLastError()) + ")");
+    return process;
+}
+
 // A server left behind by an earlier test would answer in place of ours.
 void EndStrayServer() {
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -55,13 +71,13 @@ HostProcess::HostProcess(const std::vector<std::wstring>& args) {
     const std::wstring event = L"orvik-host-ready-" + std::to_wstring(GetCurrentProcessId());
     const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, event.c_str());
     if (!ready) throw std::runtime_error("CreateEvent failed");
-    std::wstring commandLine = L"\"" + WindowsPath(ORVIK_HOST_EXE) + L"\" --ready-event " + event;
-    for (const std::wstring& arg : args) commandLine += L" \"" + arg + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
+    std::vector<std::wstring> all = {L"--ready-event", event};
+    all.insert(all.end(), args.begin(), args.end());
+    try {
+        process_ = StartHost(all);
+    } catch (...) {
         CloseHandle(ready);
-        throw std::runtime_error("cannot start orvik-host.exe (error " + std::to_string(GetLastError()) + ")");
+        throw;
     }
     const HANDLE waits[] = {ready, process_.hProcess};
     const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kStartWaitMs);
@@ -89,6 +105,18 @@ std::optional<DWORD> HostProcess::WaitForExit(std::chrono::milliseconds wait) {
     if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(wait.count())) != WAIT_OBJECT_0) return std::nullopt;
     DWORD status = 0;
     GetExitCodeProcess(process_.hProcess, &status);
+    return status;
+}
+
+DWORD RunHostToEnd(const std::vector<std::wstring>& args) {
+    const PROCESS_INFORMATION process = StartHost(args);
+    const bool ended = WaitForSingleObject(process.hProcess, kStartWaitMs) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (!ended) throw std::runtime_error("orvik-host.exe did not end");
     return status;
 }
 

@@ -32,6 +32,9 @@ private:
     PROCESS_INFORMATION process_{};
 };
 
+// Runs orvik-host.exe with args to its end; its exit status (throws when it does not end).
+DWORD RunHostToEnd(const std::vector<std::wstring>& args);
+
 // A Linux path as a Windows program under Wine reads it (/a/b -> Z:\a\b); others unchanged.
 std::wstring WindowsPath(const std::string& path);
 

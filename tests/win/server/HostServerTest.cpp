@@ -331,5 +331,28 @@ TEST_F(HostServerTest, QuitEndsTheProcessCleanlyAndSavesWhenAskedTo) {
     EXPECT_EQ(cad::dxf::LoadDxf(file.path()).entities.size(), 1u);
 }
 
+TEST(HostCommandLineTest, UnusableArgumentsEndTheServerAtOnceWithStatus2) {
+    const std::vector<std::wstring> cases[] = {
+        {L"--bogus"},
+        {L"--answer"},
+        {L"--answer", L"jump 1,2"},
+        {L"--script", L"Z:\\no\\such\\script.txt"},
+        {L"Z:\\no\\such\\drawing.dxf"},
+        {L"a.dxf", L"b.dxf"},
+    };
+    for (const auto& args : cases) EXPECT_EQ(RunHostToEnd(args), 2u) << win::Narrow(args.front());
+}
+
+TEST(HostCommandLineTest, UnregisterRemovesTheProgIdAndRegisterPutsItBack) {
+    const win::ComApartment apartment;
+    CLSID clsid{};
+    ASSERT_EQ(RunHostToEnd({L"--unregister"}), 0u);
+    EXPECT_TRUE(FAILED(CLSIDFromProgID(L"Gcad.Application.23", &clsid)));
+    ASSERT_EQ(RunHostToEnd({L"--register"}), 0u);
+    ASSERT_EQ(CLSIDFromProgID(L"Gcad.Application.23", &clsid), S_OK);
+    const CLSID ours = {0x8683AA2C, 0x0115, 0x462F, {0x9D, 0x54, 0x22, 0x34, 0x78, 0x12, 0xE5, 0x97}};
+    EXPECT_TRUE(IsEqualCLSID(clsid, ours));
+}
+
 }  // namespace
 }  // namespace orvik::testing
