@@ -6,6 +6,7 @@
 
 #include "annot/HostPoints.h"
 #include "area/AreaRecords.h"
+#include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 
 namespace orvik {
@@ -160,7 +161,7 @@ void WriteNumberBaseHeight(const WriterTarget& target, const TAcadTriangle& t,
 
 void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double sideTextHeight,
                       double scaleDivisor, const host::AngleSettings& angles, bool threeSide) {
-    const app::ToolSettings& s = target.settings;
+    const settings::ToolSettings& s = target.settings;
     host::EnsureLayer(target.doc, s.sideLayer, false);
     // The host refuses a text on a layer that does not exist; the length texts come before the
     // number writer would make the layer.
@@ -170,8 +171,8 @@ void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double
     if (threeSide) {
         WriteSideLengths(target, t, sideTextHeight, scaleDivisor, angles, s.textLayer);
         const int number = s.nextNumber;
-        const double radius = app::TextToReal(s.numberRadius);
-        const double height = app::TextToReal(s.numberTextHeight);
+        const double radius = base::TextToReal(s.numberRadius);
+        const double height = base::TextToReal(s.numberTextHeight);
         WriteNumberThreeSide(target, t, number, radius, height, angles);
     } else {
         // A base of no length leaves the foot unwritten; the three vertices then coincide.
@@ -183,12 +184,12 @@ void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double
         host::EnsureLayer(target.doc, s.heightLayer, false);
         DrawSideLine(target, apex, foot, false, s.heightLayer);
         const int number = s.nextNumber;
-        const double radius = app::TextToReal(s.numberRadius);
-        const double height = app::TextToReal(s.numberTextHeight);
+        const double radius = base::TextToReal(s.numberRadius);
+        const double height = base::TextToReal(s.numberTextHeight);
         WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, number, radius, height,
                               angles);
     }
-    app::SetNextNumber(target.settings, target.settings.nextNumber + 1);
+    settings::SetNextNumber(target.settings, target.settings.nextNumber + 1);
 }
 
 bool WrittenSegments::Contains(const TAcadPoint& a, const TAcadPoint& b) const {
@@ -206,11 +207,11 @@ void WrittenSegments::Add(const TAcadPoint& a, const TAcadPoint& b) {
 }
 
 ListAnnotation PrepareListAnnotation(host::CommandRun& run) {
-    app::ToolSettings& s = run.ctx.settings;
+    settings::ToolSettings& s = run.ctx.settings;
     host::IDocument& doc = *run.doc;
     ListAnnotation values;
-    values.sideTextHeight = app::TextToReal(s.sideTextHeight);
-    values.scaleDivisor = app::TextToReal(s.scaleDivisor);
+    values.sideTextHeight = base::TextToReal(s.sideTextHeight);
+    values.scaleDivisor = base::TextToReal(s.scaleDivisor);
     host::EnsureLayer(doc, s.textLayer, false);
     host::EnsureLayer(doc, s.sideLayer, false);
     host::EnsureLayer(doc, s.heightLayer, false);
@@ -221,15 +222,15 @@ ListAnnotation PrepareListAnnotation(host::CommandRun& run) {
 void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
                             const ListAnnotation& values, WrittenSegments& written,
                             NumberSizeRead numberSizeRead) {
-    app::ToolSettings& s = target.settings;
+    settings::ToolSettings& s = target.settings;
     const double sideTextHeight = values.sideTextHeight;
     const double scaleDivisor = values.scaleDivisor;
     const host::AngleSettings& angles = values.angles;
     double radius = 0;
     double height = 0;
     auto readNumberSize = [&] {
-        radius = app::TextToReal(s.numberRadius);
-        height = app::TextToReal(s.numberTextHeight);
+        radius = base::TextToReal(s.numberRadius);
+        height = base::TextToReal(s.numberTextHeight);
     };
     if (numberSizeRead == NumberSizeRead::BeforeTexts) readNumberSize();
     if (s.method == 1) {
@@ -256,7 +257,7 @@ void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
         if (numberSizeRead == NumberSizeRead::AtNumber) readNumberSize();
         WriteNumberThreeSide(target, t, s.nextNumber, radius, height, angles);
     }
-    app::SetNextNumber(s, s.nextNumber + 1);
+    settings::SetNextNumber(s, s.nextNumber + 1);
 }
 
 }  // namespace orvik

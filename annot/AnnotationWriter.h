@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ToolSettings.h"
 #include "geom/Records.h"
 #include "host/CommandFrame.h"
 #include "host/Host.h"
 #include "host/HostRoutines.h"
 #include "host/ModuleState.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik {
 
@@ -19,7 +19,7 @@ namespace orvik {
 // number, radius and text height) and the creation log it appends to while recording.
 struct WriterTarget {
     host::IDocument& doc;
-    app::ToolSettings& settings;
+    settings::ToolSettings& settings;
     host::CreationLog& log;
 };
 

@@ -7,10 +7,11 @@
 #include "annot/AnnotationWriter.h"
 #include "annot/Commands.h"
 #include "annot/HostPoints.h"
-#include "app/ToolSettings.h"
+#include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
 #include "host/SegmentPick.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik {
 
@@ -37,16 +38,16 @@ TAcadPoint Nearer(const TAcadPoint& c1, const TAcadPoint& c2, const TAcadPoint& 
 
 void BuildTriangleFromBaseline(host::CommandRun& run, const TAcadPoint& r, const TAcadPoint& s,
                                const TAcadPoint& e) {
-    app::ToolSettings& settings = run.ctx.settings;
+    settings::ToolSettings& settings = run.ctx.settings;
     host::IDocument& doc = *run.doc;
-    const double sideTextHeight = app::TextToReal(settings.sideTextHeight);
-    const double scaleDivisor = app::TextToReal(settings.scaleDivisor);
-    const double multiplier = app::TextToReal(settings.baselineMultiplier);
+    const double sideTextHeight = base::TextToReal(settings.sideTextHeight);
+    const double scaleDivisor = base::TextToReal(settings.scaleDivisor);
+    const double multiplier = base::TextToReal(settings.baselineMultiplier);
     const double far = host::AsReal(doc.GetVariable("VIEWSIZE")) * kFarFactor;
     const double g = static_cast<double>(LineAngle(s, e));
     const double length = static_cast<double>(Distance2D(s, e));
-    double a = app::TextToReal(settings.sideA) * multiplier;
-    double b = app::TextToReal(settings.sideB) * multiplier;
+    double a = base::TextToReal(settings.sideA) * multiplier;
+    double b = base::TextToReal(settings.sideB) * multiplier;
     if (Distance2D(r, s) > Distance2D(r, e)) std::swap(a, b);
     if (TriangleAreaBySides(length, a, b) <= 0) {
         run.ShowMessage("三角が作成できません．", "IJcad_Orvik");
@@ -108,10 +109,10 @@ void Button9Click(host::CommandContext& ctx) {
     if (!ctx.state.swapEnabled || !ctx.state.baselineTriangle) return;
     const host::FrameRow row{.errors = host::ErrorPolicy::Reporting};
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
-        app::ToolSettings& settings = ctx.settings;
+        settings::ToolSettings& settings = ctx.settings;
         host::IDocument& doc = *run.doc;
-        const double sideTextHeight = app::TextToReal(settings.sideTextHeight);
-        const double scaleDivisor = app::TextToReal(settings.scaleDivisor);
+        const double sideTextHeight = base::TextToReal(settings.sideTextHeight);
+        const double scaleDivisor = base::TextToReal(settings.scaleDivisor);
         const bool threeSide = settings.method == 0;
         const host::AngleSettings angles = host::ReadAngleSettings(doc);
 
@@ -127,7 +128,7 @@ void Button9Click(host::CommandContext& ctx) {
         const TAcadPoint q = Nearer(q1, q2, c);
         const TAcadPoint newC = Distance2D(p, c) > Distance2D(q, c) ? p : q;
         triangle.p3 = newC;
-        app::SetNextNumber(settings, settings.nextNumber - 1);
+        settings::SetNextNumber(settings, settings.nextNumber - 1);
 
         host::CreationLog& log = ctx.state.CreationLog;
         bool eraseFailed = false;

@@ -5,9 +5,9 @@
 
 #include "annot/AnnotationWriter.h"
 #include "annot/HostPoints.h"
-#include "app/ToolSettings.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik {
 

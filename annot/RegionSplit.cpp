@@ -11,9 +11,9 @@
 
 #include "annot/AnnotationWriter.h"
 #include "annot/HostPoints.h"
-#include "app/ToolSettings.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik {
 
@@ -249,7 +249,7 @@ RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, doubl
 }
 
 void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate) {
-    app::ToolSettings& s = run.ctx.settings;
+    settings::ToolSettings& s = run.ctx.settings;
     host::IDocument& doc = *run.doc;
     const ListAnnotation values = PrepareListAnnotation(run);
     const double viewSize = host::AsReal(doc.GetVariable("VIEWSIZE"));

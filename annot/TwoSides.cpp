@@ -4,10 +4,11 @@
 
 #include "annot/AnnotationWriter.h"
 #include "annot/Commands.h"
-#include "app/ToolSettings.h"
+#include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
 #include "host/SegmentPick.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik {
 
@@ -19,10 +20,10 @@ constexpr double kCornerTolerance = 0.01;
 
 void CompleteTwoSides(host::CommandRun& run, const TAcadPoint& a1, const TAcadPoint& a2,
                       const TAcadPoint& b1, const TAcadPoint& b2) {
-    app::ToolSettings& s = run.ctx.settings;
+    settings::ToolSettings& s = run.ctx.settings;
     host::IDocument& doc = *run.doc;
-    const double sideTextHeight = app::TextToReal(s.sideTextHeight);
-    const double scaleDivisor = app::TextToReal(s.scaleDivisor);
+    const double sideTextHeight = base::TextToReal(s.sideTextHeight);
+    const double scaleDivisor = base::TextToReal(s.scaleDivisor);
     const host::AngleSettings angles = host::ReadAngleSettings(doc);
 
     TAcadPoint x;
@@ -53,15 +54,15 @@ void CompleteTwoSides(host::CommandRun& run, const TAcadPoint& a1, const TAcadPo
         host::EnsureLayer(doc, s.heightLayer, false);
         DrawSideLine(target, apex, foot, true, s.heightLayer);
         WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, s.nextNumber,
-                              app::TextToReal(s.numberRadius), app::TextToReal(s.numberTextHeight),
+                              base::TextToReal(s.numberRadius), base::TextToReal(s.numberTextHeight),
                               angles);
     } else {
         host::EnsureLayer(doc, s.textLayer, false);
         WriteSideLengths(target, t, sideTextHeight, scaleDivisor, angles, s.textLayer);
-        WriteNumberThreeSide(target, t, s.nextNumber, app::TextToReal(s.numberRadius),
-                             app::TextToReal(s.numberTextHeight), angles);
+        WriteNumberThreeSide(target, t, s.nextNumber, base::TextToReal(s.numberRadius),
+                             base::TextToReal(s.numberTextHeight), angles);
     }
-    app::SetNextNumber(s, s.nextNumber + 1);
+    settings::SetNextNumber(s, s.nextNumber + 1);
 }
 
 void Button8Click(host::CommandContext& ctx) {

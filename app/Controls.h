@@ -1,5 +1,5 @@
 // The tool window's controls in one table: kind, place, caption, hint, design state, range
-// and the ToolSettings field each one shows. The window model, the settings file and the
+// and the settings::ToolSettings field each one shows. The window model, the settings file and the
 // toolkit bindings all read this table; none of them lists controls of its own.
 #pragma once
 
@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ToolSettings.h"
+#include "base/ApplicationTitle.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik::app {
 
@@ -82,10 +83,10 @@ struct ControlSpec {
     int min = 0, max = 0;                // spinners
     ControlId buddy = ControlId::None;   // spinners: the edit showing the position
     std::span<const std::string_view> items;  // radio group items
-    // The ToolSettings field the control shows (at most one of these).
-    std::string ToolSettings::*text = nullptr;  // edits
-    bool ToolSettings::*flag = nullptr;         // check boxes
-    int ToolSettings::*number = nullptr;        // spinners, radio group, radio buttons
+    // The settings::ToolSettings field the control shows (at most one of these).
+    std::string settings::ToolSettings::*text = nullptr;  // edits
+    bool settings::ToolSettings::*flag = nullptr;         // check boxes
+    int settings::ToolSettings::*number = nullptr;        // spinners, radio group, radio buttons
     int value = 0;                              // radio buttons: the mode they select
 
     std::string_view Name() const { return kControlNames[static_cast<std::size_t>(id)]; }
@@ -98,14 +99,14 @@ inline constexpr int kDesignTop = 336;
 inline constexpr int kClientWidth = 185;
 inline constexpr int kClientHeight = 266;
 inline constexpr std::string_view kWindowCaption = "■ ROvaz23_Orvik 2023. 2.10";
-inline constexpr std::string_view kApplicationTitle = "Bcad_Orvik 2023";
+using base::kApplicationTitle;
 inline constexpr std::string_view kFontName = "ＭＳ Ｐゴシック";
 inline constexpr int kFontHeight = -12;
 
 namespace detail {
 using C = ControlId;
 using K = ControlKind;
-using S = ToolSettings;
+using S = settings::ToolSettings;
 namespace st = style;
 // Rows name only the members they set; GCC 12 warns about the others despite their defaults.
 #pragma GCC diagnostic push
@@ -120,7 +121,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable = {{
     {.id = C::RadioGroup1, .kind = K::RadioGroup, .parent = C::TabSheet1, .caption = "求積", .bounds = {3, 2, 57, 71}, .items = kMethodItems, .number = &S::method},
     {.id = C::GroupBox6, .kind = K::GroupBox, .parent = C::TabSheet1, .caption = "No.", .bounds = {64, 28, 110, 45}},
     {.id = C::Edit16, .kind = K::Edit, .parent = C::GroupBox6, .caption = "1", .flags = st::Bold | st::ImeOff, .fontHeight = -16},
-    {.id = C::UpDown4, .kind = K::Spinner, .parent = C::GroupBox6, .min = kMinNumber, .max = kMaxNumber, .buddy = C::Edit16, .number = &S::nextNumber},
+    {.id = C::UpDown4, .kind = K::Spinner, .parent = C::GroupBox6, .min = settings::kMinNumber, .max = settings::kMaxNumber, .buddy = C::Edit16, .number = &S::nextNumber},
     {.id = C::Button4, .kind = K::Button, .parent = C::GroupBox6, .caption = "最大", .hint = "図面内の番号の最大値を得る"},
     {.id = C::Label24, .kind = K::Label, .parent = C::TabSheet1, .caption = "IJCAD", .flags = st::Bold, .fontHeight = -13},
     {.id = C::Label25, .kind = K::Label, .parent = C::TabSheet1, .caption = "2023", .flags = st::Bold, .fontHeight = -13},

@@ -1,6 +1,7 @@
 #include "app/IniFile.h"
 
-#include "app/Utf.h"
+#include "base/Text.h"
+#include "base/Utf.h"
 
 #include <algorithm>
 
@@ -10,18 +11,9 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
+std::string_view Trim(std::string_view s) { return base::TrimBlanks(s); }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
+bool SameName(std::string_view a, std::string_view b) { return base::EqualsIgnoreCase(a, b); }
 
 // The text before any NUL: a NUL ends a line's meaning, as in the Windows profile functions.
 std::string_view Meaningful(const std::string& text) {
@@ -29,18 +21,18 @@ std::string_view Meaningful(const std::string& text) {
     return view.substr(0, view.find('\0'));
 }
 
-bool IsLineFeed(std::string_view bytes, std::size_t at, TextEncoding encoding) {
+bool IsLineFeed(std::string_view bytes, std::size_t at, base::TextEncoding encoding) {
     switch (encoding) {
-        case TextEncoding::Utf16LE: return bytes[at] == '\n' && bytes[at + 1] == '\0';
-        case TextEncoding::Utf16BE: return bytes[at] == '\0' && bytes[at + 1] == '\n';
+        case base::TextEncoding::Utf16LE: return bytes[at] == '\n' && bytes[at + 1] == '\0';
+        case base::TextEncoding::Utf16BE: return bytes[at] == '\0' && bytes[at + 1] == '\n';
         default: return bytes[at] == '\n';
     }
 }
 
-bool IsCarriageReturn(std::string_view bytes, std::size_t at, TextEncoding encoding) {
+bool IsCarriageReturn(std::string_view bytes, std::size_t at, base::TextEncoding encoding) {
     switch (encoding) {
-        case TextEncoding::Utf16LE: return bytes[at] == '\r' && bytes[at + 1] == '\0';
-        case TextEncoding::Utf16BE: return bytes[at] == '\0' && bytes[at + 1] == '\r';
+        case base::TextEncoding::Utf16LE: return bytes[at] == '\r' && bytes[at + 1] == '\0';
+        case base::TextEncoding::Utf16BE: return bytes[at] == '\0' && bytes[at + 1] == '\r';
         default: return bytes[at] == '\r';
     }
 }
@@ -49,9 +41,9 @@ bool IsCarriageReturn(std::string_view bytes, std::size_t at, TextEncoding encod
 
 IniFile IniFile::FromBytes(std::string_view bytes) {
     IniFile file;
-    file.encoding_ = DetectEncoding(bytes);
-    bytes.remove_prefix(ByteOrderMark(file.encoding_).size());
-    const std::size_t unit = static_cast<std::size_t>(CodeUnitSize(file.encoding_));
+    file.encoding_ = base::DetectEncoding(bytes);
+    bytes.remove_prefix(base::ByteOrderMark(file.encoding_).size());
+    const std::size_t unit = static_cast<std::size_t>(base::CodeUnitSize(file.encoding_));
     // Half a code unit at the end damages the last line; it is dropped, since it would shift
     // every line added after it.
     const bool dangling = bytes.size() % unit != 0;
@@ -76,7 +68,7 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
             }
         }
         line.raw = std::string(bytes.substr(start, contentEnd - start));
-        Decoded decoded = DecodeToUtf8(line.raw, file.encoding_);
+        base::Decoded decoded = base::DecodeToUtf8(line.raw, file.encoding_);
         line.text = std::move(decoded.text);
         line.lossy = decoded.lossy;
         file.lines_.push_back(std::move(line));
@@ -160,12 +152,12 @@ void IniFile::InsertLine(std::size_t at, std::string text) {
 }
 
 std::string IniFile::EncodeText(std::string_view text) const {
-    if (auto bytes = EncodeFromUtf8(text, encoding_)) return *bytes;
+    if (auto bytes = base::EncodeFromUtf8(text, encoding_)) return *bytes;
     return std::string(text);  // not reached: Set checks what it stores
 }
 
 void IniFile::ConvertToUtf8() {
-    encoding_ = TextEncoding::Utf8;
+    encoding_ = base::TextEncoding::Utf8;
     for (Line& line : lines_) {
         line.dirty = true;  // undecodable lines go out with their replacement characters
         line.lossy = false;
@@ -177,11 +169,11 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
     // A value that is not UTF-8 is written with replacement characters.
     const std::string clean =
-        IsValidUtf8(value) ? std::string(value) : DecodeToUtf8(value, TextEncoding::Utf8).text;
+        base::IsValidUtf8(value) ? std::string(value) : base::DecodeToUtf8(value, base::TextEncoding::Utf8).text;
     value = clean;
     const std::string wanted = std::string(key) + "=" + clean;
     // Only CP932 lacks characters; the document then goes over to UTF-8 as a whole.
-    if (!EncodeFromUtf8(wanted, encoding_)) ConvertToUtf8();
+    if (!base::EncodeFromUtf8(wanted, encoding_)) ConvertToUtf8();
 
     std::size_t header = FindSection(section);
     if (header == npos) {
@@ -209,7 +201,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
 }
 
 std::string IniFile::ToBytes() const {
-    std::string bytes(ByteOrderMark(encoding_));
+    std::string bytes(base::ByteOrderMark(encoding_));
     for (const Line& line : lines_) {
         bytes += line.dirty ? EncodeText(line.text) : line.raw;
         bytes += line.rawEnding;

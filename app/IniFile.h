@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/TextEncoding.h"
+#include "base/TextEncoding.h"
 
 namespace orvik::app {
 
@@ -29,7 +29,7 @@ public:
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
     std::string ToBytes() const;
-    TextEncoding Encoding() const { return encoding_; }
+    base::TextEncoding Encoding() const { return encoding_; }
 
 private:
     struct Line {
@@ -57,7 +57,7 @@ private:
     std::string EncodeText(std::string_view text) const;
 
     std::vector<Line> lines_;
-    TextEncoding encoding_ = TextEncoding::Utf8;
+    base::TextEncoding encoding_ = base::TextEncoding::Utf8;
     std::string newline_ = "\r\n";
 };
 

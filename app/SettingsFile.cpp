@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "base/NumberText.h"
 
 #include <fstream>
 #include <iterator>
@@ -33,7 +34,7 @@ std::optional<std::string> ReadBytes(const fs::path& file) {
 }
 
 int IntegerOr(const std::optional<std::string>& value, int fallback) {
-    return value ? TextToIntDef(*value, fallback) : fallback;
+    return value ? base::TextToIntDef(*value, fallback) : fallback;
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& sc
     WindowPosition place = model.Placement();
     for (const SettingKey& key : kSettingKeys) {
         const std::optional<std::string> value = ini.Get(key.section, key.key);
-        const int fallback = TextToIntDef(key.fallback, 0);
+        const int fallback = base::TextToIntDef(key.fallback, 0);
         switch (key.stored) {
             case StoredAs::WindowTop:
                 // Used as read: a position off the screen stays off the screen.
@@ -123,7 +124,7 @@ void ReplaceFileContents(const fs::path& file, std::string_view bytes) {
     fs::path target = fs::is_symlink(file, error) ? fs::weakly_canonical(file, error) : file;
     if (error || target.empty()) target = file;
     try {
-        WriteFileAtomically(target, bytes);
+        base::WriteFileAtomically(target, bytes);
     } catch (const std::exception& e) {
         WriteFailed(file, e.what());
     }

@@ -1,4 +1,5 @@
 #include "app/ToolModel.h"
+#include "base/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,8 +82,8 @@ bool ToolModel::TypeText(ControlId edit, std::string text) {
     if (edit == ControlId::Edit16) {
         // The spinner takes a typed number only when it lies in its range; otherwise it keeps
         // the last one, which is what the commands read.
-        const int typed = TextToIntDef(text, 0);
-        if (typed >= kMinNumber && typed <= kMaxNumber) SetNextNumber(settings_, typed);
+        const int typed = base::TextToIntDef(text, 0);
+        if (typed >= settings::kMinNumber && typed <= settings::kMaxNumber) settings::SetNextNumber(settings_, typed);
         typedNumberText_ = std::move(text);
         typedNumber_ = settings_.nextNumber;
         return true;

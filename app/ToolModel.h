@@ -1,4 +1,4 @@
-// The tool window without a toolkit: ToolSettings plus the control state the window shows
+// The tool window without a toolkit: settings::ToolSettings plus the control state the window shows
 // (captions, enabled states, spinner positions, focus, position) and the small handlers that
 // keep them consistent. Toolkit bindings forward user events here and show what it answers;
 // the settings file reads and writes the window through it.
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/Controls.h"
-#include "app/ToolSettings.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik::app {
 
@@ -22,8 +22,8 @@ public:
     // swapEnabled is the program's shared flag for Button9 ("a-b反転"); null keeps it disabled.
     explicit ToolModel(const bool* swapEnabled = nullptr);
 
-    ToolSettings& Settings() { return settings_; }
-    const ToolSettings& Settings() const { return settings_; }
+    settings::ToolSettings& Settings() { return settings_; }
+    const settings::ToolSettings& Settings() const { return settings_; }
 
     // What a control shows.
     std::string Text(ControlId id) const;  // edit text; caption of any other control
@@ -68,7 +68,7 @@ private:
     void MethodSwitch();
     void SpinnerClicked(ControlId spinner);
 
-    ToolSettings settings_;
+    settings::ToolSettings settings_;
     const bool* swapEnabled_;
     std::string tab1Caption_;
     int activeTab_ = 0;

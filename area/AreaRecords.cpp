@@ -7,8 +7,8 @@
 #include <utility>
 #include <variant>
 
-#include "app/ToolSettings.h"
 #include "host/HostRoutines.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik {
 
@@ -151,7 +151,7 @@ void SortAreaRecords(std::vector<std::string>& lines) {
 }
 
 void Button4Click(host::CommandContext& ctx) {
-    app::SetNextNumber(ctx.settings, 1);
+    settings::SetNextNumber(ctx.settings, 1);
     const host::FrameRow row{.cancel = 1, .errors = host::ErrorPolicy::Reporting};
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         std::optional<std::vector<std::string>> lines = CollectAreaRecords(*run.doc, true);
@@ -159,7 +159,7 @@ void Button4Click(host::CommandContext& ctx) {
         SortAreaRecords(*lines);
         std::optional<AreaRecord> last = ParseRecordLine(lines->back());
         if (last && !last->numberText.empty()) {
-            app::SetNextNumber(ctx.settings, NumberKey(last->numberText) + 1);
+            settings::SetNextNumber(ctx.settings, NumberKey(last->numberText) + 1);
         }
     });
 }

@@ -1,33 +1,25 @@
 #include "area/AreaTableBlocks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
-#include "app/ToolSettings.h"
+#include "base/NumberText.h"
+#include "base/Text.h"
 #include "host/HostRoutines.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik {
 
-namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
-
 NumberedBlock CreateNumberedBlock(host::IDocument& doc, const std::string& prefix) {
     const std::shared_ptr<host::IBlocks> blocks = doc.Blocks();
-    const std::string wanted = Upper(prefix);
+    const std::string wanted = base::ToUpper(prefix);
     std::int64_t highest = 0;
     const int count = blocks->Count();
     for (int i = 0; i < count; ++i) {
         const std::string name = blocks->Item(i)->Name();
-        if (Upper(name).starts_with(wanted)) {
+        if (base::ToUpper(name).starts_with(wanted)) {
             highest = std::max<std::int64_t>(
-                highest, app::TextToIntDef(std::string_view(name).substr(prefix.size()), 0));
+                highest, base::TextToIntDef(std::string_view(name).substr(prefix.size()), 0));
         }
     }
     std::shared_ptr<host::IBlock> block =

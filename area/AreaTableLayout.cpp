@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "area/AreaRecords.h"
+#include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 
 namespace orvik {
@@ -14,8 +15,8 @@ namespace {
 
 double SettingNumber(const std::string& text, const std::string& caption) {
     try {
-        return app::TextToReal(text);
-    } catch (const app::ConversionError&) {
+        return base::TextToReal(text);
+    } catch (const base::ConversionError&) {
         throw AreaTableSettingsError("求積表の" + caption + "が数値ではありません：\"" + text +
                                      "\"");
     }
@@ -31,11 +32,11 @@ double PositiveSetting(const std::string& text, const std::string& caption) {
 }
 
 // A cell text read back as the number it shows.
-double Shown(const std::string& text) { return app::TextToReal(text); }
+double Shown(const std::string& text) { return base::TextToReal(text); }
 
 }  // namespace
 
-AreaTableSettings ReadAreaTableSettings(const app::ToolSettings& settings) {
+AreaTableSettings ReadAreaTableSettings(const settings::ToolSettings& settings) {
     AreaTableSettings s;
     s.threeSide = settings.method == 0;
     s.scaleDivisor = PositiveSetting(settings.scaleDivisor, "尺度");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ToolSettings.h"
 #include "host/Host.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik {
 
@@ -37,7 +37,7 @@ public:
 // Reads the table settings of the current method. Raises AreaTableSettingsError when a height,
 // the scale divisor or a width is not a number, when a divisor or height is not positive, or
 // when the width list has not one item per column.
-AreaTableSettings ReadAreaTableSettings(const app::ToolSettings& settings);
+AreaTableSettings ReadAreaTableSettings(const settings::ToolSettings& settings);
 
 // Empties list, then adds the pieces of text between commas, in order and untrimmed.
 void SplitCommaList(const std::string& text, std::vector<std::string>& list);

@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <string_view>
 
-namespace orvik::app {
+namespace orvik::base {
 
-// Writes `bytes` to a temporary file in the folder of `target`, flushes it to disk and renames
-// it over `target`. On failure the temporary file is removed, `target` is untouched and
-// std::runtime_error says what failed.
+// Writes `bytes` to a temporary file in the folder of `target`, flushes it to disk and moves it
+// over `target` in one step. On failure the temporary file is removed, `target` is untouched and
+// std::runtime_error says what failed. (POSIX: mkstemp, fsync, rename; Windows: CreateFileW,
+// FlushFileBuffers, MoveFileExW on absolute paths.)
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-}  // namespace orvik::app
+}  // namespace orvik::base

@@ -1,5 +1,4 @@
-#include "app/AtomicFile.h"
-
+// Atomic replacement on POSIX: mkstemp in the target's folder, fsync, rename.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-namespace orvik::app {
+#include "base/AtomicFile.h"
+#include "base/Paths.h"
+
+namespace orvik::base {
 
 namespace {
 
@@ -23,9 +25,9 @@ namespace {
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
 {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temp = (folder / PathFromUtf8("." + Utf8OfPath(target.filename()) + ".XXXXXX")).string();
     const int fd = mkstemp(temp.data());
-    if (fd < 0) Fail("cannot create a temporary file in " + folder.string(), errno);
+    if (fd < 0) Fail("cannot create a temporary file in " + Utf8OfPath(folder), errno);
     auto abandon = [&](const std::string& what) {
         const int error = errno;
         ::close(fd);
@@ -53,8 +55,8 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        Fail("cannot replace " + target.string(), error);
+        Fail("cannot replace " + Utf8OfPath(target), error);
     }
 }
 
-}  // namespace orvik::app
+}  // namespace orvik::base

@@ -1,12 +1,12 @@
-// UTF-8 code points one at a time: the one reader and writer the settings files, the window-system
-// text and the drawing files share.
+// UTF-8 code points one at a time, and UTF-8 ↔ UTF-16: the one reader and writer the settings
+// files, the window-system text (UTF-16 on Windows) and the drawing files share.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace orvik::app {
+namespace orvik::base {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
@@ -20,4 +20,8 @@ void AppendUtf8(std::string& out, char32_t cp);
 // True when `s` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 
-}  // namespace orvik::app
+// Invalid sequences (a malformed UTF-8 byte, an unpaired surrogate) become U+FFFD.
+std::u16string ToUtf16(std::string_view utf8);
+std::string ToUtf8(std::u16string_view utf16);
+
+}  // namespace orvik::base

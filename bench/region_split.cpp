@@ -10,7 +10,6 @@
 
 #include "annot/Commands.h"
 #include "annot/RegionSplit.h"
-#include "app/ToolSettings.h"
 #include "cad/Drawing.h"
 #include "cad/Engine.h"
 #include "cad/Operator.h"
@@ -18,6 +17,7 @@
 #include "host/MemoryDesktop.h"
 #include "host/ModuleState.h"
 #include "host/RecordingMessageSink.h"
+#include "settings/ToolSettings.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ struct Session {
     std::shared_ptr<orvik::host::IHostConnector> connector = engine.Connector();
     orvik::host::MemoryDesktop desktop;
     orvik::host::RecordingMessageSink messages;
-    orvik::app::ToolSettings settings;
+    orvik::settings::ToolSettings settings;
     orvik::host::ModuleState state;
     orvik::host::CommandContext ctx{*connector, desktop, messages, settings, state};
 

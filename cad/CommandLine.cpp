@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 
+#include "base/Text.h"
 #include "cad/Boundary.h"
 #include "cad/Selection.h"
 
@@ -150,7 +151,7 @@ std::optional<Point3> ParsePointRaw(const std::string& s, const Point3& last) {
     return Point3{origin.x + v[0], origin.y + v[1], origin.z + (v.size() == 3 ? v[2] : 0)};
 }
 
-std::string Word(const std::string& s) { return Upper(s); }
+std::string Word(const std::string& s) { return base::ToUpper(s); }
 
 // A running command: takes inputs until it is done.
 class Command {
@@ -544,7 +545,7 @@ private:
         std::size_t i = 0;
         bool dash = false;
         while (i < typed.size() && (typed[i] == '_' || typed[i] == '-' || typed[i] == '.')) dash = dash || typed[i++] == '-';
-        const std::string name = Upper(typed.substr(i));
+        const std::string name = base::ToUpper(typed.substr(i));
         if (name == "BOUNDARY" || name == "BO" || name == "INSERT" || name == "I") {
             if (!dash) {
                 st_.log.push_back("The dialog of " + name + " is not available here; use -" + name + ".");
@@ -567,7 +568,7 @@ private:
             st_.log.push_back("; error: expression not available here: " + expr);
             return;
         }
-        const std::string fn = Upper((*atoms)[0].second);
+        const std::string fn = base::ToUpper((*atoms)[0].second);
         if ((*atoms)[0].first) {
             st_.log.push_back("; error: bad function: \"" + (*atoms)[0].second + "\"");
             return;
@@ -579,7 +580,7 @@ private:
         }
         for (std::size_t k = 1; k < atoms->size(); ++k) {
             const auto& [isString, text] = (*atoms)[k];
-            if (!isString && Upper(text) == "NIL") {
+            if (!isString && base::ToUpper(text) == "NIL") {
                 Word("");
                 continue;
             }

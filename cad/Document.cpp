@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Text.h"
 #include "cad/CommandLine.h"
 #include "cad/EngineState.h"
 #include "cad/Selection.h"
@@ -18,7 +19,7 @@ bool ValidTableName(const std::string& name) {
     return name.find_first_of("<>/\\\":;?*|=`") == std::string::npos;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool SameName(const std::string& a, const std::string& b) { return base::EqualsIgnoreCase(a, b); }
 
 class BlockProxy : public host::IBlock {
 public:

@@ -1,4 +1,5 @@
 #include "cad/Drawing.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +10,7 @@ namespace orvik::cad {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
+bool SameName(const std::string& a, const std::string& b) { return base::EqualsIgnoreCase(a, b); }
 
 Entity MakeEntity(const char* type, const std::string& layer, Geometry geometry) {
     Entity e;

@@ -1,4 +1,5 @@
 #include "cad/EngineState.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,12 +22,6 @@ bool IsReadOnly(const std::string& name) {
 }
 
 }  // namespace
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 Point3 CheckedPoint(const Point3& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
@@ -266,7 +261,7 @@ OperatorAnswer EngineState::Ask(PickRequest request, const std::string& prompt) 
 void EngineState::NotePoint(const Point3& p) { drawing.header["LASTPOINT"] = p; }
 
 host::Variable EngineState::GetVariable(const std::string& rawName) {
-    const std::string name = Upper(rawName);
+    const std::string name = base::ToUpper(rawName);
     if (name == "EXTMIN" || name == "EXTMAX") {
         const Box b = Extents();
         if (b.empty)  // the host's values for a drawing without entities
@@ -281,7 +276,7 @@ host::Variable EngineState::GetVariable(const std::string& rawName) {
 }
 
 void EngineState::SetVariable(const std::string& rawName, const host::Variable& value) {
-    const std::string name = Upper(rawName);
+    const std::string name = base::ToUpper(rawName);
     auto invalid = [](const std::string& text) { return HostError(text, HostErrorKind::InvalidCall); };
     if (IsReadOnly(name)) throw HostError("System variable " + name + " is read-only");
     const auto it = drawing.header.find(name);

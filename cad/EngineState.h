@@ -106,6 +106,5 @@ std::shared_ptr<host::IHostConnector> MakeConnector(const std::shared_ptr<Engine
 
 // Reads a host-supplied point; non-finite coordinates fail as invalid input.
 Point3 CheckedPoint(const Point3& p);
-std::string Upper(std::string s);
 
 }  // namespace orvik::cad

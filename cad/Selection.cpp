@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/Text.h"
 #include "cad/Wildcard.h"
 
 namespace orvik::cad {
@@ -145,7 +146,7 @@ public:
         st_->Call();
         if (name.empty()) throw HostError("Selection set name must not be empty", host::HostErrorKind::InvalidCall);
         for (const auto& s : st_->selections)
-            if (Upper(s->name) == Upper(name)) throw HostError("Duplicate selection set name: " + name);
+            if (base::ToUpper(s->name) == base::ToUpper(name)) throw HostError("Duplicate selection set name: " + name);
         auto set = std::make_shared<NamedSelection>();
         set->name = name;
         st_->selections.push_back(set);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Text.h"
 #include "cad/EngineState.h"
 
 namespace orvik::cad {
@@ -60,7 +61,7 @@ XDataItem CheckedItem(std::int16_t code, const host::XDataValue& value) {
 host::XData ReadXData(const std::vector<XDataApp>& stored, const std::string& app) {
     host::XData out;
     for (const auto& group : stored) {
-        if (!app.empty() && Upper(group.app) != Upper(app)) continue;
+        if (!app.empty() && base::ToUpper(group.app) != base::ToUpper(app)) continue;
         out.types.push_back(1001);
         out.values.emplace_back(group.app);
         for (const auto& item : group.items) {
@@ -86,7 +87,7 @@ void WriteXData(std::vector<XDataApp>& stored, const host::XData& data) {
     }
     for (auto& group : groups) {
         auto it = std::find_if(stored.begin(), stored.end(),
-                               [&](const XDataApp& a) { return Upper(a.app) == Upper(group.app); });
+                               [&](const XDataApp& a) { return base::ToUpper(a.app) == base::ToUpper(group.app); });
         if (group.items.empty()) {
             if (it != stored.end()) stored.erase(it);
         } else if (it != stored.end()) {

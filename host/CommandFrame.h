@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "app/ToolSettings.h"
 #include "host/Desktop.h"
 #include "host/Host.h"
 #include "host/Messages.h"
 #include "host/ModuleState.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik::host {
 
@@ -20,7 +20,7 @@ struct CommandContext {
     IHostConnector& connector;
     IDesktop& desktop;
     IMessageSink& messages;
-    app::ToolSettings& settings;
+    settings::ToolSettings& settings;
     ModuleState& state;
 };
 

@@ -4,7 +4,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "host/Utf16.h"
+#include "base/Text.h"
+#include "base/Utf.h"
 
 namespace orvik::host {
 
@@ -22,19 +23,8 @@ bool IsAfxClassWith(const std::string& className, std::string_view marker) {
     return className.starts_with("Afx:") && className.find(marker) != std::string::npos;
 }
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Blanks and control characters off both ends (a history line keeps its carriage return).
-std::string_view Trim(std::string_view text) {
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::string_view Trim(std::string_view text) { return base::TrimSpaceAndControls(text); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -50,7 +40,7 @@ int DecimalOrDefault(std::string_view text, int fallback) {
 // Index of the last line that opens a SELECT at the command prompt, or -1.
 int LastSelectLine(const std::vector<std::string>& lines) {
     for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
-        const std::string upper = Upper(lines[i]);
+        const std::string upper = base::ToUpper(lines[i]);
         if (upper.starts_with(kCommandPrompt) && upper.find("SELECT", 1) != std::string::npos) {
             return i;
         }
@@ -62,7 +52,7 @@ int LastSelectLine(const std::vector<std::string>& lines) {
 int CopyHistLine(const std::vector<std::string>& lines, int from) {
     const std::string prompt = std::string(kCommandPrompt) + "COPYHIST";
     for (int i = from; i < static_cast<int>(lines.size()); ++i) {
-        if (Upper(lines[i]).starts_with(prompt)) return i;
+        if (base::ToUpper(lines[i]).starts_with(prompt)) return i;
     }
     return -1;
 }
@@ -124,7 +114,7 @@ bool TypeToCommandLine(IDesktop& desktop, ModuleState& state, std::string_view t
         target = state.ijcadTextWindowEdit;
     }
     if (!desktop.IsWindow(target)) return false;
-    for (char16_t code : ToUtf16(text)) desktop.SendChar(target, code);
+    for (char16_t code : base::ToUtf16(text)) desktop.SendChar(target, code);
     return true;
 }
 
@@ -186,7 +176,7 @@ void Button7Click(CommandContext& ctx) {
     // The number goes back only when the undo reached IJCAD: with no command line nothing was
     // undone, and the next triangle must keep its number.
     if (TypeToCommandLine(ctx.desktop, ctx.state, "_UNDO B ")) {
-        app::SetNextNumber(ctx.settings, ctx.settings.nextNumber - 1);
+        settings::SetNextNumber(ctx.settings, ctx.settings.nextNumber - 1);
     }
     TypeToCommandLine(ctx.desktop, ctx.state, "\x1b\x1b");
     TypeToCommandLine(ctx.desktop, ctx.state, "_UNDO M ");

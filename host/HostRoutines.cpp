@@ -1,46 +1,15 @@
 #include "host/HostRoutines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numbers>
 #include <string_view>
+
+#include "base/RestoreQuietly.h"
+#include "base/Text.h"
 
 namespace orvik::host {
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// Puts host state back from a destructor: never throws. One failed call must not leave the
-// host changed, so a refused call is tried once more before giving up.
-template <class F>
-void RestoreQuietly(F&& restore) noexcept {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            restore();
-            return;
-        } catch (...) {
-        }
-    }
-}
-
-// AUNITS back to its saved value when ReadAngleSettings ends, also after a failed read.
-class AngleUnitsGuard {
-public:
-    AngleUnitsGuard(IDocument& doc, Variable saved) : doc_(doc), saved_(std::move(saved)) {}
-    ~AngleUnitsGuard() {
-        RestoreQuietly([&] { doc_.SetVariable("AUNITS", saved_); });
-    }
-    AngleUnitsGuard(const AngleUnitsGuard&) = delete;
-    AngleUnitsGuard& operator=(const AngleUnitsGuard&) = delete;
-
-private:
-    IDocument& doc_;
-    Variable saved_;
-};
 
 // Decimal value of the text after the prefix, 0 when it is not a decimal integer.
 long long TempSetNumber(std::string_view digits) {
@@ -100,7 +69,7 @@ std::shared_ptr<ISelectionSet> GetTempSelectionSet(IDocument& doc) {
     long long highest = 0;
     const int count = sets->Count();
     for (int i = 0; i < count; ++i) {
-        const std::string name = Upper(sets->Item(i)->Name());
+        const std::string name = base::ToUpper(sets->Item(i)->Name());
         if (name.starts_with(kPrefix)) {
             highest = std::max(highest, TempSetNumber(std::string_view(name).substr(kPrefix.size())));
         }
@@ -111,7 +80,7 @@ std::shared_ptr<ISelectionSet> GetTempSelectionSet(IDocument& doc) {
 TempSelectionSet::TempSelectionSet(IDocument& doc) : set_(GetTempSelectionSet(doc)) {}
 
 TempSelectionSet::~TempSelectionSet() {
-    RestoreQuietly([&] { set_->Delete(); });
+    base::RestoreQuietly([&] { set_->Delete(); });
 }
 
 ObjectId LastEntityId(IDocument& doc) {
@@ -126,7 +95,7 @@ ObjectId LastEntityId(IDocument& doc) {
 }
 
 AngleSettings ReadAngleSettings(IDocument& doc) {
-    AngleUnitsGuard units(doc, doc.GetVariable("AUNITS"));
+    const VariableRestorer units(doc, "AUNITS");  // also after a failed read
     doc.SetVariable("AUNITS", std::int16_t{0});
     AngleSettings result;
     const long double degrees = AsReal(doc.GetVariable("ANGBASE"));
@@ -175,12 +144,16 @@ bool SendCommandToCad(CommandContext& ctx, const std::u16string& text) {
     return true;
 }
 
-SnapOff::SnapOff(IDocument& doc) : doc_(doc), saved_(doc.GetVariable("SNAPMODE")) {
-    doc_.SetVariable("SNAPMODE", std::int16_t{0});
+VariableRestorer::VariableRestorer(IDocument& doc, std::string name)
+    : doc_(doc), name_(std::move(name)), saved_(doc.GetVariable(name_)) {}
+
+VariableRestorer::VariableRestorer(IDocument& doc, std::string name, Variable saved)
+    : doc_(doc), name_(std::move(name)), saved_(std::move(saved)) {}
+
+VariableRestorer::~VariableRestorer() {
+    base::RestoreQuietly([&] { doc_.SetVariable(name_, saved_); });
 }
 
-SnapOff::~SnapOff() {
-    RestoreQuietly([&] { doc_.SetVariable("SNAPMODE", saved_); });
-}
+SnapOff::SnapOff(IDocument& doc) : restore_(doc, "SNAPMODE") { doc.SetVariable("SNAPMODE", std::int16_t{0}); }
 
 }  // namespace orvik::host

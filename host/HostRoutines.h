@@ -54,17 +54,30 @@ void WaitForHostIdle(CommandContext& ctx, IApplication& app, int intervalMs);
 WindowHandle FindCadMainWindow(CommandContext& ctx);
 bool SendCommandToCad(CommandContext& ctx, const std::u16string& text);
 
+// Writes a system variable's saved value back when the guard ends, on every path; a refused
+// write is tried once more and never throws. The value is the one read when the guard was made
+// (or the one given), in the type it was read with.
+class VariableRestorer {
+public:
+    VariableRestorer(IDocument& doc, std::string name);
+    VariableRestorer(IDocument& doc, std::string name, Variable saved);
+    ~VariableRestorer();
+    VariableRestorer(const VariableRestorer&) = delete;
+    VariableRestorer& operator=(const VariableRestorer&) = delete;
+
+private:
+    IDocument& doc_;
+    std::string name_;
+    Variable saved_;
+};
+
 // SNAPMODE 0 while alive, the saved value written back on destruction.
 class SnapOff {
 public:
     explicit SnapOff(IDocument& doc);
-    ~SnapOff();
-    SnapOff(const SnapOff&) = delete;
-    SnapOff& operator=(const SnapOff&) = delete;
 
 private:
-    IDocument& doc_;
-    Variable saved_;
+    VariableRestorer restore_;
 };
 
 }  // namespace orvik::host

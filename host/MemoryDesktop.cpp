@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/Utf16.h"
+#include "base/Utf.h"
 
 namespace orvik::host {
 
@@ -10,8 +10,8 @@ namespace {
 
 // A window title or class name as the system hands it out: at most 255 characters.
 std::string Truncated255(const std::string& utf8) {
-    const std::u16string wide = ToUtf16(utf8);
-    return wide.size() <= 255 ? utf8 : ToUtf8(wide.substr(0, 255));
+    const std::u16string wide = base::ToUtf16(utf8);
+    return wide.size() <= 255 ? utf8 : base::ToUtf8(wide.substr(0, 255));
 }
 
 }  // namespace
@@ -49,17 +49,17 @@ void MemoryDesktop::SetIconic(WindowHandle w, bool iconic) {
 
 std::string MemoryDesktop::TypedText(WindowHandle w) const {
     const auto it = typed_.find(w);
-    return it == typed_.end() ? std::string() : ToUtf8(it->second);
+    return it == typed_.end() ? std::string() : base::ToUtf8(it->second);
 }
 
 std::string MemoryDesktop::TypedText() const {
     std::u16string all;
     for (const Char& c : chars) all += c.code;
-    return ToUtf8(all);
+    return base::ToUtf8(all);
 }
 
 void MemoryDesktop::OnTyped(const std::string& suffix, std::function<void()> action) {
-    typedHooks_.push_back({ToUtf16(suffix), std::move(action)});
+    typedHooks_.push_back({base::ToUtf16(suffix), std::move(action)});
 }
 
 std::vector<WindowHandle> MemoryDesktop::TopLevelWindows() { return topLevel_; }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "base/ApplicationTitle.h"
+
 namespace orvik::host {
 
 enum class MessageIcon { None, Stop, Question, Information };
@@ -10,7 +12,7 @@ enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
 // The application title, caption of the general error handler's message box.
-inline constexpr const char* kApplicationTitle = "Bcad_Orvik 2023";
+using base::kApplicationTitle;
 
 class IMessageSink {
 public:

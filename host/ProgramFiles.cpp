@@ -4,27 +4,25 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/Paths.h"
+
 namespace orvik::host {
 
-std::string LocalProgramFiles::ProgramPath() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : exe.string();
-}
+std::string LocalProgramFiles::ProgramPath() { return base::Utf8OfPath(base::RunningProgramPath()); }
 
 bool LocalProgramFiles::Exists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::exists(base::PathFromUtf8(path), error);
 }
 
 void LocalProgramFiles::Remove(const std::string& path) {
     std::error_code error;
-    std::filesystem::remove(path, error);
+    std::filesystem::remove(base::PathFromUtf8(path), error);
 }
 
 std::vector<std::string> LocalProgramFiles::ReadLines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(base::PathFromUtf8(path), std::ios::binary);
     for (std::string line; std::getline(in, line);) {
         if (line.ends_with('\r')) line.pop_back();
         lines.push_back(std::move(line));

@@ -10,6 +10,7 @@ namespace orvik::host {
 class IProgramFiles {
 public:
     virtual ~IProgramFiles() = default;
+    // Paths are UTF-8 text.
     virtual std::string ProgramPath() = 0;  // full path of the running program file
     virtual bool Exists(const std::string& path) = 0;
     virtual void Remove(const std::string& path) = 0;  // no error when it cannot be removed

@@ -1,14 +1,12 @@
 // The values of the tool window's controls that commands read when they run.
 //
-// Text fields hold the text as typed; a command converts them with TextToReal when it runs,
-// so a text that is not a number fails in that command, not in the window.
+// Text fields hold the text as typed; a command converts them with base::TextToReal when it
+// runs, so a text that is not a number fails in that command, not in the window.
 #pragma once
 
-#include <stdexcept>
 #include <string>
-#include <string_view>
 
-namespace orvik::app {
+namespace orvik::settings {
 
 struct ToolSettings {
     int method = 0;          // RadioGroup1: 0 three-side ("Orvik"), 1 base-height ("三斜")
@@ -50,19 +48,4 @@ inline constexpr int kMaxNumber = 1000;
 // Sets nextNumber through the spinner: clamped to 1…1000.
 void SetNextNumber(ToolSettings& settings, int value);
 
-// A setting text that is not a number.
-class ConversionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Converts a decimal text as the platform's float conversion does, independent of the process
-// locale: surrounding blanks allowed, "." as separator, exponent allowed. Anything else
-// (empty, trailing garbage, "nan", out of range) raises ConversionError naming the text.
-double TextToReal(std::string_view text);
-
-// Integer text as the platform's integer conversion reads it: decimal or "0x" hexadecimal.
-// Returns fallback when the text is not an integer.
-int TextToIntDef(std::string_view text, int fallback);
-
-}  // namespace orvik::app
+}  // namespace orvik::settings

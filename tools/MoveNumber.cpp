@@ -4,9 +4,10 @@
 #include <charconv>
 
 #include "annot/HostPoints.h"
-#include "app/ToolSettings.h"
+#include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
+#include "settings/ToolSettings.h"
 #include "tools/Tools.h"
 
 namespace orvik {
@@ -45,42 +46,6 @@ std::shared_ptr<host::ICircle> PickNumber(host::IDocument& doc) {
         return nullptr;
     }
 }
-
-// Sets a variable back from a destructor: a refused call is tried once more, so that one
-// failed host call does not leave the drawing changed. Never throws.
-void RestoreVariable(host::IDocument& doc, const std::string& name,
-                     const host::Variable& value) noexcept {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            doc.SetVariable(name, value);
-            return;
-        } catch (...) {
-        }
-    }
-}
-
-// DIMASZ and DIMLDRBLK for the leader; the saved values go back on every path.
-class LeaderVariables {
-public:
-    LeaderVariables(host::IDocument& doc, double savedSize, std::string savedBlock)
-        : doc_(doc), savedSize_(savedSize), savedBlock_(std::move(savedBlock)) {}
-    ~LeaderVariables() {
-        RestoreVariable(doc_, "DIMASZ", savedSize_);
-        RestoreVariable(doc_, "DIMLDRBLK", savedBlock_);
-    }
-    LeaderVariables(const LeaderVariables&) = delete;
-    LeaderVariables& operator=(const LeaderVariables&) = delete;
-
-    void Set(double size) {
-        doc_.SetVariable("DIMASZ", size);
-        doc_.SetVariable("DIMLDRBLK", std::string("."));
-    }
-
-private:
-    host::IDocument& doc_;
-    double savedSize_;
-    std::string savedBlock_;
-};
 
 }  // namespace
 
@@ -135,9 +100,12 @@ void Button5Click(host::CommandContext& ctx) {
 
         if (ctx.settings.leaderArrow) {
             const double arrowSize =
-                LeaderArrowSize(app::TextToReal(ctx.settings.arrowSize), dimScale);
-            LeaderVariables variables(doc, savedSize, savedBlock);
-            variables.Set(arrowSize);
+                LeaderArrowSize(base::TextToReal(ctx.settings.arrowSize), dimScale);
+            // DIMASZ and DIMLDRBLK for the leader; the saved values go back on every path.
+            const host::VariableRestorer restoreBlock(doc, "DIMLDRBLK", savedBlock);
+            const host::VariableRestorer restoreSize(doc, "DIMASZ", savedSize);
+            doc.SetVariable("DIMASZ", arrowSize);
+            doc.SetVariable("DIMLDRBLK", std::string("."));
             doc.SendCommand(LeaderCommandText(oldCentre, end));
             host::WaitForHostIdle(ctx, *run.app, kMovePollMs);
         } else {

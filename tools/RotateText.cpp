@@ -1,7 +1,8 @@
 #include "tools/RotateText.h"
 
-#include "app/ToolSettings.h"
+#include "base/NumberText.h"
 #include "host/HostRoutines.h"
+#include "settings/ToolSettings.h"
 #include "tools/Tools.h"
 
 namespace orvik {
@@ -9,8 +10,8 @@ namespace orvik {
 double RotateAngleRadians(const std::string& degreesText) {
     double degrees = 0;
     try {
-        degrees = app::TextToReal(degreesText);
-    } catch (const app::ConversionError&) {
+        degrees = base::TextToReal(degreesText);
+    } catch (const base::ConversionError&) {
     }
     return degrees * 0.017453292519943295;
 }

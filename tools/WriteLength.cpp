@@ -1,7 +1,8 @@
 #include "annot/AnnotationWriter.h"
-#include "app/ToolSettings.h"
+#include "base/NumberText.h"
 #include "host/HostRoutines.h"
 #include "host/SegmentPick.h"
+#include "settings/ToolSettings.h"
 #include "tools/Tools.h"
 
 namespace orvik {
@@ -15,8 +16,8 @@ void Button11Click(host::CommandContext& ctx) {
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         const host::PickedSegment side = host::PickSegment(*run.doc, "長さ記入の1辺を選択 : ");
         if (!side.ok) return;
-        const double textHeight = app::TextToReal(ctx.settings.sideTextHeight);
-        const double scaleDivisor = app::TextToReal(ctx.settings.scaleDivisor);
+        const double textHeight = base::TextToReal(ctx.settings.sideTextHeight);
+        const double scaleDivisor = base::TextToReal(ctx.settings.scaleDivisor);
         const host::AngleSettings angles = host::ReadAngleSettings(*run.doc);
         // A text on a layer the drawing lacks would be refused; make it as the triangle
         // commands do.

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/ToolSettings.h"
 #include "app/cli/Commands.h"
+#include "base/NumberText.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik::app::cli {
 
@@ -15,9 +16,9 @@ namespace {
 
 bool ParseReal(std::string_view text, double& value) {
     try {
-        value = TextToReal(text);
+        value = base::TextToReal(text);
         return true;
-    } catch (const ConversionError&) {
+    } catch (const base::ConversionError&) {
         return false;
     }
 }
@@ -56,7 +57,7 @@ constexpr std::array kSettingKeys{
 };
 
 // An integer text gives its value whatever the fallback; any other text gives the fallback.
-bool IsInteger(std::string_view text) { return TextToIntDef(text, 0) == TextToIntDef(text, 1); }
+bool IsInteger(std::string_view text) { return base::TextToIntDef(text, 0) == base::TextToIntDef(text, 1); }
 
 std::pair<std::string, std::string> ParseSet(const std::string& text) {
     std::size_t eq = text.find('=');
@@ -79,7 +80,7 @@ int ParseNumber(const std::string& text) {
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() ||
-        value < kMinNumber || value > kMaxNumber) {
+        value < settings::kMinNumber || value > settings::kMaxNumber) {
         throw UsageError("--number needs a whole number from 1 to 1000, got '" + text + "'");
     }
     return value;

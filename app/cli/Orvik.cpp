@@ -42,7 +42,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }
 
 // The design defaults, then the settings file, then every --set, then --number.
-ToolSettings MakeSettings(const Options& o) {
+settings::ToolSettings MakeSettings(const Options& o) {
     ToolModel model;
     if (o.settingsFile || !o.sets.empty()) {
         IniFile ini;
@@ -51,8 +51,8 @@ ToolSettings MakeSettings(const Options& o) {
         ApplySettings(model, ini, ScreenMetrics{});
     }
     model.FinishStart();
-    ToolSettings settings = model.Settings();
-    if (o.number) SetNextNumber(settings, *o.number);
+    settings::ToolSettings settings = model.Settings();
+    if (o.number) settings::SetNextNumber(settings, *o.number);
     return settings;
 }
 
@@ -64,7 +64,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
-    ToolSettings settings = MakeSettings(o);
+    settings::ToolSettings settings = MakeSettings(o);
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
 

@@ -28,7 +28,7 @@ std::shared_ptr<cad::ScriptedOperator> OperatorFor(const Step& step) {
 
 }  // namespace
 
-StepsReport RunSteps(cad::Engine& engine, ToolSettings& settings, const std::vector<Step>& steps,
+StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const std::vector<Step>& steps,
                      std::ostream& err) {
     StepsReport report;
     engine.SetRunning(true);

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <vector>
 
-#include "app/ToolSettings.h"
 #include "app/cli/Arguments.h"
 #include "app/cli/TableCsv.h"
 #include "cad/Engine.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik::app::cli {
 
@@ -19,7 +19,7 @@ struct StepsReport {
 // Runs the steps in order on the engine's drawing with one settings record and one program
 // state, as the tool window would run the clicks. Each step's answers are its operator's
 // queue; an answer left over is reported on err. Message boxes go to err as "CAPTION: TEXT".
-StepsReport RunSteps(cad::Engine& engine, ToolSettings& settings, const std::vector<Step>& steps,
+StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const std::vector<Step>& steps,
                      std::ostream& err);
 
 }  // namespace orvik::app::cli

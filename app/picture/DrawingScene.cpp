@@ -10,6 +10,7 @@
 
 #include "app/picture/AciColors.h"
 #include "app/picture/FontSetup.h"
+#include "base/Text.h"
 
 namespace orvik::app::picture {
 
@@ -25,11 +26,6 @@ double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 bool Finite(const cad::Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 QPointF Pt(const cad::Point3& p) { return {p.x, p.y}; }
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Group 62 of the entity's own tags; by layer when it has none.
 int ColorIndex(const cad::Entity& e) {
@@ -88,9 +84,9 @@ class SceneBuilder {
 public:
     explicit SceneBuilder(const cad::Drawing& drawing)
         : drawing_(drawing), font_(ReferenceFont()), metrics_(font_) {
-        for (const cad::Layer& l : drawing.layers) layers_[Upper(l.name)] = &l;
+        for (const cad::Layer& l : drawing.layers) layers_[base::ToUpper(l.name)] = &l;
         for (const cad::BlockDef& b : drawing.blocks) {
-            if (!b.erased) blocks_[Upper(b.name)] = &b;
+            if (!b.erased) blocks_[base::ToUpper(b.name)] = &b;
         }
     }
 
@@ -104,7 +100,7 @@ public:
 
 private:
     const cad::Layer* FindLayer(const std::string& name) const {
-        auto it = layers_.find(Upper(name));
+        auto it = layers_.find(base::ToUpper(name));
         return it == layers_.end() ? nullptr : it->second;
     }
 
@@ -259,7 +255,7 @@ private:
     void AddGeometry(const cad::InsertGeom& g, const cad::Entity& e, const QColor& color,
                      const Context& ctx) {
         if (ctx.depth >= kMaxInsertDepth || !Finite(g.insertion)) return;
-        auto it = blocks_.find(Upper(g.block));
+        auto it = blocks_.find(base::ToUpper(g.block));
         if (it == blocks_.end()) return;
         const cad::BlockDef& block = *it->second;
         QTransform place;

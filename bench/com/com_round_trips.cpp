@@ -10,7 +10,7 @@
 #include <string>
 
 #include "annot/Commands.h"
-#include "app/ToolSettings.h"
+#include "settings/ToolSettings.h"
 #include "area/AreaTable.h"
 #include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
@@ -37,7 +37,7 @@ std::string Lot() {
 void Click(const std::function<void(orvik::host::CommandContext&)>& command) {
     orvik::host::MemoryDesktop desktop;
     orvik::host::RecordingMessageSink messages;
-    orvik::app::ToolSettings settings;
+    orvik::settings::ToolSettings settings;
     orvik::host::ModuleState state;
     orvik::host::CommandContext ctx{Server().Connector(), desktop, messages, settings, state};
     command(ctx);

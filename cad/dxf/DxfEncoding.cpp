@@ -1,12 +1,9 @@
 #include "cad/dxf/DxfEncoding.h"
 
-#include "app/Utf.h"
+#include <charconv>
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <stdexcept>
+#include "base/Text.h"
+#include "base/Utf.h"
 
 namespace orvik::cad::dxf {
 
@@ -56,22 +53,22 @@ std::string DecodeEscapes(std::string_view s)
                 cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(lo) - 0xDC00);
                 i += 7;
             } else {
-                cp = app::kReplacementCharacter;
+                cp = base::kReplacementCharacter;
             }
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            cp = app::kReplacementCharacter;
+            cp = base::kReplacementCharacter;
         }
-        app::AppendUtf8(out, cp);
+        base::AppendUtf8(out, cp);
     }
     return out;
 }
 
 void AppendEscape(std::string& out, char32_t cp)
 {
-    char buf[16];
     auto one = [&](unsigned v) {
-        std::snprintf(buf, sizeof buf, "\\U+%04X", v);
-        out += buf;
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        out += "\\U+";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(v >> shift) & 0xF];
     };
     if (cp >= 0x10000) {
         cp -= 0x10000;
@@ -84,67 +81,40 @@ void AppendEscape(std::string& out, char32_t cp)
 
 }  // namespace
 
-std::optional<std::string> IconvNameOfCodePage(std::string_view name)
+std::optional<int> CodePageNumber(std::string_view name)
 {
-    std::string upper;
-    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    while (!upper.empty() && upper.back() == ' ') upper.pop_back();
-    if (upper.rfind("ANSI_", 0) != 0) {
-        if (upper == "DOS932" || upper == "SJIS") return "CP932";
-        return std::nullopt;
-    }
-    const std::string number = upper.substr(5);
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    if (number == "936") return "GBK";
-    if (number == "950") return "BIG5";
-    return "CP" + number;
+    const std::string upper = base::ToUpper(base::TrimBlanks(name));
+    if (upper == "DOS932" || upper == "SJIS") return 932;
+    if (!upper.starts_with("ANSI_")) return std::nullopt;
+    const std::string_view number = std::string_view(upper).substr(5);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size() || value <= 0) return std::nullopt;
+    return value;
 }
 
-struct TextCodec::Impl {
-    iconv_t toUtf8;
-    iconv_t fromUtf8;
-    ~Impl()
-    {
-        iconv_close(toUtf8);
-        iconv_close(fromUtf8);
-    }
-};
-
-TextCodec::TextCodec(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TextCodec::TextCodec(std::unique_ptr<base::CodePageConverter> impl) : impl_(std::move(impl)) {}
 TextCodec::TextCodec(TextCodec&&) noexcept = default;
 TextCodec& TextCodec::operator=(TextCodec&&) noexcept = default;
 TextCodec::~TextCodec() = default;
 
 TextCodec TextCodec::Utf8() { return TextCodec(nullptr); }
 
-TextCodec TextCodec::CodePage(const std::string& iconvName)
+TextCodec TextCodec::CodePage(int codePage)
 {
-    iconv_t to = iconv_open("UTF-8", iconvName.c_str());
-    if (to == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("code page " + iconvName + " is not available");
-    iconv_t from = iconv_open(iconvName.c_str(), "UTF-8");
-    if (from == reinterpret_cast<iconv_t>(-1)) {
-        iconv_close(to);
-        throw std::runtime_error("code page " + iconvName + " is not available");
-    }
-    return TextCodec(std::unique_ptr<Impl>(new Impl{to, from}));
+    return TextCodec(std::make_unique<base::CodePageConverter>(codePage));
 }
 
 std::optional<std::string> TextCodec::Decode(std::string_view raw)
 {
     if (!impl_) {
-        if (IsAscii(raw) || app::IsValidUtf8(raw)) return std::string(raw);
+        if (IsAscii(raw) || base::IsValidUtf8(raw)) return std::string(raw);
         return std::nullopt;
     }
     if (IsAscii(raw)) return DecodeEscapes(raw);
-    std::string out(raw.size() * 4, '\0');
-    char* in = const_cast<char*>(raw.data());
-    std::size_t inLeft = raw.size();
-    char* dst = out.data();
-    std::size_t outLeft = out.size();
-    iconv(impl_->toUtf8, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(impl_->toUtf8, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return DecodeEscapes(out);
+    std::optional<std::string> out = impl_->Decode(raw);
+    if (!out) return std::nullopt;
+    return DecodeEscapes(*out);
 }
 
 bool TextCodec::DecodeInPlace(std::string& text)
@@ -153,23 +123,11 @@ bool TextCodec::DecodeInPlace(std::string& text)
         if (impl_ && text.find('\\') != std::string::npos) text = DecodeEscapes(text);
         return true;
     }
-    if (!impl_) return app::IsValidUtf8(text);
+    if (!impl_) return base::IsValidUtf8(text);
     auto decoded = Decode(text);
     if (!decoded) return false;
     text = std::move(*decoded);
     return true;
-}
-
-bool TextCodec::ReadsBackAs(std::string_view bytes, std::string_view utf8)
-{
-    char back[16];
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* dst = back;
-    std::size_t outLeft = sizeof back;
-    iconv(impl_->toUtf8, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(impl_->toUtf8, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) return false;
-    return std::string_view(back, sizeof back - outLeft) == utf8;
 }
 
 std::string TextCodec::Encode(std::string_view utf8)
@@ -177,10 +135,9 @@ std::string TextCodec::Encode(std::string_view utf8)
     if (!impl_ || IsAscii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size() * 2);
-    char buf[64];
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
-        std::size_t n = app::ReadUtf8(utf8.substr(i), cp);
+        std::size_t n = base::ReadUtf8(utf8.substr(i), cp);
         if (n == 0) {  // malformed input: keep the byte's code point as an escape
             AppendEscape(out, static_cast<unsigned char>(utf8[i]));
             ++i;
@@ -191,17 +148,9 @@ std::string TextCodec::Encode(std::string_view utf8)
             i += n;
             continue;
         }
-        char* in = const_cast<char*>(utf8.data() + i);
-        std::size_t inLeft = n;
-        char* dst = buf;
-        std::size_t outLeft = sizeof buf;
-        iconv(impl_->fromUtf8, nullptr, nullptr, nullptr, nullptr);
-        const bool converted = iconv(impl_->fromUtf8, &in, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1);
-        const std::string_view bytes(buf, sizeof buf - outLeft);
-        // Some code-page tables map a character to bytes that read back as another one
-        // (CP932: U+00D7 → 0xD7, which is ﾗ); such a character travels as an escape.
-        if (converted && ReadsBackAs(bytes, utf8.substr(i, n)))
-            out += bytes;
+        // A character without a code of its own in the code page travels as an escape.
+        if (std::optional<std::string> bytes = impl_->Encode(utf8.substr(i, n)))
+            out += *bytes;
         else
             AppendEscape(out, cp);
         i += n;

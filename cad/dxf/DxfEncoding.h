@@ -8,16 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextEncoding.h"
+
 namespace orvik::cad::dxf {
 
-// iconv name of a $DWGCODEPAGE value ("ANSI_932" → "CP932"); nothing for an unknown name.
-std::optional<std::string> IconvNameOfCodePage(std::string_view dwgCodePage);
+// Windows code page of a $DWGCODEPAGE value ("ANSI_932" → 932); nothing for an unknown name.
+std::optional<int> CodePageNumber(std::string_view dwgCodePage);
 
 class TextCodec {
 public:
-    // utf8: the file is R2007+; otherwise `iconvName` is the file's code page.
+    // Utf8: the file is R2007+; otherwise `codePage` is the file's code page (std::runtime_error
+    // when the system lacks it).
     static TextCodec Utf8();
-    static TextCodec CodePage(const std::string& iconvName);
+    static TextCodec CodePage(int codePage);
     TextCodec(TextCodec&&) noexcept;
     TextCodec& operator=(TextCodec&&) noexcept;
     ~TextCodec();
@@ -33,11 +36,8 @@ public:
     bool IsUtf8() const { return impl_ == nullptr; }
 
 private:
-    bool ReadsBackAs(std::string_view bytes, std::string_view utf8);
-
-    struct Impl;
-    explicit TextCodec(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    explicit TextCodec(std::unique_ptr<base::CodePageConverter> impl);
+    std::unique_ptr<base::CodePageConverter> impl_;
 };
 
 }  // namespace orvik::cad::dxf

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/Text.h"
 #include "cad/dxf/DxfEncoding.h"
 #include "cad/dxf/DxfEntities.h"
 #include "cad/dxf/DxfFile.h"
@@ -19,12 +20,6 @@
 namespace orvik::cad::dxf {
 
 namespace {
-
-std::string Upper(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string_view Trimmed(std::string_view s)
 {
@@ -191,7 +186,7 @@ private:
         while (i_ < t_.size() && !Is(i_, 0, "ENDSEC")) {
             Expect("TABLE");
             if (i_ >= t_.size() || t_[i_].code != 2) Fail(i_, "table name (group 2) expected");
-            const std::string name = Upper(std::string(Trimmed(t_[i_].value)));
+            const std::string name = base::ToUpper(std::string(Trimmed(t_[i_].value)));
             if (std::find(order.begin(), order.end(), Tag{2, name}) != order.end()) Fail(i_, "table " + name + " appears twice");
             order.push_back(Tag{2, name});
             std::size_t end = RecordEnd(i_ - 1);
@@ -350,13 +345,14 @@ Drawing ReadDxf(std::string_view bytes, const std::filesystem::path& name)
     TextCodec codec = TextCodec::Utf8();
     std::string encodingName = "UTF-8";
     if (!IsUtf8Version(version)) {
-        encodingName = IconvNameOfCodePage(codePage).value_or("CP1252");
+        int number = CodePageNumber(codePage).value_or(1252);
         try {
-            codec = TextCodec::CodePage(encodingName);
+            codec = TextCodec::CodePage(number);
         } catch (const std::exception&) {
-            encodingName = "CP1252";
-            codec = TextCodec::CodePage(encodingName);
+            number = 1252;
+            codec = TextCodec::CodePage(number);
         }
+        encodingName = "CP" + std::to_string(number);
     }
     for (std::size_t i = 0; i < raw.tags.size(); ++i)
         if (ValueKindOf(raw.tags[i].code) == ValueKind::Text && !codec.DecodeInPlace(raw.tags[i].value))

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "base/Text.h"
 #include "cad/dxf/DxfEncoding.h"
 #include "cad/dxf/DxfEntities.h"
 #include "cad/dxf/DxfExtents.h"
@@ -20,12 +21,6 @@
 namespace orvik::cad::dxf {
 
 namespace {
-
-std::string Upper(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 unsigned long long HandleValue(const std::string& h) { return std::strtoull(h.c_str(), nullptr, 16); }
 
@@ -167,9 +162,9 @@ private:
         if (auto it = d_.header.find("DWGCODEPAGE"); it != d_.header.end())
             if (const auto* s = std::get_if<std::string>(&it->second)) page = *s;
         try {
-            return TextCodec::CodePage(IconvNameOfCodePage(page).value_or("CP1252"));
+            return TextCodec::CodePage(CodePageNumber(page).value_or(1252));
         } catch (const std::exception&) {
-            return TextCodec::CodePage("CP1252");
+            return TextCodec::CodePage(1252);
         }
     }
 
@@ -216,7 +211,7 @@ private:
     const BlockDef* SpecialBlock(const char* name) const
     {
         for (const BlockDef& b : d_.blocks)
-            if (!b.erased && Upper(b.name) == name) return &b;
+            if (!b.erased && base::ToUpper(b.name) == name) return &b;
         return nullptr;
     }
     std::string ModelOwner() const
@@ -289,7 +284,7 @@ private:
             for (const Entity& e : es) {
                 if (e.erased) continue;
                 for (const XDataApp& a : e.xdata)
-                    if (std::none_of(apps.begin(), apps.end(), [&](const std::string& x) { return Upper(x) == Upper(a.app); }))
+                    if (std::none_of(apps.begin(), apps.end(), [&](const std::string& x) { return base::ToUpper(x) == base::ToUpper(a.app); }))
                         apps.push_back(a.app);
             }
         };
@@ -304,10 +299,10 @@ private:
         std::set<std::string> known;
         if (const Tags* entries = Find(d_, layout::TableEntries("APPID")))
             for (std::size_t i = 0; i < entries->size(); ++i)
-                if ((*entries)[i].code == 0) known.insert(Upper(FirstValue(*entries, 2, i + 1)));
+                if ((*entries)[i].code == 0) known.insert(base::ToUpper(FirstValue(*entries, 2, i + 1)));
         std::vector<std::string> missing;
         for (const std::string& app : XDataApps())
-            if (!known.count(Upper(app))) missing.push_back(app);
+            if (!known.count(base::ToUpper(app))) missing.push_back(app);
         return missing;
     }
 
@@ -514,7 +509,7 @@ private:
         style.handles = handles_;
         style.blockRecordHandle = [this](const std::string& name) {
             for (const BlockDef& b : d_.blocks)
-                if (!b.erased && Upper(b.name) == Upper(name)) return b.recordHandle;
+                if (!b.erased && base::ToUpper(b.name) == base::ToUpper(name)) return b.recordHandle;
             return std::string();
         };
         const auto newHandle = [this] { return NewHandle(); };
@@ -576,7 +571,7 @@ Drawing IntoNewDrawing(const Drawing& d)
     std::vector<Layer> layers;
     std::vector<bool> used(d.layers.size(), false);
     for (const Layer& base : s.layers) {
-        auto it = std::find_if(d.layers.begin(), d.layers.end(), [&](const Layer& l) { return Upper(l.name) == Upper(base.name); });
+        auto it = std::find_if(d.layers.begin(), d.layers.end(), [&](const Layer& l) { return base::ToUpper(l.name) == base::ToUpper(base.name); });
         if (it == d.layers.end()) {
             layers.push_back(base);
             continue;
@@ -610,7 +605,7 @@ void SaveDxf(const Drawing& drawing, const std::filesystem::path& file)
     std::string bytes;
     try {
         bytes = WriteDxf(drawing);
-        app::WriteFileAtomically(file, bytes);
+        base::WriteFileAtomically(file, bytes);
     } catch (const DxfError&) {
         throw;
     } catch (const std::exception& e) {

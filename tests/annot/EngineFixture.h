@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ToolSettings.h"
 #include "cad/Drawing.h"
 #include "cad/Engine.h"
 #include "cad/Operator.h"
@@ -16,6 +15,7 @@
 #include "host/MemoryDesktop.h"
 #include "host/ModuleState.h"
 #include "host/RecordingMessageSink.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik::testing {
 
@@ -25,7 +25,7 @@ struct EngineFixture {
     std::shared_ptr<host::IHostConnector> connector = engine.Connector();
     host::MemoryDesktop desktop;
     host::RecordingMessageSink messages;
-    app::ToolSettings settings;
+    settings::ToolSettings settings;
     host::ModuleState state;
     host::CommandContext ctx{*connector, desktop, messages, settings, state};
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "annot/Commands.h"
 #include "annot/GroupSelection.h"
-#include "EngineFixture.h"
 #include "geom/AcadCtrl2016.h"
-#include "host/testing/FaultSweep.h"
+#include "tests/support/FaultSweep.h"
 
 namespace orvik {
 namespace {

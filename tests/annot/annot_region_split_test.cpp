@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "annot/Commands.h"
 #include "EngineFixture.h"
+#include "annot/Commands.h"
 #include "geom/AcadCtrl2016.h"
-#include "host/testing/FaultSweep.h"
+#include "tests/support/FaultSweep.h"
 
 namespace orvik {
 namespace {

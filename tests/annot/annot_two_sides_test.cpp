@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "annot/Commands.h"
 #include "EngineFixture.h"
-#include "host/testing/FaultSweep.h"
+#include "annot/Commands.h"
+#include "tests/support/FaultSweep.h"
 
 namespace orvik {
 namespace {

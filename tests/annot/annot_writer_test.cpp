@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "annot/AnnotationWriter.h"
 #include "annot/HostPoints.h"
 #include "annot/RegionSplit.h"
 #include "area/AreaRecords.h"
 #include "cad/Drawing.h"
-#include "EngineFixture.h"
 #include "geom/AcadCtrl2016.h"
-#include "host/testing/FaultSweep.h"
+#include "tests/support/FaultSweep.h"
 
 namespace orvik {
 namespace {
@@ -248,9 +248,9 @@ TEST(AnnotateTriangle, BaseHeightWritesTheHeightThenTheBase) {
 
 TEST(AnnotateTriangle, NumberAtTheLimitStaysThere) {
     WriterFixture f;
-    f.settings.nextNumber = app::kMaxNumber;
+    f.settings.nextNumber = settings::kMaxNumber;
     AnnotateTriangle(f.target, {{0, 0}, {6000, 0}, {2000, 3000}}, 300, 1000, f.angles, true);
-    EXPECT_EQ(f.settings.nextNumber, app::kMaxNumber);
+    EXPECT_EQ(f.settings.nextNumber, settings::kMaxNumber);
 }
 
 TEST(WrittenSegments, SameEndsWithinTheToleranceEitherWay) {

@@ -79,20 +79,20 @@ TEST(IniFile, NewDocumentIsUtf8WithWindowsLineEnds) {
     ini.Set("LT_Orvik", "M_Layer", "文字");
     ini.Set("LT_Orvik", "Bad", "line\r\nInjected=1");
     ini.Set("LT_Orvik", "Raw", "a\x81" "b");
-    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ini.Encoding(), base::TextEncoding::Utf8);
     EXPECT_EQ(ini.ToBytes(), "[LT_Orvik]\r\nM_Layer=文字\r\nBad=line\r\nRaw=a\xEF\xBF\xBD" "b\r\n");
     EXPECT_EQ(IniFile::FromBytes(ini.ToBytes()).Get("LT_Orvik", "Injected"), std::nullopt);
 }
 
 TEST(IniFile, DetectsAndKeepsEncodings) {
     using namespace std::string_literals;
-    struct Case { std::string bytes; TextEncoding encoding; };
+    struct Case { std::string bytes; base::TextEncoding encoding; };
     const Case cases[] = {
-        {"[S]\r\nK=文字\r\n", TextEncoding::Utf8},
-        {"\xEF\xBB\xBF[S]\r\nK=文字\r\n", TextEncoding::Utf8Bom},
-        {"\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x87\x65\x57\x5B\r\0\n\0"s, TextEncoding::Utf16LE},
-        {"\xFE\xFF\0[\0S\0]\0\n\0K\0=\x65\x87\x5B\x57"s, TextEncoding::Utf16BE},
-        {"[S]\r\nK=\x95\xB6\x8E\x9A\r\n", TextEncoding::Cp932},
+        {"[S]\r\nK=文字\r\n", base::TextEncoding::Utf8},
+        {"\xEF\xBB\xBF[S]\r\nK=文字\r\n", base::TextEncoding::Utf8Bom},
+        {"\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x87\x65\x57\x5B\r\0\n\0"s, base::TextEncoding::Utf16LE},
+        {"\xFE\xFF\0[\0S\0]\0\n\0K\0=\x65\x87\x5B\x57"s, base::TextEncoding::Utf16BE},
+        {"[S]\r\nK=\x95\xB6\x8E\x9A\r\n", base::TextEncoding::Cp932},
     };
     for (const Case& c : cases) {
         IniFile ini = IniFile::FromBytes(c.bytes);
@@ -110,9 +110,9 @@ TEST(IniFile, DetectsAndKeepsEncodings) {
 
 TEST(IniFile, Cp932DocumentTakingAValueItCannotHoldBecomesUtf8) {
     IniFile ini = IniFile::FromBytes("; \x95\xB6\x8E\x9A\r\n[S]\r\nK=\x95\xB6\r\nJunk=\x81\r\n");
-    ASSERT_EQ(ini.Encoding(), TextEncoding::Cp932);
+    ASSERT_EQ(ini.Encoding(), base::TextEncoding::Cp932);
     ini.Set("S", "K", "😀");
-    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ini.Encoding(), base::TextEncoding::Utf8);
     EXPECT_EQ(ini.ToBytes(), "; 文字\r\n[S]\r\nK=😀\r\nJunk=\xEF\xBF\xBD\r\n");
 }
 

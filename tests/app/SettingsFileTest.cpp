@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/NumberText.h"
 #include "tests/support/CommaLocale.h"
 
 namespace orvik::app {
@@ -109,19 +110,19 @@ TEST_F(SettingsFileTest, EachKeyAppliesToItsControl) {
 TEST_F(SettingsFileTest, FlagsAndModesFollowTheirRules) {
     struct Case {
         std::string lines;
-        int ToolSettings::*number;
+        int settings::ToolSettings::*number;
         int expected;
     };
     const Case cases[] = {
-        {"Nagasa=7", &ToolSettings::lengthRounding, 0},
-        {"Nagasa=2", &ToolSettings::lengthRounding, 2},
-        {"Nagasa=0", &ToolSettings::lengthRounding, 0},
-        {"Nagasa=x", &ToolSettings::lengthRounding, 1},
-        {"Menseki=-1", &ToolSettings::areaRounding, 0},
-        {"Goukei=2", &ToolSettings::finalRounding, 2},
-        {"Kyuuseki=1", &ToolSettings::method, 1},
-        {"Kyuuseki=5", &ToolSettings::method, 0},
-        {"Keta1=5", &ToolSettings::lengthDigits, 5},
+        {"Nagasa=7", &settings::ToolSettings::lengthRounding, 0},
+        {"Nagasa=2", &settings::ToolSettings::lengthRounding, 2},
+        {"Nagasa=0", &settings::ToolSettings::lengthRounding, 0},
+        {"Nagasa=x", &settings::ToolSettings::lengthRounding, 1},
+        {"Menseki=-1", &settings::ToolSettings::areaRounding, 0},
+        {"Goukei=2", &settings::ToolSettings::finalRounding, 2},
+        {"Kyuuseki=1", &settings::ToolSettings::method, 1},
+        {"Kyuuseki=5", &settings::ToolSettings::method, 0},
+        {"Keta1=5", &settings::ToolSettings::lengthDigits, 5},
     };
     for (const Case& c : cases) {
         Write("[LT_Orvik]\n" + c.lines + "\n");
@@ -130,16 +131,16 @@ TEST_F(SettingsFileTest, FlagsAndModesFollowTheirRules) {
     }
     struct FlagCase {
         std::string lines;
-        bool ToolSettings::*flag;
+        bool settings::ToolSettings::*flag;
         bool expected;
     };
     const FlagCase flags[] = {
-        {"Leader=0", &ToolSettings::leaderArrow, false},
-        {"Leader=2", &ToolSettings::leaderArrow, true},
-        {"Leader=true", &ToolSettings::leaderArrow, true},  // not an integer: default
-        {"AllData=0", &ToolSettings::allData, false},
-        {"AutoCheck=0x0", &ToolSettings::autoSide, false},
-        {"UseTextStyle=0", &ToolSettings::useTextStyle, false},
+        {"Leader=0", &settings::ToolSettings::leaderArrow, false},
+        {"Leader=2", &settings::ToolSettings::leaderArrow, true},
+        {"Leader=true", &settings::ToolSettings::leaderArrow, true},  // not an integer: default
+        {"AllData=0", &settings::ToolSettings::allData, false},
+        {"AutoCheck=0x0", &settings::ToolSettings::autoSide, false},
+        {"UseTextStyle=0", &settings::ToolSettings::useTextStyle, false},
     };
     for (const FlagCase& c : flags) {
         Write("[LT_Orvik]\n" + c.lines + "\n");
@@ -292,7 +293,7 @@ TEST_F(SettingsFileTest, DamagedFilesLoadWithDefaults) {
     for (const std::string& bytes : cases) {
         Write(bytes);
         const ToolModel model = Start();
-        const ToolSettings defaults;
+        const settings::ToolSettings defaults;
         EXPECT_EQ(model.Settings().rotateAngle, "180.0");
         EXPECT_EQ(model.Settings().arrowSize, "400.0");
         EXPECT_EQ(model.Settings().textLayer, defaults.textLayer);
@@ -363,7 +364,7 @@ TEST_F(SettingsFileTest, CommaDecimalLocaleChangesNothing) {
     Write("[Form]\nTop=1234567\n[LT_Orvik]\nKakudo=90.5\nSyakudo=2\n");
     const ToolModel model = Start();
     std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(TextToReal(model.Settings().rotateAngle), 90.5);
+    EXPECT_EQ(base::TextToReal(model.Settings().rotateAngle), 90.5);
     EXPECT_EQ(model.Text(C::Edit8), "100");
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     SaveSettings(model, file_);

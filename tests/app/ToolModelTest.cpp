@@ -24,8 +24,8 @@ TEST(ControlTable, NamesAreUniqueAndFindable) {
 }
 
 TEST(ControlTable, DesignTextsAgreeWithSettingsDefaults) {
-    // The table's design texts and the ToolSettings defaults are two views of one window.
-    const ToolSettings defaults;
+    // The table's design texts and the settings::ToolSettings defaults are two views of one window.
+    const settings::ToolSettings defaults;
     for (const ControlSpec& spec : kControls) {
         if (spec.text) {
             EXPECT_EQ(defaults.*spec.text, spec.caption) << spec.Name();
@@ -142,10 +142,10 @@ TEST(ToolModel, TypedBaselineMultiplierLastsUntilSpinnerClick) {
 }
 
 TEST(ToolModel, DecimalsSpinnersFeedTheRoundingVariables) {
-    struct Case { ControlId spinner; ControlId buddy; int ToolSettings::*field; int start; };
-    const Case cases[] = {{C::UpDown2, C::Edit7, &ToolSettings::lengthDigits, 2},
-                          {C::UpDown6, C::Edit18, &ToolSettings::areaDigits, 4},
-                          {C::UpDown1, C::Edit4, &ToolSettings::finalDigits, 2}};
+    struct Case { ControlId spinner; ControlId buddy; int settings::ToolSettings::*field; int start; };
+    const Case cases[] = {{C::UpDown2, C::Edit7, &settings::ToolSettings::lengthDigits, 2},
+                          {C::UpDown6, C::Edit18, &settings::ToolSettings::areaDigits, 4},
+                          {C::UpDown1, C::Edit4, &settings::ToolSettings::finalDigits, 2}};
     for (const Case& c : cases) {
         ToolModel model;
         model.StepSpinner(c.spinner, 1);
@@ -218,7 +218,7 @@ TEST(ToolModel, NumberSpinnerAndTypedNumber) {
         EXPECT_EQ(model.Text(C::Edit16), c.typed);  // the text stays as typed
     }
     // A command advancing the counter shows the new number.
-    SetNextNumber(model.Settings(), 8);
+    settings::SetNextNumber(model.Settings(), 8);
     EXPECT_EQ(model.Text(C::Edit16), "8");
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ToolSettings.h"
 #include "area/AreaRecords.h"
 #include "cad/Drawing.h"
 #include "cad/Engine.h"
 #include "cad/Operator.h"
-#include "host/testing/FaultSweep.h"
+#include "settings/ToolSettings.h"
 #include "tests/annot/EngineFixture.h"
+#include "tests/support/FaultSweep.h"
 
 namespace orvik {
 namespace {

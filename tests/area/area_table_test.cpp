@@ -22,7 +22,7 @@ std::string Line(const std::string& number, double a, double b, double c) {
 }
 
 AreaTableSettings Defaults(int method) {
-    app::ToolSettings tool;
+    settings::ToolSettings tool;
     tool.method = method;
     return ReadAreaTableSettings(tool);
 }
@@ -94,28 +94,28 @@ TEST(ReadAreaTableSettings, DefaultsOfBothMethods) {
 TEST(ReadAreaTableSettings, RefusesWhatCannotMakeATable) {
     struct Case {
         const char* what;
-        void (*change)(app::ToolSettings&);
+        void (*change)(settings::ToolSettings&);
         const char* message;
     };
     const Case cases[] = {
         {"four widths for five columns",
-         [](app::ToolSettings& s) { s.tableWidthsThreeSide = "1500,3000,3000,4500"; }, "幅1"},
+         [](settings::ToolSettings& s) { s.tableWidthsThreeSide = "1500,3000,3000,4500"; }, "幅1"},
         {"five widths for four columns",
-         [](app::ToolSettings& s) {
+         [](settings::ToolSettings& s) {
              s.method = 1;
              s.tableWidthsBaseHeight = "1500,3000,3000,3000,4500";
          },
          "幅2"},
-        {"trailing comma", [](app::ToolSettings& s) { s.tableWidthsThreeSide += ","; }, "幅1"},
+        {"trailing comma", [](settings::ToolSettings& s) { s.tableWidthsThreeSide += ","; }, "幅1"},
         {"width not a number",
-         [](app::ToolSettings& s) { s.tableWidthsThreeSide = "1500,3000,x,3000,4500"; }, "幅1"},
-        {"row height not a number", [](app::ToolSettings& s) { s.tableRowHeight = "8OO"; }, "行高"},
-        {"text height empty", [](app::ToolSettings& s) { s.tableTextHeight = ""; }, "文字高"},
-        {"row height zero", [](app::ToolSettings& s) { s.tableRowHeight = "0"; }, "行高"},
-        {"scale divisor zero", [](app::ToolSettings& s) { s.scaleDivisor = "0"; }, "尺度"},
+         [](settings::ToolSettings& s) { s.tableWidthsThreeSide = "1500,3000,x,3000,4500"; }, "幅1"},
+        {"row height not a number", [](settings::ToolSettings& s) { s.tableRowHeight = "8OO"; }, "行高"},
+        {"text height empty", [](settings::ToolSettings& s) { s.tableTextHeight = ""; }, "文字高"},
+        {"row height zero", [](settings::ToolSettings& s) { s.tableRowHeight = "0"; }, "行高"},
+        {"scale divisor zero", [](settings::ToolSettings& s) { s.scaleDivisor = "0"; }, "尺度"},
     };
     for (const Case& c : cases) {
-        app::ToolSettings tool;
+        settings::ToolSettings tool;
         c.change(tool);
         try {
             ReadAreaTableSettings(tool);
@@ -127,7 +127,7 @@ TEST(ReadAreaTableSettings, RefusesWhatCannotMakeATable) {
 }
 
 TEST(ReadAreaTableSettings, WidthsMayHaveBlanksAroundThem) {
-    app::ToolSettings tool;
+    settings::ToolSettings tool;
     tool.tableWidthsThreeSide = "1500, 3000 ,3000,3000,4500";
     EXPECT_THAT(ReadAreaTableSettings(tool).widths, ElementsAre(1500, 3000, 3000, 3000, 4500));
 }

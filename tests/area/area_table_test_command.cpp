@@ -11,8 +11,8 @@
 #include "area/AreaRecords.h"
 #include "area/AreaTable.h"
 #include "area/AreaTableBlocks.h"
-#include "host/testing/FaultSweep.h"
 #include "tests/annot/EngineFixture.h"
+#include "tests/support/FaultSweep.h"
 
 namespace orvik {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "annot/Commands.h"
-#include "app/ToolSettings.h"
+#include "settings/ToolSettings.h"
 #include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
 #include "host/ModuleState.h"
@@ -91,7 +91,7 @@ TEST(ComHostOnly, HostExitingMidCommandIsReportedNotHung) {
         server.ExitAfterCalls(n);
         host::MemoryDesktop desktop;
         host::RecordingMessageSink messages;
-        app::ToolSettings settings;
+        settings::ToolSettings settings;
         host::ModuleState state;
         host::CommandContext ctx{server.Connector(), desktop, messages, settings, state};
         const auto start = std::chrono::steady_clock::now();

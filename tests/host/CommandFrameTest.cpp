@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/NumberText.h"
 #include "host/HostRoutines.h"
 #include "tests/host/FakeContext.h"
 
@@ -155,7 +156,7 @@ TEST(RunCommand, QuietCommandsStillReportALostOrBusyHost) {
 TEST(RunCommand, ReportsTheTextOfAnyStandardException) {
     FakeContext t;
     RunCommand(t.ctx, FrameRow{.errors = ErrorPolicy::Reporting},
-               [](CommandRun&) { throw app::ConversionError("'abc' is not a valid number"); });
+               [](CommandRun&) { throw base::ConversionError("'abc' is not a valid number"); });
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_EQ(t.messages.shown[0].text, "'abc' is not a valid number");
 }

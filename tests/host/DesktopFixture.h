@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/ToolSettings.h"
 #include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
 #include "host/RecordingMessageSink.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik::host::test {
 
@@ -23,7 +23,7 @@ struct DesktopContext {
     NoHost connector;
     MemoryDesktop desktop;
     RecordingMessageSink messages;
-    app::ToolSettings settings;
+    settings::ToolSettings settings;
     ModuleState state;
     CommandContext ctx{connector, desktop, messages, settings, state};
 };

@@ -14,7 +14,7 @@ struct OnEngine {
     std::shared_ptr<IHostConnector> connector = engine.Connector();
     MemoryDesktop desktop;
     RecordingMessageSink messages;
-    app::ToolSettings settings;
+    settings::ToolSettings settings;
     ModuleState state;
     CommandContext ctx{*connector, desktop, messages, settings, state};
     std::shared_ptr<IDocument> doc = engine.Application()->ActiveDocument();

@@ -1,10 +1,10 @@
 // A command context on the fake host and an in-memory desktop.
 #pragma once
 
-#include "app/ToolSettings.h"
 #include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
 #include "host/RecordingMessageSink.h"
+#include "settings/ToolSettings.h"
 #include "tests/host/FakeHost.h"
 
 namespace orvik::host::test {
@@ -13,7 +13,7 @@ struct FakeContext {
     FakeConnector connector;
     MemoryDesktop desktop;
     RecordingMessageSink messages;
-    app::ToolSettings settings;
+    settings::ToolSettings settings;
     ModuleState state;
     CommandContext ctx{connector, desktop, messages, settings, state};
 

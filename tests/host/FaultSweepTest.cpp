@@ -1,5 +1,5 @@
 // The fault sweep over a small command that uses every step of the frame and the host routines.
-#include "host/testing/FaultSweep.h"
+#include "tests/support/FaultSweep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Fault sweep for commands, for tests only (needs GoogleTest and the embedded engine).
+// Fault sweep for commands (GoogleTest and the embedded engine).
 //
 // The command runs once cleanly, then once for every host call k of that clean run, each time on
 // a fresh engine whose k-th host call fails. Every run must:
@@ -20,19 +20,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/ToolSettings.h"
+#include "base/Text.h"
 #include "cad/Engine.h"
 #include "host/CommandFrame.h"
 #include "host/HostRoutines.h"
 #include "host/MemoryDesktop.h"
 #include "host/RecordingMessageSink.h"
+#include "settings/ToolSettings.h"
 
 namespace orvik::host::testing {
 
@@ -42,7 +42,7 @@ struct SweepRun {
     cad::Engine& engine;
     MemoryDesktop& desktop;
     RecordingMessageSink& messages;
-    app::ToolSettings& settings;
+    settings::ToolSettings& settings;
     ModuleState& state;
 };
 
@@ -77,9 +77,7 @@ inline std::vector<std::string> TempSetsLeft(IDocument& doc) {
     const auto sets = doc.SelectionSets();
     for (int i = 0; i < sets->Count(); ++i) {
         std::string name = sets->Item(i)->Name();
-        std::string upper = name;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper.starts_with("SSTEMP_")) left.push_back(name);
+        if (base::ToUpper(name).starts_with("SSTEMP_")) left.push_back(name);
     }
     return left;
 }
@@ -91,7 +89,7 @@ inline long FrameCalls(const FaultSweep& sweep) {
     auto engine = sweep.makeEngine();
     MemoryDesktop desktop;
     RecordingMessageSink messages;
-    app::ToolSettings settings;
+    settings::ToolSettings settings;
     ModuleState state;
     auto connector = engine->Connector();
     CommandContext ctx{*connector, desktop, messages, settings, state};
@@ -112,7 +110,7 @@ inline RunOutcome RunOnce(const FaultSweep& sweep, long k, long frameCalls) {
     auto engine = sweep.makeEngine();
     MemoryDesktop desktop;
     RecordingMessageSink messages;
-    app::ToolSettings settings;
+    settings::ToolSettings settings;
     ModuleState state;
     SweepRun run{k, *engine, desktop, messages, settings, state};
     if (sweep.prepare) sweep.prepare(run);

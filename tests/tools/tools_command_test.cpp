@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cad/Drawing.h"
-#include "host/testing/FaultSweep.h"
 #include "tests/annot/EngineFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "tools/Tools.h"
 
 namespace orvik {

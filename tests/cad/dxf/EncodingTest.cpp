@@ -9,7 +9,7 @@ namespace {
 
 TEST(TextCodec, Cp932BothWaysWithEscapesForWhatItLacks)
 {
-    TextCodec cp932 = TextCodec::CodePage("CP932");
+    TextCodec cp932 = TextCodec::CodePage(932);
     // "求積" in Shift_JIS, then an escape for 한 (not in CP932).
     const std::string raw = "\x8B\x81\x90\xCF\\U+D55C";
     EXPECT_EQ(cp932.Decode(raw).value(), "求積한");
@@ -25,15 +25,15 @@ TEST(TextCodec, Cp932BothWaysWithEscapesForWhatItLacks)
 
 TEST(TextCodec, Cp1252AndUtf8)
 {
-    TextCodec cp1252 = TextCodec::CodePage(IconvNameOfCodePage("ANSI_1252").value());
+    TextCodec cp1252 = TextCodec::CodePage(CodePageNumber("ANSI_1252").value());
     EXPECT_EQ(cp1252.Decode("caf\xE9").value(), "café");
     EXPECT_EQ(cp1252.Encode("café 求"), "caf\xE9 \\U+6C42");
     TextCodec utf8 = TextCodec::Utf8();
     EXPECT_EQ(utf8.Decode("求積").value(), "求積");
     EXPECT_EQ(utf8.Decode("\\U+6C42").value(), "\\U+6C42");  // R2007+ keeps escapes as text
     EXPECT_FALSE(utf8.Decode("\xC3").has_value());
-    EXPECT_EQ(IconvNameOfCodePage("ansi_932").value(), "CP932");
-    EXPECT_FALSE(IconvNameOfCodePage("KLINGON").has_value());
+    EXPECT_EQ(CodePageNumber("ansi_932").value(), 932);
+    EXPECT_FALSE(CodePageNumber("KLINGON").has_value());
 }
 
 TEST(TextCodec, Cp932DrawingRoundTripsItsBytes)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "annot/Commands.h"
-#include "app/ToolSettings.h"
+#include "settings/ToolSettings.h"
 #include "area/AreaTable.h"
 #include "cad/dxf/DxfFile.h"
 #include "host/CommandFrame.h"
@@ -88,7 +88,7 @@ cad::Drawing AutoThenTable(HostUnderTest& host, const std::string& saveAs) {
     host.Open(SourcePath("examples/lot.dxf"));
     host::MemoryDesktop desktop;
     host::RecordingMessageSink messages;
-    app::ToolSettings settings;
+    settings::ToolSettings settings;
     host::ModuleState state;
     host::CommandContext ctx{host.Connector(), desktop, messages, settings, state};
     host.Push("point 9000,8000");

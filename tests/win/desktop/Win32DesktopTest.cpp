@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ToolSettings.h"
+#include "settings/ToolSettings.h"
 #include "host/CommandLineChannel.h"
 #include "host/HostRoutines.h"
 #include "host/RecordingMessageSink.h"
@@ -24,7 +24,7 @@ struct DesktopContext {
     host::test::NoHost connector;
     Win32Desktop desktop;
     host::RecordingMessageSink messages;
-    app::ToolSettings settings;
+    settings::ToolSettings settings;
     host::ModuleState state;
     host::CommandContext ctx{connector, desktop, messages, settings, state};
 };

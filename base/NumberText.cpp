@@ -1,0 +1,57 @@
+#include "base/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "base/Text.h"
+
+namespace orvik::base {
+
+std::optional<double> ParseReal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    double value = 0;
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), last, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string RealToText(double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+double TextToReal(std::string_view text) {
+    const std::optional<double> value = ParseReal(TrimBlanks(text));
+    if (!value) throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    return *value;
+}
+
+int TextToIntDef(std::string_view text, int fallback) {
+    std::string_view t = TrimBlanks(text);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    int base = 10;
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        base = 16;
+        t.remove_prefix(2);
+    } else if (!t.empty() && t.front() == '$') {
+        base = 16;
+        t.remove_prefix(1);
+    }
+    if (t.empty()) return fallback;
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value, base);
+    if (ec != std::errc() || ptr != t.data() + t.size()) return fallback;
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return fallback;
+    return static_cast<int>(value);
+}
+
+}  // namespace orvik::base

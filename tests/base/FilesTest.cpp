@@ -1,0 +1,72 @@
+// Files under Japanese folder names, replaced in one step, and the running program's path.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "base/AtomicFile.h"
+#include "base/Paths.h"
+
+namespace orvik::base {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string unique = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder_ = std::filesystem::temp_directory_path() / PathFromUtf8("求積_" + unique);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::filesystem::path folder_;
+};
+
+TEST_F(FilesTest, Utf8PathsKeepJapaneseNames) {
+    const std::filesystem::path file = folder_ / PathFromUtf8("設定.ini");
+    EXPECT_EQ(Utf8OfPath(file.filename()), "設定.ini");
+    WriteFileAtomically(file, "a=1\r\n");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        EXPECT_EQ(Utf8OfPath(entry.path().filename()), "設定.ini");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "no temporary file is left";
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesTheWholeFile) {
+    const std::filesystem::path file = folder_ / PathFromUtf8("図面.dxf");
+    WriteFileAtomically(file, std::string(100000, 'x'));
+    WriteFileAtomically(file, "short");
+    EXPECT_EQ(ReadAll(file), "short");
+}
+
+TEST_F(FilesTest, AFailedWriteLeavesTheOldFile) {
+    const std::filesystem::path file = folder_ / PathFromUtf8("図面.dxf");
+    WriteFileAtomically(file, "old");
+    // The target is a folder now: the move over it fails.
+    const std::filesystem::path blocked = folder_ / PathFromUtf8("フォルダ");
+    std::filesystem::create_directories(blocked / "inside");
+    EXPECT_THROW(WriteFileAtomically(blocked, "new"), std::runtime_error);
+    EXPECT_THROW(WriteFileAtomically(folder_ / "missing" / "x.dxf", "new"), std::runtime_error);
+    EXPECT_EQ(ReadAll(file), "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++entries;
+    EXPECT_EQ(entries, 2) << "the old file and the folder, no temporary file";
+}
+
+TEST(RunningProgramPath, NamesThisTestProgram) {
+    const std::filesystem::path program = RunningProgramPath();
+    ASSERT_FALSE(program.empty());
+    EXPECT_TRUE(std::filesystem::exists(program));
+    EXPECT_NE(Utf8OfPath(program.filename()).find("base_tests"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvik::base
