@@ -129,10 +129,12 @@ bool IsEntityName(const std::string& name) {
            name != "AcDbGroup" && name != "AcDbLayout";
 }
 
-// The class name of an object not yet typed. Its DISPID is not cached: objects of different
-// types may number ObjectName differently.
+// The class name of an object not yet typed. ObjectName is a member of every object (the
+// host's object interface), with one DISPID for all of them.
 std::string ObjectNameOf(const std::shared_ptr<ComSession>& session, IDispatch* object) {
-    return ToText(*session->dispatcher.Invoke(object, "", "ObjectName", CallKind::Get).get());
+    const Variant name =
+        session->dispatcher.Invoke(object, "AcDbObject", "ObjectName", CallKind::Get);
+    return ToText(*name.get());
 }
 
 }  // namespace

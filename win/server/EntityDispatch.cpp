@@ -1,6 +1,7 @@
 // Dispatch kinds of drawing objects: entities by type, and blocks (model space or definitions).
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "win/server/HostDispatch.h"
 
@@ -22,7 +23,14 @@ auto PutAs(const VARIANT& value, F convert) {
     }
 }
 
-// Members of every object (T derives from host::IAcadObject).
+// The class name ObjectName answers.
+std::string ClassName(host::IEntity& e) { return e.EntityName(); }
+std::string ClassName(host::IBlock&) { return "AcDbBlockTableRecord"; }
+std::string ClassName(host::IAcadObject&) { return "AcDbObject"; }
+
+// Members of every object (T derives from host::IAcadObject). ObjectName is one of them, as in
+// the host's model, so that it has one DISPID in every object's table: a client learns it once
+// and can ask any object of a type it does not know yet.
 template <class T>
 std::vector<Member<T>> ObjectMembers() {
     return {
@@ -47,6 +55,7 @@ std::vector<Member<T>> ObjectMembers() {
         Method<T>("SetXData", 2, 2, [](T& o, Invocation& in) { o.SetXData(in.XData(0)); }),
         Method<T>("Delete", 0, 0, [](T& o, Invocation&) { o.Delete(); }),
         Method<T>("Erase", 0, 0, [](T& o, Invocation&) { o.Erase(); }),
+        Get<T>("ObjectName", [](T& o, Invocation& in) { in.Return(MakeText(ClassName(o))); }),
     };
 }
 
@@ -54,7 +63,6 @@ std::vector<Member<T>> ObjectMembers() {
 template <class T>
 std::vector<Member<T>> EntityMembers() {
     return {
-        Get<T>("ObjectName", [](T& e, Invocation& in) { in.Return(MakeText(e.EntityName())); }),
         Get<T>("EntityName", [](T& e, Invocation& in) { in.Return(MakeText(e.EntityName())); }),
         GetPut<T>("Layer", [](T& e, Invocation& in) { in.Return(MakeText(e.Layer())); },
                   [](T& e, Invocation& in) { e.SetLayer(PutAs(in.PutValue(), [](const VARIANT& v) { return ToText(v); })); }),
@@ -144,7 +152,6 @@ const MemberTable<host::IBlock>& BlockTable() {
     static const MemberTable<B> table{
         ObjectMembers<B>(),
         {
-            Get<B>("ObjectName", [](B&, Invocation& in) { in.Return(MakeText("AcDbBlockTableRecord")); }),
             Get<B>("Name", [](B& b, Invocation& in) { in.Return(MakeText(b.Name())); }),
             Method<B>("AddLine", 2, 2, [](B& b, Invocation& in) { in.Return(WrapObject(b.AddLine(in.Point(0), in.Point(1)))); }),
             Method<B>("AddCircle", 2, 2, [](B& b, Invocation& in) { in.Return(WrapObject(b.AddCircle(in.Point(0), in.R8(1)))); }),
@@ -158,10 +165,7 @@ const MemberTable<host::IBlock>& BlockTable() {
 
 const MemberTable<host::IAcadObject>& OtherObjectTable() {
     using O = host::IAcadObject;
-    static const MemberTable<O> table{
-        ObjectMembers<O>(),
-        {Get<O>("ObjectName", [](O&, Invocation& in) { in.Return(MakeText("AcDbObject")); })},
-    };
+    static const MemberTable<O> table{ObjectMembers<O>()};
     return table;
 }
 
