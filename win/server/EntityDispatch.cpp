@@ -29,8 +29,7 @@ std::string ClassName(host::IBlock&) { return "AcDbBlockTableRecord"; }
 std::string ClassName(host::IAcadObject&) { return "AcDbObject"; }
 
 // Members of every object (T derives from host::IAcadObject). ObjectName is one of them, as in
-// the host's model, so that it has one DISPID in every object's table: a client learns it once
-// and can ask any object of a type it does not know yet.
+// the host's model: a client asks it of any object of a type it does not know yet.
 template <class T>
 std::vector<Member<T>> ObjectMembers() {
     return {

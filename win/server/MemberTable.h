@@ -1,5 +1,7 @@
 // The members of one kind of dispatch object: name -> DISPID -> handler. Names are matched
-// without letter case, as GetIDsOfNames does; a member's DISPID is its place in the table + 1.
+// without letter case, as GetIDsOfNames does. A name has one DISPID in every table of the
+// process, as the host's model gives a shared member (ObjectName, ObjectID, Delete…) one DISPID
+// in every object: a client that learned it once may use it on an object of any kind.
 #pragma once
 
 #include <oaidl.h>
@@ -49,6 +51,12 @@ inline std::wstring FoldName(const wchar_t* name) {
     return s;
 }
 
+// The process-wide DISPID of a folded member name (tables are built on the server's thread).
+inline DISPID DispidOf(const std::wstring& folded) {
+    static std::unordered_map<std::wstring, DISPID> ids;
+    return ids.emplace(folded, static_cast<DISPID>(ids.size() + 1)).first->second;
+}
+
 template <class T>
 class MemberTable {
 public:
@@ -56,7 +64,10 @@ public:
         for (const auto& part : parts) members_.insert(members_.end(), part.begin(), part.end());
         for (std::size_t i = 0; i < members_.size(); ++i) {
             const std::wstring wide(members_[i].name, members_[i].name + std::char_traits<char>::length(members_[i].name));
-            ids_.emplace(FoldName(wide.c_str()), static_cast<DISPID>(i + 1));
+            const std::wstring folded = FoldName(wide.c_str());
+            const DISPID id = DispidOf(folded);
+            ids_.emplace(folded, id);
+            places_.emplace(id, i);
         }
     }
 
@@ -66,13 +77,14 @@ public:
     }
 
     const Member<T>* At(DISPID id) const {
-        if (id < 1 || static_cast<std::size_t>(id) > members_.size()) return nullptr;
-        return &members_[static_cast<std::size_t>(id) - 1];
+        const auto it = places_.find(id);
+        return it == places_.end() ? nullptr : &members_[it->second];
     }
 
 private:
     std::vector<Member<T>> members_;
     std::unordered_map<std::wstring, DISPID> ids_;
+    std::unordered_map<DISPID, std::size_t> places_;
 };
 
 }  // namespace orvik::win::server

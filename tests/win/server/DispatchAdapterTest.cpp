@@ -59,6 +59,33 @@ TEST_F(DispatchAdapterTest, AbsentOptionalArgumentsAreLeftOutOrMarkedMissing) {
               DISP_E_PARAMNOTOPTIONAL);
 }
 
+DISPID IdOf(IDispatch* object, const wchar_t* name) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    return id;
+}
+
+TEST_F(DispatchAdapterTest, AMemberNameHasOneDispidOnEveryKindOfObject) {
+    const ComPtr<IDispatch> space = Get(Document(), "ModelSpace");
+    const Variant a = win::MakePoint({0, 0, 0}), b = win::MakePoint({1, 0, 0}), zero = win::MakeI4(0);
+    const ComPtr<IDispatch> line = Get(space.get(), "AddLine", {*a.get(), *b.get()});
+    const ComPtr<IDispatch> layers = Get(Document(), "Layers");
+    const ComPtr<IDispatch> layer = Get(layers.get(), "Item", {*zero.get()});
+
+    const DISPID objectName = IdOf(line.get(), L"ObjectName");
+    ASSERT_NE(objectName, DISPID_UNKNOWN);
+    for (IDispatch* object : {space.get(), layers.get(), layer.get()}) EXPECT_EQ(IdOf(object, L"objectname"), objectName);
+    EXPECT_EQ(IdOf(layer.get(), L"Name"), IdOf(space.get(), L"Name"));
+
+    // A name another kind has is still unknown here, and its DISPID is no member here.
+    EXPECT_EQ(IdOf(layer.get(), L"AddLine"), DISPID_UNKNOWN);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    EXPECT_EQ(layer->Invoke(IdOf(space.get(), L"AddLine"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none,
+                            nullptr, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+}
+
 TEST_F(DispatchAdapterTest, CountsCallsAndTheReleaseThatEndsAnObject) {
     win::server::ResetTraffic();
     {
