@@ -4,10 +4,10 @@
 #include <numbers>
 #include <string>
 
-#include "annot/HostPoints.h"
-#include "area/AreaRecords.h"
 #include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
+#include "records/AreaRecord.h"
+#include "records/HostPoints.h"
 
 namespace orvik {
 

@@ -6,11 +6,11 @@
 
 #include "annot/AnnotationWriter.h"
 #include "annot/Commands.h"
-#include "annot/HostPoints.h"
 #include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
 #include "host/SegmentPick.h"
+#include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "annot/GroupSelection.h"
-#include "annot/HostPoints.h"
 #include "annot/RegionSplit.h"
 #include "host/HostRoutines.h"
+#include "records/HostPoints.h"
 
 namespace orvik {
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "annot/AnnotationWriter.h"
-#include "annot/HostPoints.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
+#include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {

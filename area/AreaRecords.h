@@ -1,4 +1,4 @@
-// Area records: the three side lengths a number text carries as extended data "LT_ORVIK",
+// Area records (records/AreaRecord.h: the three side lengths a number text carries):
 // gathering them from the drawing as record lines, their numeric order, and the commands
 // 最大 (next free number) and the hidden record diagnostics.
 #pragma once
@@ -10,10 +10,9 @@
 
 #include "host/CommandFrame.h"
 #include "host/Host.h"
+#include "records/AreaRecord.h"
 
 namespace orvik {
-
-inline constexpr const char* kAreaRecordApp = "LT_ORVIK";
 
 // One number text's record: its text as read when gathered and the plan lengths of the
 // triangle's sides P1–P2, P2–P3, P3–P1 in drawing units.
@@ -23,18 +22,6 @@ struct AreaRecord {
     double b = 0;
     double c = 0;
 };
-
-struct AreaSides {
-    double a = 0;
-    double b = 0;
-    double c = 0;
-};
-
-// Writes the record (1001 "LT_ORVIK", 1010 point a, b, c), replacing any earlier one.
-void AttachAreaRecord(host::IAcadObject& text, double a, double b, double c);
-
-// The record on a text, or nothing when it has none or data of another shape.
-std::optional<AreaSides> ReadAreaRecord(host::IAcadObject& text);
 
 // "<numberText>,<a>,<b>,<c>" with eight decimals, '.' as separator whatever the locale.
 std::string FormatRecordLine(const AreaRecord& record);

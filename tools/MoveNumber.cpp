@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "annot/HostPoints.h"
 #include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
+#include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 #include "tools/Tools.h"
 

@@ -11,11 +11,10 @@
 
 #include "EngineFixture.h"
 #include "annot/AnnotationWriter.h"
-#include "annot/HostPoints.h"
 #include "annot/RegionSplit.h"
-#include "area/AreaRecords.h"
 #include "cad/Drawing.h"
 #include "geom/AcadCtrl2016.h"
+#include "records/HostPoints.h"
 #include "tests/support/FaultSweep.h"
 
 namespace orvik {
