@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <optional>
 
+#include "base/NumberText.h"
 #include "base/Text.h"
 #include "cad/Boundary.h"
 #include "cad/Selection.h"
@@ -107,11 +106,11 @@ std::optional<std::vector<std::pair<bool, std::string>>> LispAtoms(const std::st
     return atoms;
 }
 
+// The whole text as a finite number, '.' as separator whatever the process locale.
 bool ParseNumber(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(v);
+    const std::optional<double> parsed = base::ParseReal(s);
+    if (parsed) v = *parsed;
+    return parsed.has_value();
 }
 
 std::optional<Point3> ParsePointRaw(const std::string& s, const Point3& last);
@@ -609,8 +608,8 @@ private:
             }
             bool done = false;
             if (a.kind == OperatorAnswer::kPoint) {
-                char text[128];
-                std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g", a.a.x, a.a.y, a.a.z);
+                const std::string text =
+                    base::RealToText(a.a.x) + "," + base::RealToText(a.a.y) + "," + base::RealToText(a.a.z);
                 done = active_->Feed(text);
                 if (!done && request == PickRequest::kSelection) done = active_->Feed("");
             } else {

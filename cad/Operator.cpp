@@ -5,6 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/NumberText.h"
+#include "base/Text.h"
+
 namespace orvik::cad {
 
 namespace {
@@ -17,17 +20,16 @@ OperatorAnswer Rectangle(OperatorAnswer::Kind kind, double x1, double y1, double
     return a;
 }
 
-// "1.5,2" → {1.5, 2}; every field must be a whole number text.
+// "1.5,2" → {1.5, 2}; every field must be a whole number text (blanks around allowed), '.' as
+// separator whatever the process locale.
 std::vector<double> Numbers(const std::string& text) {
     std::vector<double> out;
     std::stringstream in(text);
     std::string field;
     while (std::getline(in, field, ',')) {
-        std::size_t used = 0;
-        const double v = std::stod(field, &used);
-        while (used < field.size() && std::isspace(static_cast<unsigned char>(field[used]))) ++used;
-        if (used != field.size()) throw std::invalid_argument("not a number: " + field);
-        out.push_back(v);
+        const std::optional<double> v = base::ParseReal(base::TrimSpaceAndControls(field));
+        if (!v) throw std::invalid_argument("not a number: " + field);
+        out.push_back(*v);
     }
     return out;
 }

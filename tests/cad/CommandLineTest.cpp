@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "tests/support/CommaLocale.h"
 
 namespace orvik::cad {
 namespace {
@@ -39,6 +40,25 @@ TEST(CommandLine, MoveTakesThePreviousSelectionAndAsksForTheSecondPoint) {
     EXPECT_EQ(LastPoint(*f.doc), (Point3{40, 10, 0}));
     ASSERT_FALSE(f.op->Prompts().empty());
     EXPECT_EQ(f.op->Prompts().back(), "Specify second point or <use first point as displacement>: ");
+}
+
+// A window toolkit may set a comma-decimal locale; typed points and the operator's answers keep
+// their decimals all the same.
+TEST(CommandLine, NumbersDoNotFollowTheProcessLocale) {
+    const testsupport::CommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale available";
+    NumberScene f;
+    f.op->Push("point 40.125,10.5");
+    f.doc->SendCommand("MOVE\rPRE\r\r10.25,10.5,0\r");
+    const auto& circle = std::get<CircleGeom>(f.drawing().entities[0].geometry);
+    EXPECT_EQ(circle.center, (Point3{10 + 40.125 - 10.25, 10, 0}));
+    EXPECT_EQ(LastPoint(*f.doc), (Point3{40.125, 10.5, 0}));
+    f.doc->SendCommand("_LEADER 1.5,2.75 @0.5<90\r\r\rN ");
+    const auto* leader = std::get_if<LeaderGeom>(&f.drawing().entities.back().geometry);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader->vertices.size(), 2u);
+    EXPECT_EQ(leader->vertices[0], (Point3{1.5, 2.75, 0}));
+    EXPECT_NEAR(leader->vertices[1].y, 3.25, 1e-12);
 }
 
 TEST(CommandLine, CancelledMoveMovesNothing) {
