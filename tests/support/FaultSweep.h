@@ -82,6 +82,37 @@ inline std::vector<std::string> TempSetsLeft(IDocument& doc) {
     return left;
 }
 
+// The command of one run; no exception may escape it. Also used by sweeps over other hosts.
+inline void RunSweptCommand(const FaultSweep& sweep, CommandContext& ctx) {
+    try {
+        sweep.command(ctx);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "exception escaped the command: " << e.what();
+    } catch (...) {
+        ADD_FAILURE() << "unknown exception escaped the command";
+    }
+}
+
+// What one run must leave on any host, host call k having failed (0: none): the watched
+// variables as they were set, no temporary selection set, and the reports the frame allows.
+// frameCalls: the host calls of the running check and the attach. Returns the reports.
+inline int CheckRun(const FaultSweep& sweep, IDocument& doc, const RecordingMessageSink& messages,
+                    long k, long frameCalls) {
+    for (const auto& [name, value] : sweep.watched) {
+        EXPECT_EQ(doc.GetVariable(name), value) << name << " not restored";
+    }
+    EXPECT_EQ(TempSetsLeft(doc), std::vector<std::string>{}) << "temporary selection set left";
+    const int reports = ErrorReports(messages);
+    if (k >= 1 && k <= frameCalls) {
+        EXPECT_EQ(reports, 1) << "a failure before the work is always reported";
+    } else if (sweep.errors == ErrorPolicy::Quiet) {
+        EXPECT_EQ(reports, 0) << "a quiet command reported";
+    } else {
+        EXPECT_LE(reports, 1) << "more than one report";
+    }
+    return reports;
+}
+
 namespace detail {
 
 // Host calls of the running check and the attach, which every command makes first.
@@ -121,28 +152,11 @@ inline RunOutcome RunOnce(const FaultSweep& sweep, long k, long frameCalls) {
     CommandContext ctx{*connector, desktop, messages, settings, state};
     const long before = engine->CallCount();
     engine->FailAtCall(k);
-    try {
-        sweep.command(ctx);
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "exception escaped the command: " << e.what();
-    } catch (...) {
-        ADD_FAILURE() << "unknown exception escaped the command";
-    }
+    RunSweptCommand(sweep, ctx);
     engine->FailAtCall(0);
     const long calls = engine->CallCount() - before;
 
-    for (const auto& [name, value] : sweep.watched) {
-        EXPECT_EQ(doc->GetVariable(name), value) << name << " not restored";
-    }
-    EXPECT_EQ(TempSetsLeft(*doc), std::vector<std::string>{}) << "temporary selection set left";
-    const int reports = ErrorReports(messages);
-    if (k >= 1 && k <= frameCalls) {
-        EXPECT_EQ(reports, 1) << "a failure before the work is always reported";
-    } else if (sweep.errors == ErrorPolicy::Quiet) {
-        EXPECT_EQ(reports, 0) << "a quiet command reported";
-    } else {
-        EXPECT_LE(reports, 1) << "more than one report";
-    }
+    const int reports = CheckRun(sweep, *doc, messages, k, frameCalls);
     if (sweep.check) sweep.check(run);
     return {calls, reports};
 }

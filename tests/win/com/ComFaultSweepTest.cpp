@@ -1,0 +1,126 @@
+// The fault sweep through COM: for every host call k of a clean run, orvik-host.exe's engine
+// fails call k while the command runs through the COM client. Every run must leave the watched
+// variables and the temporary selection sets as the sweep on the engine requires, report as the
+// frame says, and end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "annot/Commands.h"
+#include "host/CommandFrame.h"
+#include "host/HostRoutines.h"
+#include "host/MemoryDesktop.h"
+#include "host/ModuleState.h"
+#include "host/RecordingMessageSink.h"
+#include "settings/ToolSettings.h"
+#include "tests/support/FaultSweep.h"
+#include "tests/win/com/support/HostServer.h"
+#include "tools/Tools.h"
+
+namespace orvik::testing {
+namespace {
+
+using host::testing::FaultSweep;
+
+struct ComSweep {
+    FaultSweep sweep;  // command, error policy and watched variables
+    std::function<void(host::IDocument&)> draw;
+    std::vector<std::string> answers;
+    std::function<void(settings::ToolSettings&)> configure;
+};
+
+class ComFaultSweep {
+public:
+    explicit ComFaultSweep(const ComSweep& s) : s_(s) {}
+
+    // Runs the clean run and one run per host call of it; returns the host calls of the clean
+    // run.
+    long Run() {
+        const long frameCalls = FrameCalls();
+        const long calls = RunOnce(0, frameCalls);
+        EXPECT_GT(calls, frameCalls) << "the clean run did not reach the command's work";
+        for (long k = 1; k <= calls; ++k) RunOnce(k, frameCalls);
+        return calls;
+    }
+
+private:
+    std::shared_ptr<host::IDocument> Fresh() {
+        server_.Open("");
+        auto doc = server_.Connector().GetRunningApplication()->ActiveDocument();
+        if (s_.draw) s_.draw(*doc);
+        return doc;
+    }
+
+    // Host calls of the running check and the attach through COM.
+    long FrameCalls() {
+        Fresh();
+        host::MemoryDesktop desktop;
+        host::RecordingMessageSink messages;
+        settings::ToolSettings settings;
+        host::ModuleState state;
+        host::CommandContext ctx{server_.Connector(), desktop, messages, settings, state};
+        const long before = server_.HostCalls();
+        host::IsCadRunning(ctx);
+        host::Attach(ctx);
+        return server_.HostCalls() - before;
+    }
+
+    // One run with host call k failing (0: none); returns the host calls of the command.
+    long RunOnce(long k, long frameCalls) {
+        SCOPED_TRACE(k == 0 ? std::string("clean run") : "host call " + std::to_string(k) + " fails");
+        const auto doc = Fresh();
+        for (const auto& [name, value] : s_.sweep.watched) doc->SetVariable(name, value);
+        for (const std::string& answer : s_.answers) server_.Push(answer);
+        host::MemoryDesktop desktop;
+        host::RecordingMessageSink messages;
+        settings::ToolSettings settings;
+        if (s_.configure) s_.configure(settings);
+        host::ModuleState state;
+        host::CommandContext ctx{server_.Connector(), desktop, messages, settings, state};
+
+        const long before = server_.HostCalls();
+        server_.FailAtCall(k);
+        const auto start = std::chrono::steady_clock::now();
+        host::testing::RunSweptCommand(s_.sweep, ctx);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        server_.FailAtCall(0);
+        const long calls = server_.HostCalls() - before;
+        host::testing::CheckRun(s_.sweep, *doc, messages, k, frameCalls);
+        return calls;
+    }
+
+    const ComSweep& s_;
+    HostServer server_;
+};
+
+TEST(ComFaultSweep, AutoOnASquareLot) {
+    ComSweep s;
+    s.draw = [](host::IDocument& d) {
+        const host::Point3 c[] = {{0, 0, 0}, {10000, 0, 0}, {10000, 6000, 0}, {0, 6000, 0}};
+        for (int i = 0; i < 4; ++i) d.ModelSpace()->AddLine(c[i], c[(i + 1) % 4]);
+    };
+    s.answers = {"point 5000,3000"};
+    s.sweep.command = [](host::CommandContext& ctx) { Button10Click(ctx); };
+    EXPECT_GT(ComFaultSweep(s).Run(), 20);
+}
+
+TEST(ComFaultSweep, MoveNumberWithLeader) {
+    ComSweep s;
+    s.draw = [](host::IDocument& d) {
+        d.ModelSpace()->AddText("1", {1000, 1000, 0}, 400);
+        d.ModelSpace()->AddCircle({1000, 1000, 0}, 500);
+        d.SetVariable("DIMSCALE", 100.0);
+    };
+    s.answers = {"window 400,400,1600,1600", "point 4000,1000"};
+    s.configure = [](settings::ToolSettings& settings) { settings.leaderArrow = true; };
+    s.sweep.command = [](host::CommandContext& ctx) { Button5Click(ctx); };
+    s.sweep.watched.push_back({"DIMASZ", 2.5});
+    s.sweep.watched.push_back({"DIMLDRBLK", std::string("_DOT")});
+    EXPECT_GT(ComFaultSweep(s).Run(), 10);
+}
+
+}  // namespace
+}  // namespace orvik::testing
