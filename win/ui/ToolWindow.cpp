@@ -48,12 +48,13 @@ LRESULT CALLBACK EditKeys(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR 
     return DefSubclassProc(edit, message, w, l);
 }
 
-ToolWindow::ToolWindow(HINSTANCE instance, ToolServices services, SettingsFiles files, bool quitOnClose)
-    : instance_(instance), services_(services), files_(std::move(files)), quitOnClose_(quitOnClose) {
+ToolWindow::ToolWindow(HINSTANCE instance, ToolServices services, SettingsFiles files, bool quitOnClose,
+                       HWND owner)
+    : instance_(instance), services_(services), files_(std::move(files)), quitOnClose_(quitOnClose), owner_(owner) {
     const std::wstring caption = Wide(app::kWindowCaption);
     const app::WindowPosition design = model_.Placement();
     CreateWindowExW(kExtendedStyle, L"OrvikToolWindow", caption.c_str(), kStyle, design.left, design.top,
-                    0, 0, nullptr, nullptr,
+                    0, 0, owner, nullptr,
                     instance, this);
     HDC screen = GetDC(nullptr);
     face_ = InterfaceFace(screen);
@@ -114,13 +115,21 @@ LRESULT ToolWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             ApplyDpi(HIWORD(w));
             return 0;
         }
+        case WM_SYSCOMMAND:
+            // The program minimises as a whole: its task-bar window, which hides this one.
+            if ((w & 0xFFF0) == SC_MINIMIZE && owner_) {
+                ShowWindow(window_, SW_HIDE);
+                ShowWindow(owner_, SW_MINIMIZE);
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             // Closing waits for the running command; its frame still needs the window.
             if (running_) {
                 closeRequested_ = true;
                 return 0;
             }
-            DestroyWindow(window_);
+            CloseNow();
             return 0;
         case WM_DESTROY:
             SaveAtClose();
@@ -185,7 +194,13 @@ void ToolWindow::RunButton(const app::ButtonCommand& command) {
     }
     running_ = false;
     if (window_) Refresh();
-    if (closeRequested_ && window_) DestroyWindow(window_);
+    if (closeRequested_ && window_) CloseNow();
+}
+
+void ToolWindow::CloseNow() {
+    // Saved while the window still stands, so that a message about it has its owner.
+    SaveAtClose();
+    DestroyWindow(window_);
 }
 
 bool ToolWindow::OnEditChar(ControlId id, wchar_t character) {

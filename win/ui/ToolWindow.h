@@ -41,8 +41,10 @@ public:
     static void RegisterClasses(HINSTANCE instance);
 
     // Makes the window with the design values, loads the settings from files.read and shows it.
-    // quitOnClose: destroying the window ends the thread's message loop.
-    ToolWindow(HINSTANCE instance, ToolServices services, SettingsFiles files, bool quitOnClose);
+    // quitOnClose: destroying the window ends the thread's message loop. owner: the program's
+    // task-bar window (ApplicationWindow), which minimising the tool window minimises.
+    ToolWindow(HINSTANCE instance, ToolServices services, SettingsFiles files, bool quitOnClose,
+               HWND owner = nullptr);
     ~ToolWindow();
     ToolWindow(const ToolWindow&) = delete;
     ToolWindow& operator=(const ToolWindow&) = delete;
@@ -78,13 +80,15 @@ private:
     void RunButton(const app::ButtonCommand& command);
     bool OnEditChar(app::ControlId id, wchar_t character);
     void Start();
-    void SaveAtClose();
+    void SaveAtClose();  // once, at the first of close and destruction
+    void CloseNow();
     friend LRESULT CALLBACK EditKeys(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     HINSTANCE instance_;
     ToolServices services_;
     SettingsFiles files_;
     bool quitOnClose_;
+    HWND owner_;
     host::ModuleState state_;
     app::ToolModel model_{&state_.swapEnabled};
 

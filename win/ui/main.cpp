@@ -5,6 +5,7 @@
 #include "win/com/ComConnector.h"
 #include "win/desktop/MessageBoxSink.h"
 #include "win/desktop/Win32Desktop.h"
+#include "win/ui/ApplicationWindow.h"
 #include "win/ui/ToolWindow.h"
 
 namespace {
@@ -32,12 +33,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
+    win::ui::ApplicationWindow::RegisterClasses(instance);
     win::ui::ToolWindow::RegisterClasses(instance);
+    win::ui::ApplicationWindow application(instance);
 
     win::ComConnector connector;
     win::Win32Desktop desktop;
     ToolWindowBoxes boxes;
-    win::ui::ToolWindow window(instance, {connector, desktop, boxes}, win::ui::SettingsFilesOfProgram(), true);
+    win::ui::ToolWindow window(instance, {connector, desktop, boxes}, win::ui::SettingsFilesOfProgram(), true,
+                               application.Handle());
+    application.Serve(window.Handle());
     boxes.SetOwner(window.Handle());
 
     MSG message;

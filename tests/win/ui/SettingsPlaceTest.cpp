@@ -42,6 +42,8 @@ struct MoveCase {
     RECT expected;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+
 class MoveIntoTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveIntoTest, StaysInsideTheArea) {

@@ -1,7 +1,7 @@
 // Start and close: the settings file is read when the window is made and written when it closes;
 // the next start shows what the last one left, Japanese text in CP932 files included; a place
 // on no monitor comes back onto one; the shipped sample holds the defaults.
-#include "ToolWindowFixture.h"
+#include "tests/win/ui/support/ToolWindowFixture.h"
 
 #include <commctrl.h>
 #include <fstream>

@@ -1,6 +1,6 @@
 // User events go through the model and the window shows its answer: the method switch, the
 // spinners, the arrow check box, Enter moves, typed numbers; buttons with no host running.
-#include "ToolWindowFixture.h"
+#include "tests/win/ui/support/ToolWindowFixture.h"
 
 #include <commctrl.h>
 #include "win/desktop/WideText.h"
@@ -55,6 +55,8 @@ struct SpinnerCase {
     ControlId shown;
     const wchar_t* text;
 };
+
+void PrintTo(const SpinnerCase& c, std::ostream* out) { *out << c.name; }
 
 class SpinnerTest : public EventsTest, public ::testing::WithParamInterface<SpinnerCase> {};
 

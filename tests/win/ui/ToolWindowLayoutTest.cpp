@@ -1,6 +1,6 @@
 // The window read back through Win32 against the control table: places, captions, defaults,
 // states, spinners, tool tips, the font and the frame.
-#include "ToolWindowFixture.h"
+#include "tests/win/ui/support/ToolWindowFixture.h"
 
 #include <commctrl.h>
 #include <algorithm>

@@ -1,6 +1,8 @@
-#include "ToolWindowFixture.h"
+#include "tests/win/ui/support/ToolWindowFixture.h"
 
 #include <commctrl.h>
+
+#include "win/ui/ApplicationWindow.h"
 
 namespace orvik::win::ui::testing {
 
@@ -35,6 +37,7 @@ void RegisterOnce() {
                                                 ICC_BAR_CLASSES};
         InitCommonControlsEx(&controls);
         ToolWindow::RegisterClasses(GetModuleHandleW(nullptr));
+        ApplicationWindow::RegisterClasses(GetModuleHandleW(nullptr));
         return true;
     }();
     (void)registered;
@@ -80,10 +83,10 @@ ToolWindowTest::~ToolWindowTest() {
     if (!HasFailure()) fs::remove_all(folder_, error);
 }
 
-ToolWindow& ToolWindowTest::Open() {
+ToolWindow& ToolWindowTest::Open(HWND owner) {
     window_ = std::make_unique<ToolWindow>(GetModuleHandleW(nullptr),
                                            ToolServices{host_, desktop_, messages_},
-                                           SettingsFiles{settingsFile_, settingsFile_}, false);
+                                           SettingsFiles{settingsFile_, settingsFile_}, false, owner);
     Pump();
     return *window_;
 }

@@ -50,7 +50,7 @@ protected:
 
     // Makes the window, reading and writing settingsFile (by default the scratch folder's
     // Orvik.ini).
-    ToolWindow& Open();
+    ToolWindow& Open(HWND owner = nullptr);
     // Closes it as the close box does and handles what follows.
     void CloseWindow();
     HWND Control(app::ControlId id) { return FindControl(window_->Handle(), id); }

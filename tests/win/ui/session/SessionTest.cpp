@@ -1,0 +1,116 @@
+// A whole session through the window, cross-process: the test presses 自動 and 作成 (BM_CLICK)
+// while orvik-host.exe, the engine as an automation server, answers the picks from its script.
+// The drawing it saves equals the one the same steps leave on the engine in this process. A
+// host that goes away in the middle of a pick leaves the window alive and usable.
+#include "tests/win/ui/support/ToolWindowFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "annot/Commands.h"
+#include "area/AreaTable.h"
+#include "host/CommandFrame.h"
+#include "tests/conformance/HostUnderTest.h"
+#include "tests/win/com/support/HostServer.h"
+#include "win/desktop/Win32Desktop.h"
+
+namespace orvik::win::ui::testing {
+namespace {
+
+using app::ControlId;
+namespace fs = std::filesystem;
+
+std::string Utf8Path(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string ExampleLot() {
+    const char* root = std::getenv("ORVIK_SOURCE_DIR");
+    return orvik::testing::WindowsPath(std::string(root ? root : ".") + "/examples/lot.dxf");
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SessionTest : public ToolWindowTest {
+protected:
+    // The window over the server's connector and the real desktop, whose message pump runs
+    // while commands wait for the host.
+    void OpenOn(orvik::testing::HostServer& server) {
+        window_ = std::make_unique<ToolWindow>(GetModuleHandleW(nullptr),
+                                               ToolServices{server.Connector(), desktop_, messages_},
+                                               SettingsFiles{settingsFile_, settingsFile_}, false);
+        Pump();
+    }
+    win::Win32Desktop desktop_;
+};
+
+TEST_F(SessionTest, AutoThenTableByButtonsMatchesTheEngine) {
+    // The same steps on the engine in this process, through the command code.
+    const fs::path onEngine = folder_ / "engine.dxf";
+    int numberAfterAuto = 0;
+    {
+        auto engine = orvik::testing::EngineHost::Make();
+        engine->Open(ExampleLot());
+        host::MemoryDesktop desktop;
+        host::RecordingMessageSink messages;
+        settings::ToolSettings settings;
+        host::ModuleState state;
+        host::CommandContext ctx{engine->Connector(), desktop, messages, settings, state};
+        engine->Push("point 9000,8000");
+        Button10Click(ctx);
+        numberAfterAuto = settings.nextNumber;
+        engine->Push("point 24000,30000");
+        Button3Click(ctx);
+        ASSERT_TRUE(messages.shown.empty());
+        state = host::ModuleState{};
+        engine->Save(Utf8Path(onEngine));
+    }
+    ASSERT_GT(numberAfterAuto, 2);
+
+    const fs::path throughWindow = folder_ / "window.dxf";
+    orvik::testing::HostServer server;
+    server.Open(ExampleLot());
+    OpenOn(server);
+    server.Push("point 9000,8000");
+    Click(Control(ControlId::Button10));
+    // No. follows the triangles the command numbered.
+    EXPECT_EQ(TextOf(Control(ControlId::Edit16)), std::to_wstring(numberAfterAuto));
+    server.Push("point 24000,30000");
+    Click(Control(ControlId::Button3));
+    for (const host::ShownMessage& m : messages_.shown) ADD_FAILURE() << m.caption << ": " << m.text;
+    CloseWindow();  // lets go of the host before it saves
+    server.Save(orvik::testing::WindowsPath(Utf8Path(throughWindow)));
+
+    const std::string expected = ReadAll(onEngine);
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_EQ(ReadAll(throughWindow), expected);
+}
+
+TEST_F(SessionTest, HostGoneDuringAPickLeavesTheWindowUsable) {
+    orvik::testing::HostServer server;
+    server.Open(ExampleLot());
+    OpenOn(server);
+    // 自動's fourth call to the host is its pick (after HWND, ActiveDocument and Utility).
+    server.ExitAfterCalls(4);
+    Click(Control(ControlId::Button10));
+    ASSERT_TRUE(server.Exited(std::chrono::seconds(10)));
+    EXPECT_TRUE(IsWindow(window_->Handle()));
+    EXPECT_FALSE(window_->Running());
+    // The lost host is told once, by the general error handler.
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].icon, host::MessageIcon::Stop);
+    const std::size_t shown = messages_.shown.size();
+    // With the host gone a click does nothing, and the window still answers.
+    Click(Control(ControlId::Button12));
+    EXPECT_EQ(messages_.shown.size(), shown);
+    Click(Control(ControlId::CheckBox3));
+    EXPECT_FALSE(IsWindowEnabled(Control(ControlId::Edit14)));
+}
+
+}  // namespace
+}  // namespace orvik::win::ui::testing
