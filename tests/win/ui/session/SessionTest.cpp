@@ -1,7 +1,8 @@
 // A whole session through the window, cross-process: the test presses 自動 and 作成 (BM_CLICK)
 // while orvik-host.exe, the engine as an automation server, answers the picks from its script.
 // The drawing it saves equals the one the same steps leave on the engine in this process. A
-// host that goes away in the middle of a pick leaves the window alive and usable.
+// host that goes away in the middle of a pick leaves the window alive and usable; with IJCAD not
+// running a button does nothing.
 #include "tests/win/ui/support/ToolWindowFixture.h"
 
 #include <cstdlib>
@@ -110,6 +111,20 @@ TEST_F(SessionTest, HostGoneDuringAPickLeavesTheWindowUsable) {
     EXPECT_EQ(messages_.shown.size(), shown);
     Click(Control(ControlId::CheckBox3));
     EXPECT_FALSE(IsWindowEnabled(Control(ControlId::Edit14)));
+}
+
+TEST_F(SessionTest, IjcadNotRunningButtonsDoNothingAndSayNothing) {
+    { orvik::testing::HostServer server; }  // installed (its class registered), then ended
+    win::ComConnector connector;
+    window_ = std::make_unique<ToolWindow>(GetModuleHandleW(nullptr), ToolServices{connector, desktop_, messages_},
+                                           SettingsFiles{settingsFile_, settingsFile_}, false);
+    Pump();
+    for (ControlId button : {ControlId::Button10, ControlId::Button3, ControlId::Button4, ControlId::Button11}) {
+        Click(Control(button));
+    }
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(TextOf(Control(ControlId::Edit16)), L"1");
+    EXPECT_TRUE(IsWindow(window_->Handle()));
 }
 
 }  // namespace
