@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <clocale>
 #include <csignal>
@@ -306,6 +308,9 @@ TEST_F(SettingsFileTest, DamagedFilesLoadWithDefaults) {
     }
 }
 
+#ifndef _WIN32
+// A file-size limit (POSIX) fails the write half-way; the Windows replacement's failures are
+// shown in tests/base.
 TEST_F(SettingsFileTest, FailedWriteNamesTheFileAndLeavesItWhole) {
     const std::string original = "[LT_Orvik]\r\nKakudo=45\r\n; keep me\r\n";
     Write(original);
@@ -332,6 +337,7 @@ TEST_F(SettingsFileTest, FailedWriteNamesTheFileAndLeavesItWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
         << "temporary file left behind";
 }
+#endif
 
 TEST_F(SettingsFileTest, UnwritableFolderRaisesAnError) {
     const fs::path missing = dir_ / "no such folder" / "orvik.ini";
@@ -350,7 +356,10 @@ TEST_F(SettingsFileTest, UnwritableFolderRaisesAnError) {
 TEST_F(SettingsFileTest, WritesThroughALinkToItsTarget) {
     const fs::path target = dir_ / "real.ini";
     std::ofstream(target) << "[X]\nY=1\n";
-    fs::create_symlink(target, file_);
+    std::error_code linked;
+    fs::create_symlink(target, file_, linked);
+    // mingw's library makes no symbolic links (and Windows allows them only to some users).
+    if (linked) GTEST_SKIP() << "no symbolic link: " << linked.message();
     SaveSettings(ToolModel(), file_);
     EXPECT_TRUE(fs::is_symlink(file_));
     EXPECT_EQ(IniFile::FromBytes(Read()).Get("X", "Y"), "1");

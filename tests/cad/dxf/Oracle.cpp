@@ -7,14 +7,27 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "cad/dxf/DxfTags.h"
 
 namespace orvik::cad::dxf::testing {
 
 namespace {
+
+int ProcessId()
+{
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return ::getpid();
+#endif
+}
 
 std::string Quote(const std::string& s)
 {
@@ -28,20 +41,32 @@ std::string Quote(const std::string& s)
 RunResult Run(const std::string& command)
 {
     RunResult r;
+#ifdef _WIN32
+    FILE* pipe = ::_popen((command + " 2>&1").c_str(), "r");
+#else
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+#endif
     if (!pipe) return r;
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+#ifdef _WIN32
+    r.status = ::_pclose(pipe);
+#else
     const int status = ::pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     return r;
 }
 
 bool HaveEzdxf()
 {
+#ifdef _WIN32
+    return false;  // the outside readers are the Linux build's
+#else
     static const bool have = Run("/usr/bin/python3 -c 'import ezdxf'").status == 0;
     return have;
+#endif
 }
 
 RunResult Python(const std::string& script, const std::vector<std::string>& args)
@@ -76,7 +101,7 @@ std::filesystem::path ScratchDir()
 {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("orvik-dxf-") + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::string name = std::string("orvik-dxf-") + std::to_string(ProcessId()) + "-" + std::to_string(counter++);
     if (info) name += std::string("-") + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
     auto dir = std::filesystem::temp_directory_path() / name;

@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <fstream>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "cad/dxf/DxfFile.h"
 #include "cad/dxf/DxfTags.h"
@@ -153,7 +155,8 @@ TEST(AtomicSave, FailedSaveLeavesTheOldFileAndNoTemporary)
     std::ofstream(file) << "old content";
     Drawing d;
     for (int i = 0; i < 2000; ++i) AddLine(d, {0, 0, 0}, {double(i), 1, 0});
-    // A file-size limit makes the write of the temporary file fail half-way.
+#ifndef _WIN32
+    // A file-size limit (POSIX) makes the write of the temporary file fail half-way.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -164,6 +167,7 @@ TEST(AtomicSave, FailedSaveLeavesTheOldFileAndNoTemporary)
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(testing::ReadBytes(file), "old content");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+#endif
     // And a save that can succeed replaces it.
     SaveDxf(d, file);
     EXPECT_EQ(LoadDxf(file).entities.size(), 2000u);
