@@ -27,7 +27,38 @@ std::string WindowsPath(const std::string& path) {
     return out;
 }
 
+namespace {
+
+// The application of a server in the running-object table that answers (an entry of a server
+// that is gone does not); null when there is none.
+win::ComPtr<IDispatch> AnsweringServer(win::Dispatcher& controls) {
+    CLSID clsid{};
+    win::ComPtr<IUnknown> running;
+    win::ComPtr<IDispatch> application;
+    if (FAILED(CLSIDFromProgID(win::Widen(win::kHostProgId).c_str(), &clsid)) ||
+        FAILED(GetActiveObject(clsid, nullptr, running.Out())) ||
+        FAILED(running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(application.Out())))) {
+        return {};
+    }
+    try {
+        controls.Invoke(application.get(), "Application", "OrvikHostCalls", win::CallKind::Method);
+        return application;
+    } catch (const host::HostError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 HostServer::HostServer() {
+    // A server of another test still running would answer in place of ours: wait until it ends.
+    const auto giveUp = std::chrono::steady_clock::now() + kStartWait;
+    while (AnsweringServer(controls_)) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            throw std::runtime_error("another orvik-host.exe keeps running in this Wine prefix");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     std::wstring commandLine = L"\"" + win::Widen(WindowsPath(ORVIK_HOST_EXE)) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -36,28 +67,17 @@ HostServer::HostServer() {
         throw std::runtime_error("cannot start " + std::string(ORVIK_HOST_EXE) + " (error " +
                                  std::to_string(GetLastError()) + ")");
     }
-    // Ready when its application is in the table and answers; an entry of an earlier server
-    // that is gone does not answer.
-    const auto giveUp = std::chrono::steady_clock::now() + kStartWait;
-    const std::wstring progId = win::Widen(win::kHostProgId);
+    // Ready when its application is in the table and answers.
     for (;;) {
         if (Exited(std::chrono::milliseconds(0))) {
             throw std::runtime_error("orvik-host.exe ended at its start");
         }
-        CLSID clsid{};
-        win::ComPtr<IUnknown> running;
-        if (SUCCEEDED(CLSIDFromProgID(progId.c_str(), &clsid)) &&
-            SUCCEEDED(GetActiveObject(clsid, nullptr, running.Out())) &&
-            SUCCEEDED(running->QueryInterface(IID_IDispatch,
-                                              reinterpret_cast<void**>(application_.Out())))) {
-            try {
-                ResetCounts();
-                return;
-            } catch (const host::HostError&) {
-                application_.Reset();
-            }
+        application_ = AnsweringServer(controls_);
+        if (application_) {
+            ResetCounts();
+            return;
         }
-        if (std::chrono::steady_clock::now() > giveUp) {
+        if (std::chrono::steady_clock::now() > giveUp + kStartWait) {
             TerminateProcess(process_.hProcess, 1);
             throw std::runtime_error("orvik-host.exe did not enter the running-object table");
         }
