@@ -1,0 +1,80 @@
+// The drawing view: shows the scene, zooms at the cursor with the wheel, pans with the middle
+// button, and answers the engine's picks with the mouse: a point (snapped to end points and
+// to the nearest outline, with a marker), an entity (highlighted under the cursor) or a
+// selection (a click, a window dragged left to right, a crossing dragged right to left).
+#pragma once
+
+#include <QPoint>
+#include <QTransform>
+#include <QWidget>
+#include <optional>
+
+#include "app/gui/FramePainter.h"
+#include "app/gui/ViewIndex.h"
+#include "cad/Operator.h"
+
+namespace orvik::app::gui {
+
+class DrawingView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingView(QWidget* parent = nullptr);
+
+    // Shows a new scene; the view stays where it is unless `fit` (zoom to extents).
+    void SetScene(picture::Scene scene, bool fit);
+    const ViewIndex& Index() const { return index_; }
+
+    void ZoomExtents();
+    // Centre of the view and its scale, drawing units per pixel.
+    void SetView(QPointF center, double unitsPerPixel);
+    double UnitsPerPixel() const { return 1.0 / scale_; }
+    QPointF ToDrawing(QPointF pixel) const;
+    QPointF ToPixel(QPointF drawing) const;
+
+    // Snap and pick aperture, drawing units at the present zoom.
+    double Aperture() const;
+
+    // Picks: BeginPick puts the view into the request's mode; the user's answer (or Escape)
+    // ends it with `picked`. TakeAnswer returns it once.
+    void BeginPick(cad::PickRequest request);
+    bool Picking() const { return picking_.has_value(); }
+    std::optional<cad::PickRequest> PickMode() const { return picking_; }
+    void CancelPick();  // answers cancel
+    cad::OperatorAnswer TakeAnswer();
+
+signals:
+    void picked();
+    void cursorMoved(QPointF drawing);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QTransform ViewTransform() const;
+    void Finish(cad::OperatorAnswer answer);
+    void Hover(QPoint pixel);
+    void PaintMarker(QPainter& painter) const;
+
+    ViewIndex index_;
+    FramePainter painter_;
+    QPointF center_;
+    double scale_ = 1;  // pixels per drawing unit
+    bool fitted_ = false;
+
+    std::optional<cad::PickRequest> picking_;
+    cad::OperatorAnswer answer_;
+    SnapHit snap_;
+    int hoverPath_ = -1;
+    std::optional<QPoint> dragStart_;
+    QPoint dragNow_;
+    std::optional<QPoint> panFrom_;
+};
+
+}  // namespace orvik::app::gui

@@ -1,0 +1,272 @@
+#include "app/gui/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/ButtonCommands.h"
+#include "app/SettingsFile.h"
+#include "app/gui/QtMessageSink.h"
+#include "app/picture/DrawingScene.h"
+#include "cad/dxf/DxfFile.h"
+#include "host/CommandFrame.h"
+
+namespace orvik::app::gui {
+
+namespace {
+
+constexpr int kViewOffset = 24;  // the tool window's first place: this far inside the view
+
+std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdString()); }
+
+}  // namespace
+
+MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* messages)
+    : settingsFile_(std::move(settingsFile)), model_(&state_.swapEnabled) {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    view_ = new DrawingView(central);
+    prompt_ = new QLabel(central);
+    prompt_->setObjectName("prompt");
+    prompt_->setFont(InterfaceFont(-14, false));
+    prompt_->setMinimumHeight(22);
+    prompt_->setContentsMargins(6, 2, 6, 2);
+    prompt_->setStyleSheet("QLabel { background: #f4f4f4; border-top: 1px solid #c8c8c8; }");
+    layout->addWidget(view_, 1);
+    layout->addWidget(prompt_);
+    setCentralWidget(central);
+    setAcceptDrops(true);
+    resize(1000, 700);
+
+    tools_ = new ToolWindow(model_, this);
+    if (messages == nullptr) ownMessages_ = std::make_unique<QtMessageSink>(tools_);
+    messages_ = messages != nullptr ? messages : ownMessages_.get();
+
+    // The window's start: design values, then the settings file, then the scale texts.
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
+    const bool loaded = std::filesystem::exists(settingsFile_);
+    StartToolWindow(model_, settingsFile_, {screen.width(), screen.height(), kClientWidth, kClientHeight});
+    toolsPlaced_ = loaded;
+    tools_->Refresh();
+    connect(tools_, &ToolWindow::commandRequested, this, [this](int id) { RunButton(static_cast<ControlId>(id)); });
+
+    operator_ = std::make_shared<PickOperator>(
+        *view_, [this](const std::string& prompt) { prompt_->setText(QString::fromStdString(prompt)); },
+        [this] {
+            // The user sees the drawing as the command has left it so far, and picks with the
+            // view's aperture.
+            ShowDrawing(false);
+            engine_->SetPickAperture(view_->Aperture());
+        });
+    BuildMenus();
+    UseDrawing(cad::Drawing());
+    UpdateTitle();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenus() {
+    const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto handler) {
+        QAction* action = menu->addAction(text);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    QMenu* file = menuBar()->addMenu("&File");
+    add(file, "&Open…", QKeySequence::Open, [this] { OpenWithDialog(); });
+    add(file, "&Save", QKeySequence::Save, [this] { Save(); });
+    add(file, "Save &As…", QKeySequence::SaveAs, [this] { SaveAs(); });
+    file->addSeparator();
+    add(file, "&Quit", QKeySequence::Quit, [this] { close(); });
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    add(edit, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo(); });
+    add(edit, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Redo(); });
+    QMenu* view = menuBar()->addMenu("&View");
+    add(view, "Zoom &Extents", QKeySequence(Qt::Key_Home), [this] { view_->ZoomExtents(); });
+    add(view, "&Tool Window", QKeySequence(Qt::Key_F2), [this] {
+        tools_->show();
+        tools_->raise();
+    });
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // Without a stored place, the tool window starts over the view's top left corner.
+    if (!toolsPlaced_) {
+        const QPoint corner = view_->mapToGlobal(QPoint(kViewOffset, kViewOffset));
+        model_.SetPlacement({corner.x(), corner.y()});
+        toolsPlaced_ = true;
+    }
+    tools_->Refresh();
+    tools_->show();
+}
+
+void MainWindow::UseDrawing(cad::Drawing drawing) {
+    engine_ = std::make_unique<cad::Engine>(std::move(drawing));
+    engine_->SetRunning(true);
+    connector_ = engine_->Connector();
+    ShowDrawing(true);
+}
+
+void MainWindow::ShowDrawing(bool fit) { view_->SetScene(picture::BuildScene(engine_->GetDrawing()), fit); }
+
+void MainWindow::UpdateTitle() {
+    const QString name = file_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(file_).fileName();
+    setWindowTitle(name + "[*] - orvik-gui");
+    setWindowModified(Modified());
+}
+
+void MainWindow::ShowError(const std::string& text) {
+    messages_->Show(text, std::string(host::kApplicationTitle), host::MessageIcon::Stop, host::MessageButtons::Ok);
+}
+
+bool MainWindow::Open(const QString& file) {
+    if (running_) return false;
+    try {
+        cad::Drawing drawing = cad::dxf::LoadDxf(PathOf(file));
+        UseDrawing(std::move(drawing));
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+    file_ = QFileInfo(file).absoluteFilePath();
+    undo_.clear();
+    redo_.clear();
+    revision_ = savedRevision_ = lastRevision_ = 0;
+    UpdateTitle();
+    return true;
+}
+
+bool MainWindow::SaveTo(const QString& file) {
+    try {
+        cad::dxf::SaveDxf(engine_->GetDrawing(), PathOf(file));
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+    file_ = QFileInfo(file).absoluteFilePath();
+    savedRevision_ = revision_;
+    UpdateTitle();
+    return true;
+}
+
+bool MainWindow::Save() { return file_.isEmpty() ? SaveAs() : SaveTo(file_); }
+
+bool MainWindow::SaveAs() {
+    const QString file = QFileDialog::getSaveFileName(this, "Save drawing", file_, "DXF drawings (*.dxf)");
+    return !file.isEmpty() && SaveTo(file);
+}
+
+void MainWindow::OpenWithDialog() {
+    if (running_ || !KeepOrDropChanges()) return;
+    const QString file = QFileDialog::getOpenFileName(this, "Open drawing", QFileInfo(file_).path(), "DXF drawings (*.dxf)");
+    if (!file.isEmpty()) Open(file);
+}
+
+bool MainWindow::KeepOrDropChanges() {
+    if (!Modified()) return true;
+    const auto answer = QMessageBox::question(this, "orvik-gui", "Save the changes to " + QFileInfo(file_).fileName() + "?",
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save) return Save();
+    return answer == QMessageBox::Discard;
+}
+
+void MainWindow::RunButton(ControlId button) {
+    const ButtonCommand* command = FindButtonCommand(button);
+    if (command == nullptr || running_) return;
+    running_ = true;
+    tools_->setEnabled(false);  // the window does not respond while a command runs
+    const cad::Drawing before = engine_->GetDrawing();
+    const std::string beforeBytes = cad::dxf::WriteDxf(before);
+    engine_->SetOperator(operator_);
+    host::CommandContext ctx{*connector_, desktop_, *messages_, model_.Settings(), state_};
+    try {
+        command->run(ctx, {});
+    } catch (const std::exception& e) {
+        host::ReportError(ctx, e.what());  // the window's general error handler
+    }
+    engine_->SetOperator(nullptr);
+    prompt_->clear();
+    if (cad::dxf::WriteDxf(engine_->GetDrawing()) != beforeBytes) {
+        undo_.push_back({before, revision_});
+        redo_.clear();
+        revision_ = ++lastRevision_;
+    }
+    ShowDrawing(false);
+    tools_->setEnabled(true);
+    tools_->Refresh();
+    UpdateTitle();
+    running_ = false;
+}
+
+void MainWindow::Undo() {
+    if (running_ || undo_.empty()) return;
+    redo_.push_back({engine_->GetDrawing(), revision_});
+    Snapshot s = std::move(undo_.back());
+    undo_.pop_back();
+    revision_ = s.revision;
+    engine_->GetDrawing() = std::move(s.drawing);
+    engine_->DrawingChanged();
+    ShowDrawing(false);
+    UpdateTitle();
+}
+
+void MainWindow::Redo() {
+    if (running_ || redo_.empty()) return;
+    undo_.push_back({engine_->GetDrawing(), revision_});
+    Snapshot s = std::move(redo_.back());
+    redo_.pop_back();
+    revision_ = s.revision;
+    engine_->GetDrawing() = std::move(s.drawing);
+    engine_->DrawingChanged();
+    ShowDrawing(false);
+    UpdateTitle();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (running_) {
+        // A pick is waiting: Escape it first; the command ends as for a cancelled pick.
+        view_->CancelPick();
+        e->ignore();
+        return;
+    }
+    if (!KeepOrDropChanges()) {
+        e->ignore();
+        return;
+    }
+    tools_->StorePlacement();
+    try {
+        std::filesystem::create_directories(settingsFile_.parent_path());
+        SaveSettings(model_, settingsFile_);
+    } catch (const std::exception& ex) {
+        ShowError(ex.what());
+    }
+    tools_->close();
+    e->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    if (!running_ && e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(".dxf", Qt::CaseInsensitive)) {
+            if (KeepOrDropChanges()) Open(url.toLocalFile());
+            e->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+}  // namespace orvik::app::gui

@@ -1,0 +1,96 @@
+// orvik-gui's main window: the drawing view with its prompt line, the File, Edit and View menus,
+// and the tool window floating over it. It owns the embedded engine with the open drawing,
+// runs the tool window's commands on it with the view as the operator, keeps a snapshot of the
+// drawing before every command that changed it (undo, redo), and saves atomically.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/ToolModel.h"
+#include "app/gui/DrawingView.h"
+#include "app/gui/PickOperator.h"
+#include "app/gui/ToolWindow.h"
+#include "cad/Engine.h"
+#include "host/MemoryDesktop.h"
+#include "host/Messages.h"
+#include "host/ModuleState.h"
+
+namespace orvik::app::gui {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // settingsFile: loaded now, saved at close. messages: where message boxes go (null: Qt's).
+    MainWindow(std::filesystem::path settingsFile, host::IMessageSink* messages = nullptr);
+    ~MainWindow() override;
+
+    // Opens a DXF drawing; false (after a message box) when it cannot be read.
+    bool Open(const QString& file);
+    // Saves to the file (atomic; the drawing's DXF version kept); false after a message box.
+    bool SaveTo(const QString& file);
+    // Runs the command of a tool window button on the drawing.
+    void RunButton(ControlId button);
+    void Undo();
+    void Redo();
+
+    DrawingView& View() { return *view_; }
+    ToolWindow& Tools() { return *tools_; }
+    ToolModel& Model() { return model_; }
+    cad::Engine& Engine() { return *engine_; }
+    QString Prompt() const { return prompt_->text(); }
+    QString File() const { return file_; }
+    bool Modified() const { return revision_ != savedRevision_; }
+    bool Running() const { return running_; }
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    struct Snapshot {
+        cad::Drawing drawing;
+        int revision = 0;
+    };
+
+    void BuildMenus();
+    void UseDrawing(cad::Drawing drawing);
+    void ShowDrawing(bool fit);
+    void UpdateTitle();
+    void ShowError(const std::string& text);
+    // Before a drawing is replaced or the window closes: true to go on.
+    bool KeepOrDropChanges();
+    bool Save();
+    bool SaveAs();
+    void OpenWithDialog();
+
+    std::filesystem::path settingsFile_;
+    host::ModuleState state_;
+    ToolModel model_;
+    host::MemoryDesktop desktop_;
+    std::unique_ptr<host::IMessageSink> ownMessages_;
+    host::IMessageSink* messages_;
+
+    DrawingView* view_;
+    QLabel* prompt_;
+    ToolWindow* tools_;
+    std::unique_ptr<cad::Engine> engine_;
+    std::shared_ptr<host::IHostConnector> connector_;
+    std::shared_ptr<PickOperator> operator_;
+
+    QString file_;
+    std::vector<Snapshot> undo_;
+    std::vector<Snapshot> redo_;
+    int revision_ = 0;
+    int savedRevision_ = 0;
+    int lastRevision_ = 0;
+    bool running_ = false;
+    bool toolsPlaced_ = false;
+};
+
+}  // namespace orvik::app::gui

@@ -1,0 +1,247 @@
+#include "app/gui/ToolWindow.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/ButtonCommands.h"
+#include "app/ControlLayout.h"
+#include "app/picture/FontSetup.h"
+
+namespace orvik::app::gui {
+
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QRect RectOf(const Bounds& b) { return {b.left, b.top, b.width, b.height}; }
+
+// The small picture of tab 1 and the about panel: a triangle cut from a lot.
+QPixmap Emblem(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 90, 160), 1.5));
+    p.setBrush(QColor(170, 210, 240));
+    const double s = size;
+    p.drawPolygon(QPolygonF{QPointF(s * 0.1, s * 0.85), QPointF(s * 0.9, s * 0.85), QPointF(s * 0.45, s * 0.12)});
+    return pixmap;
+}
+
+}  // namespace
+
+QFont InterfaceFont(int fontHeight, bool bold) {
+    picture::InstallFontSubstitutions();
+    QFont font(Q(kFontName));
+    font.setPixelSize(std::abs(fontHeight != 0 ? fontHeight : kFontHeight));
+    font.setBold(bold);
+    return font;
+}
+
+ToolWindow::ToolWindow(ToolModel& model, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), model_(model) {
+    setWindowTitle(Q(kWindowCaption));
+    setFont(InterfaceFont(kFontHeight, false));
+    setFixedSize(kClientWidth, kClientHeight);
+    Build();
+    Refresh();
+}
+
+void ToolWindow::Build() {
+    const Bounds page = Spec(ControlId::PageControl1).bounds;
+    tabs_ = new QTabWidget(this);
+    tabs_->setGeometry(RectOf(page));
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setDocumentMode(false);
+    // Four tabs in one row over the narrow window.
+    tabs_->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 3px; min-width: 0px; }");
+    controls_[static_cast<std::size_t>(ControlId::Form1)] = this;
+    controls_[static_cast<std::size_t>(ControlId::PageControl1)] = tabs_;
+    for (const ControlSpec& spec : kControls) {
+        if (spec.kind == ControlKind::Tab) {
+            auto* sheet = new QWidget;
+            tabs_->addTab(sheet, Q(spec.caption));
+            controls_[static_cast<std::size_t>(spec.id)] = sheet;
+            continue;
+        }
+        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form ||
+            spec.kind == ControlKind::PageControl) {
+            continue;
+        }
+        QWidget* parent = Control(spec.parent);
+        controls_[static_cast<std::size_t>(spec.id)] = Make(spec, parent);
+    }
+    // Spinners beside their buddy take the right end of the buddy's place.
+    for (const ControlSpec& spec : kControls) {
+        if (!SpinnerAtBuddy(spec)) continue;
+        const Bounds b = PlaceOf(spec.buddy);
+        Control(spec.buddy)->setGeometry(b.left, b.top, b.width - kSpinnerWidth, b.height);
+        Control(spec.id)->setGeometry(b.left + b.width - kSpinnerWidth, b.top, kSpinnerWidth, b.height);
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!refreshing_) model_.SetActiveTab(index);
+    });
+}
+
+QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
+    const ControlId id = spec.id;
+    QWidget* w = nullptr;
+    switch (spec.kind) {
+        case ControlKind::GroupBox: w = new QGroupBox(Q(spec.caption), parent); break;
+        case ControlKind::RadioGroup: w = MakeRadioGroup(spec, parent); break;
+        case ControlKind::RadioButton:
+        case ControlKind::CheckBox: {
+            QAbstractButton* b = spec.kind == ControlKind::CheckBox
+                                     ? static_cast<QAbstractButton*>(new QCheckBox(Q(spec.caption), parent))
+                                     : new QRadioButton(Q(spec.caption), parent);
+            b->setAutoExclusive(false);  // the model checks and unchecks
+            connect(b, &QAbstractButton::clicked, this, [this, id] {
+                model_.Click(id);
+                Refresh();
+            });
+            w = b;
+            break;
+        }
+        case ControlKind::Button:
+        case ControlKind::SpeedButton: {
+            QAbstractButton* b = spec.kind == ControlKind::Button ? static_cast<QAbstractButton*>(new QPushButton(Q(spec.caption), parent))
+                                                                  : new QToolButton(parent);
+            if (spec.kind == ControlKind::SpeedButton) static_cast<QToolButton*>(b)->setAutoRaise(true);
+            if (FindButtonCommand(id) != nullptr) {
+                connect(b, &QAbstractButton::clicked, this, [this, id] { emit commandRequested(static_cast<int>(id)); });
+            }
+            w = b;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(parent);
+            edit->setReadOnly(spec.Has(style::ReadOnly));
+            if (spec.Has(style::ImeOff)) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+            connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+                model_.TypeText(id, text.toStdString());
+                Refresh();
+            });
+            edit->installEventFilter(this);
+            w = edit;
+            break;
+        }
+        case ControlKind::Spinner: w = MakeSpinner(spec, parent); break;
+        case ControlKind::Label: w = new QLabel(Q(spec.caption), parent); break;
+        case ControlKind::Image: {
+            auto* label = new QLabel(parent);
+            const Bounds b = PlaceOf(id);
+            label->setPixmap(Emblem(std::min(b.width, b.height)));
+            w = label;
+            break;
+        }
+        default: w = new QWidget(parent); break;
+    }
+    w->setObjectName(Q(spec.Name()));
+    if (!spec.hint.empty()) w->setToolTip(Q(spec.hint));
+    if (spec.fontHeight != 0 || spec.Has(style::Bold)) w->setFont(InterfaceFont(spec.fontHeight, spec.Has(style::Bold)));
+    if (spec.kind != ControlKind::Spinner || !SpinnerAtBuddy(spec)) w->setGeometry(RectOf(PlaceOf(id)));
+    return w;
+}
+
+QWidget* ToolWindow::MakeSpinner(const ControlSpec& spec, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const ControlId id = spec.id;
+    for (int delta : {+1, -1}) {
+        auto* arrow = new QToolButton(box);
+        arrow->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setObjectName(Q(spec.Name()) + (delta > 0 ? "Up" : "Down"));
+        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        arrow->setAutoRepeat(true);
+        connect(arrow, &QToolButton::clicked, this, [this, id, delta] {
+            model_.StepSpinner(id, delta);
+            Refresh();
+        });
+        layout->addWidget(arrow);
+    }
+    return box;
+}
+
+QWidget* ToolWindow::MakeRadioGroup(const ControlSpec& spec, QWidget* parent) {
+    auto* group = new QGroupBox(Q(spec.caption), parent);
+    for (std::size_t i = 0; i < spec.items.size(); ++i) {
+        auto* item = new QRadioButton(Q(spec.items[i]), group);
+        item->setObjectName(Q(spec.Name()) + QString::number(i));
+        item->setAutoExclusive(false);
+        item->setGeometry(RectOf(kMethodItemBounds[i]));
+        const int index = static_cast<int>(i);
+        connect(item, &QRadioButton::clicked, this, [this, id = spec.id, index] {
+            model_.SelectItem(id, index);
+            Refresh();
+        });
+    }
+    return group;
+}
+
+void ToolWindow::Refresh() {
+    refreshing_ = true;
+    const WindowPosition place = model_.Placement();
+    if (pos() != QPoint(place.left, place.top)) move(place.left, place.top);
+    for (const ControlSpec& spec : kControls) {
+        QWidget* w = Control(spec.id);
+        if (w == nullptr || w == this) continue;
+        if (spec.kind == ControlKind::Tab) {
+            const int index = tabs_->indexOf(w);
+            tabs_->setTabText(index, Q(model_.Text(spec.id)));
+            continue;
+        }
+        if (spec.kind == ControlKind::PageControl) continue;
+        w->setEnabled(model_.Enabled(spec.id));
+        w->setHidden(!model_.Visible(spec.id));
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            const QString text = Q(model_.Text(spec.id));
+            if (edit->text() != text) edit->setText(text);
+        } else if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
+            static_cast<QAbstractButton*>(w)->setChecked(model_.Checked(spec.id));
+        } else if (spec.kind == ControlKind::RadioGroup) {
+            for (std::size_t i = 0; i < spec.items.size(); ++i) {
+                auto* item = w->findChild<QRadioButton*>(Q(spec.Name()) + QString::number(i));
+                item->setChecked(model_.ItemIndex(spec.id) == static_cast<int>(i));
+            }
+        }
+    }
+    if (tabs_->currentIndex() != model_.ActiveTab()) tabs_->setCurrentIndex(model_.ActiveTab());
+    refreshing_ = false;
+}
+
+void ToolWindow::StorePlacement() { model_.SetPlacement({pos().x(), pos().y()}); }
+
+void ToolWindow::moveEvent(QMoveEvent*) {
+    if (!refreshing_ && isVisible()) StorePlacement();
+}
+
+void ToolWindow::FollowFocus() {
+    if (QWidget* w = Control(model_.Focus())) w->setFocus(Qt::TabFocusReason);
+}
+
+bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    const ControlId id = FindControl(watched->objectName().toStdString());
+    if (!model_.KeyPress(id, U'\r')) return false;
+    FollowFocus();
+    return true;  // swallowed: no character, no beep
+}
+
+}  // namespace orvik::app::gui

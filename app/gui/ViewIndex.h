@@ -1,0 +1,57 @@
+// A drawing's scene prepared for an interactive view: every outline and text in an R-tree by
+// its box, so that a frame draws only what the view shows and a pick searches only near the
+// cursor. Outlines are also kept flattened, for snapping and for drawing straight ones as lines.
+#pragma once
+
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <vector>
+
+#include "app/picture/DrawingScene.h"
+#include "cad/SpatialIndex.h"
+
+namespace orvik::app::gui {
+
+struct SnapHit {
+    enum Kind { kNone, kEndpoint, kNearest };
+    Kind kind = kNone;
+    QPointF point;  // drawing coordinates
+};
+
+class ViewIndex {
+public:
+    ViewIndex();
+    explicit ViewIndex(picture::Scene scene);
+
+    const picture::Scene& Scene() const { return scene_; }
+    QRectF Extents() const { return extents_; }
+
+    // Indexes of the paths and texts whose boxes meet `rect` (drawing coordinates), in the
+    // index's order (a view batches them by pen anyway).
+    void Visible(const QRectF& rect, std::vector<int>& paths, std::vector<int>& texts) const;
+
+    // The flattened outline of a path (one polygon per subpath).
+    const std::vector<QPolygonF>& Outline(int path) const { return outlines_[path]; }
+    // True when the path has no curves, so that its outline is exact.
+    bool Straight(int path) const { return straight_[path] != 0; }
+    QRectF PathBox(int path) const { return boxes_[path]; }
+
+    // The snap point within `aperture` (drawing units) of p: the nearest vertex of an outline
+    // (end point) when there is one, else the nearest point on an outline.
+    SnapHit Snap(QPointF p, double aperture) const;
+    // The path whose outline passes nearest to p within `aperture`, or -1.
+    int PathAt(QPointF p, double aperture) const;
+
+private:
+    std::vector<std::int64_t> Near(QPointF p, double aperture) const;
+
+    picture::Scene scene_;
+    std::vector<std::vector<QPolygonF>> outlines_;
+    std::vector<char> straight_;
+    std::vector<QRectF> boxes_;
+    cad::SpatialIndex index_;  // ids: paths 0…n-1, then texts n…
+    QRectF extents_;
+};
+
+}  // namespace orvik::app::gui
