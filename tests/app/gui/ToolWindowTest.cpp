@@ -1,0 +1,140 @@
+// The Qt tool window against the control table: what every control shows at start, the small
+// handlers reached by clicks, and the settings file read at start and written at close.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+#include <sstream>
+
+#include "GuiTestSupport.h"
+#include "app/gui/SettingsLocation.h"
+#include "host/RecordingMessageSink.h"
+
+namespace orvik::app::gui::testing {
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class ToolWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        dir_ = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    std::unique_ptr<MainWindow> Start() {
+        auto w = std::make_unique<MainWindow>(dir_ / "orvik-gui.ini", &messages_);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    std::filesystem::path dir_;
+    host::RecordingMessageSink messages_;
+};
+
+TEST_F(ToolWindowTest, EveryControlShowsItsRowOfTheTable) {
+    auto w = Start();
+    ToolWindow& tools = w->Tools();
+    EXPECT_TRUE(tools.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(tools.size(), QSize(kClientWidth, kClientHeight));
+    for (const ControlSpec& spec : kControls) {
+        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form) continue;
+        SCOPED_TRACE(std::string(spec.Name()));
+        QWidget* c = tools.Control(spec.id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->toolTip(), Q(spec.hint));
+        EXPECT_EQ(c->isEnabled(), !spec.Has(style::Disabled) || spec.kind == ControlKind::Tab);
+        if (spec.kind != ControlKind::Tab && spec.kind != ControlKind::PageControl) {
+            EXPECT_EQ(c->isHidden(), spec.Has(style::Hidden));
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+            EXPECT_EQ(edit->text(), Q(spec.caption));
+            EXPECT_EQ(edit->isReadOnly(), spec.Has(style::ReadOnly));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(c); button && spec.kind != ControlKind::SpeedButton) {
+            EXPECT_EQ(button->text(), Q(spec.caption));
+            if (spec.kind != ControlKind::Button) {
+                EXPECT_EQ(button->isChecked(), spec.Has(style::Checked));
+            }
+        } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
+            EXPECT_EQ(group->title(), Q(spec.caption));
+        } else if (auto* label = qobject_cast<QLabel*>(c); label && spec.kind == ControlKind::Label) {
+            EXPECT_EQ(label->text(), Q(spec.caption));
+        } else if (spec.kind == ControlKind::Tab) {
+            EXPECT_EQ(tools.Tabs()->tabText(tools.Tabs()->indexOf(c)), Q(spec.caption));
+        }
+    }
+    EXPECT_EQ(tools.Tabs()->currentIndex(), 0);
+    // The interface font is found, through its substitute.
+    EXPECT_TRUE(QFontInfo(tools.font()).family().contains("IPA")) << QFontInfo(tools.font()).family().toStdString();
+}
+
+TEST_F(ToolWindowTest, ClicksRunTheWindowsHandlers) {
+    auto w = Start();
+    ToolWindow& tools = w->Tools();
+    // Method switch: tab caption and the two width fields.
+    auto* baseHeight = tools.Control(ControlId::RadioGroup1)->findChild<QRadioButton*>("RadioGroup11");
+    QTest::mouseClick(baseHeight, Qt::LeftButton);
+    EXPECT_EQ(tools.Tabs()->tabText(0), QString::fromUtf8(" 三斜"));
+    EXPECT_TRUE(tools.Control(ControlId::Edit20)->isEnabled());
+    EXPECT_FALSE(tools.Control(ControlId::Edit11)->isEnabled());
+    EXPECT_EQ(w->Model().Settings().method, 1);
+    // The scale spinner writes Edit8.
+    tools.Tabs()->setCurrentIndex(1);
+    auto* down = tools.Control(ControlId::UpDown3)->findChild<QToolButton*>("UpDown3Down");
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(static_cast<QLineEdit*>(tools.Control(ControlId::Edit8))->text(), "100");
+    // Unchecking the arrow disables its size, keeping the text.
+    tools.Tabs()->setCurrentIndex(3);
+    QTest::mouseClick(tools.Control(ControlId::CheckBox3), Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_FALSE(tools.Control(ControlId::Edit14)->isEnabled());
+    EXPECT_EQ(static_cast<QLineEdit*>(tools.Control(ControlId::Edit14))->text(), "400");
+    // Typing goes into the settings the commands read.
+    auto* layer = static_cast<QLineEdit*>(tools.Control(ControlId::Edit12));
+    layer->clear();
+    QTest::keyClicks(layer, "LOT");
+    EXPECT_EQ(w->Model().Settings().textLayer, "LOT");
+}
+
+TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
+    std::ofstream(dir_ / "orvik-gui.ini") << "[Form]\nTop=40\nLeft=50\n[LT_Orvik]\nKyuuseki=1\nSyakudo=1\nNagasa=7\nLeader=0\n";
+    auto w = Start();
+    ToolWindow& tools = w->Tools();
+    EXPECT_EQ(tools.Tabs()->tabText(0), QString::fromUtf8(" 三斜"));
+    EXPECT_EQ(static_cast<QLineEdit*>(tools.Control(ControlId::Edit8))->text(), "10");
+    EXPECT_TRUE(static_cast<QAbstractButton*>(tools.Control(ControlId::RadioButton1))->isChecked());
+    EXPECT_FALSE(tools.Control(ControlId::Edit14)->isEnabled());
+    EXPECT_EQ(tools.pos(), QPoint(50, 40));
+
+    QTest::mouseClick(tools.Control(ControlId::RadioGroup1)->findChild<QRadioButton*>("RadioGroup10"), Qt::LeftButton);
+    ASSERT_TRUE(w->close());
+    const std::string ini = ReadFile(dir_ / "orvik-gui.ini");
+    EXPECT_NE(ini.find("Kyuuseki=0"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Nagasa=0"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Syakudo=1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Top=40"), std::string::npos) << ini;
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST(SettingsLocation, BesideTheProgramWhenItsFolderIsWritableElseTheConfigFolder) {
+    const auto dir = std::filesystem::temp_directory_path();
+    EXPECT_EQ(ChooseSettingsFile(dir / "orvik-gui", "/cfg"), dir / "orvik-gui.ini");
+    EXPECT_EQ(ChooseSettingsFile("/no/such/folder/orvik-gui", "/cfg"), std::filesystem::path("/cfg/orvik-gui.ini"));
+}
+
+}  // namespace
+}  // namespace orvik::app::gui::testing
