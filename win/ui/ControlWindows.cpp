@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-#include "win/ui/Placements.h"
+#include "app/ControlLayout.h"
 #include "win/ui/ToolWindow.h"
 #include "win/desktop/WideText.h"
 
@@ -170,7 +170,7 @@ HWND ToolWindow::CreateControl(const ControlSpec& spec, HWND parent) {
         case ControlKind::Spinner:
             windowClass = UPDOWN_CLASSW;
             styles |= UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS;
-            if (SpinnerAtBuddy(spec)) styles |= spec.Has(style::ArrowsLeft) ? UDS_ALIGNLEFT : UDS_ALIGNRIGHT;
+            if (app::SpinnerAtBuddy(spec)) styles |= spec.Has(style::ArrowsLeft) ? UDS_ALIGNLEFT : UDS_ALIGNRIGHT;
             break;
         case ControlKind::Label:
             windowClass = WC_STATICW;
@@ -295,7 +295,7 @@ void ToolWindow::LayOut() {
     // groups need, also in fonts a little wider than the table's.
     SendMessageW(tab, TCM_SETPADDING, 0, MAKELPARAM(MulDiv(4, dpi_, 96), MulDiv(3, dpi_, 96)));
     SendMessageW(tab, TCM_SETMINTABWIDTH, 0, MulDiv(24, dpi_, 96));
-    const RECT tabPlace = Scaled(PlaceOf(ControlId::PageControl1), dpi_);
+    const RECT tabPlace = Scaled(app::PlaceOf(ControlId::PageControl1), dpi_);
     Move(tab, tabPlace);
     // The pages fill the tab control's display area (below its rows of tabs).
     RECT display{0, 0, tabPlace.right - tabPlace.left, tabPlace.bottom - tabPlace.top};
@@ -309,12 +309,12 @@ void ToolWindow::LayOut() {
             continue;
         }
         // A spinner beside a shown buddy is placed by the buddy (UDM_SETBUDDY below).
-        if (SpinnerAtBuddy(spec)) continue;
-        Move(control, Scaled(PlaceOf(spec.id), dpi_));
+        if (app::SpinnerAtBuddy(spec)) continue;
+        Move(control, Scaled(app::PlaceOf(spec.id), dpi_));
     }
-    for (std::size_t i = 0; i < methodItems_.size(); ++i) Move(methodItems_[i], Scaled(kMethodItemBounds[i], dpi_));
+    for (std::size_t i = 0; i < methodItems_.size(); ++i) Move(methodItems_[i], Scaled(app::kMethodItemBounds[i], dpi_));
     for (const ControlSpec& spec : app::kControls) {
-        if (SpinnerAtBuddy(spec)) {
+        if (app::SpinnerAtBuddy(spec)) {
             SendMessageW(Control(spec.id), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(spec.buddy)), 0);
         }
     }

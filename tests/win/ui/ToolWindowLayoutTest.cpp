@@ -5,7 +5,6 @@
 #include <commctrl.h>
 #include <algorithm>
 
-#include "win/ui/Placements.h"
 #include "win/desktop/WideText.h"
 
 namespace orvik::win::ui::testing {
