@@ -1,5 +1,5 @@
 // Round trips per annotated triangle (member calls plus releases, as orvik-host.exe counts
-// them) and time per triangle for 自動, 群選択 and 作成 on the example lot, through the COM
+// them, plus the client's name lookups) and time per triangle for 自動, 群選択 and 作成 on the example lot, through the COM
 // client. Every cross-process round trip costs about as much as any other, so the round trips
 // are the figure to keep low; the time shows what they cost under the emulator or OS at hand.
 #include <benchmark/benchmark.h>
@@ -63,6 +63,7 @@ struct Scenario {
 
 void Measure(benchmark::State& state, const Scenario& scenario) {
     CallCounts total;
+    long lookups = 0;  // GetIDsOfNames: the host does not count them among its calls
     int triangles = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -72,11 +73,13 @@ void Measure(benchmark::State& state, const Scenario& scenario) {
         const int before = scenario.countsAllTriangles ? 0 : NumberCircles();
         Server().Push(scenario.answer);
         Server().ResetCounts();
+        const long lookupsBefore = Server().Connector().NameLookups();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         Click(scenario.command);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
+        lookups += Server().Connector().NameLookups() - lookupsBefore;
         const CallCounts counts = Server().Counts();
         total.invokes += counts.invokes;
         total.releases += counts.releases;
@@ -91,7 +94,8 @@ void Measure(benchmark::State& state, const Scenario& scenario) {
     state.counters["triangles"] = t / static_cast<double>(state.iterations());
     state.counters["calls/triangle"] = total.invokes / t;
     state.counters["releases/triangle"] = total.releases / t;
-    state.counters["round_trips/triangle"] = total.roundTrips() / t;
+    state.counters["lookups/triangle"] = lookups / t;
+    state.counters["round_trips/triangle"] = (total.roundTrips() + lookups) / t;
     state.counters["ms/triangle"] = 1000 * seconds / t;
 }
 

@@ -71,6 +71,19 @@ TEST(ComHostOnly, BusyHostIsRetriedThenBusy) {
     EXPECT_EQ(doc->GetVariable("SNAPMODE").index(), 0u);
 }
 
+// A layer looked up again in the same command costs no further round trip.
+TEST(ComHostOnly, LayerFoundIsKept) {
+    HostServer server;
+    auto layers = server.Connector().GetRunningApplication()->ActiveDocument()->Layers();
+    layers->Add("H_TEXT");
+    server.ResetCounts();
+    ASSERT_TRUE(layers->FindItem("H_TEXT"));
+    ASSERT_TRUE(layers->FindItem("h_text"));
+    EXPECT_FALSE(layers->FindItem("H_HEN"));
+    EXPECT_FALSE(layers->FindItem("H_HEN"));
+    EXPECT_EQ(server.Counts().invokes, 3);
+}
+
 TEST(ComHostOnly, HostGoneIsGone) {
     HostServer server;
     auto doc = server.Connector().GetRunningApplication()->ActiveDocument();

@@ -38,6 +38,8 @@ public:
     // How long calls the host rejects as busy are retried (every application this connector
     // hands out).
     void SetBusyDeadline(std::chrono::milliseconds deadline);
+    // Name lookups made so far through this connector's applications.
+    long NameLookups() const { return session_->dispatcher.nameLookups; }
 
 private:
     CLSID ClassId() const;

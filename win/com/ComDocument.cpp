@@ -1,7 +1,9 @@
 // Proxies of the application, the document, its collections, selection sets and Utility.
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "base/Text.h"
 #include "win/com/ComProxies.h"
 #include "win/com/HResult.h"
 #include "win/com/ObjectProxy.h"
@@ -61,8 +63,15 @@ public:
         const Variant n = MakeText(name);
         return Layer(remote_.CallObject("Add", {&n}));
     }
+    // A layer found is kept for the rest of the command: the commands look their layers up
+    // again and again (once per triangle) and never delete one. Absence is not kept, since a
+    // layer may be added.
     std::shared_ptr<host::ILayer> FindItem(const std::string& name) override {
-        return FindByName(remote_, name, [this](ComPtr<IDispatch> l) { return Layer(l); });
+        const std::string key = base::ToUpper(name);
+        if (const auto it = found_.find(key); it != found_.end()) return it->second;
+        auto layer = FindByName(remote_, name, [this](ComPtr<IDispatch> l) { return Layer(l); });
+        if (layer) found_.emplace(key, layer);
+        return layer;
     }
 
 private:
@@ -71,6 +80,7 @@ private:
             Remote{remote_.session, std::move(layer), "AcDbLayerTableRecord"});
     }
     Remote remote_;
+    std::map<std::string, std::shared_ptr<host::ILayer>> found_;  // by upper-case name
 };
 
 class BlocksProxy final : public host::IBlocks {

@@ -70,6 +70,7 @@ DISPID Dispatcher::Resolve(IDispatch* object, const std::string& type, const std
     LPOLESTR names[] = {name.get()};
     DISPID id = DISPID_UNKNOWN;
     const HRESULT hr = RetryWhileBusy(busyDeadline, [&] {
+        ++nameLookups;
         return object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     });
     if (FAILED(hr)) ThrowFor(hr, type + "." + member);

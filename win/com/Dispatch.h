@@ -39,6 +39,9 @@ public:
 
     // Whether the host answers ObjectID only in its 32-bit form (found at the first call).
     bool thirtyTwoBitIds = false;
+    // Name lookups (GetIDsOfNames) made: round trips of their own, which the host does not
+    // count among its calls.
+    long nameLookups = 0;
 
 private:
     DISPID Resolve(IDispatch* object, const std::string& type, const std::string& member);
