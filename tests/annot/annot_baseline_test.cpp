@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "annot/Commands.h"
 #include "tests/support/FaultSweep.h"
 
@@ -235,9 +235,9 @@ std::unique_ptr<cad::Engine> BaselineDrawing() {
 
 TEST(FaultSweep, Baseline) {
     for (bool autoSide : {true, false}) {
-        host::testing::FaultSweep sweep;
+        testing::FaultSweep sweep;
         sweep.makeEngine = BaselineDrawing;
-        sweep.prepare = [autoSide](host::testing::SweepRun& run) {
+        sweep.prepare = [autoSide](testing::SweepRun& run) {
             auto user = std::make_shared<cad::ScriptedOperator>();
             user->Point(2000, 0).Point(5000, 3000);
             run.engine.SetOperator(user);
@@ -247,15 +247,15 @@ TEST(FaultSweep, Baseline) {
         };
         sweep.command = Button1Click;
         sweep.errors = host::ErrorPolicy::Quiet;
-        host::testing::RunFaultSweep(sweep);
+        testing::RunFaultSweep(sweep);
     }
 }
 
 TEST(FaultSweep, Swap) {
     for (int method : {0, 1}) {
-        host::testing::FaultSweep sweep;
+        testing::FaultSweep sweep;
         sweep.makeEngine = BaselineDrawing;
-        sweep.prepare = [method](host::testing::SweepRun& run) {
+        sweep.prepare = [method](testing::SweepRun& run) {
             auto user = std::make_shared<cad::ScriptedOperator>();
             user->Point(2000, 0);
             run.engine.SetOperator(user);
@@ -269,7 +269,7 @@ TEST(FaultSweep, Swap) {
         };
         sweep.command = Button9Click;
         sweep.errors = host::ErrorPolicy::Reporting;
-        host::testing::RunFaultSweep(sweep);
+        testing::RunFaultSweep(sweep);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "annot/Commands.h"
 #include "annot/GroupSelection.h"
 #include "geom/AcadCtrl2016.h"
@@ -51,7 +51,7 @@ TEST(GroupSelection, RectangleAsFiveLinesThreeSide) {
     }
     EXPECT_TRUE(testing::InsideTriangle(testing::TextOf(f.NumberTexts()[0]).alignment, {6000, 0, 0},
                                         {0, 0, 0}, {6000, 4000, 0}));
-    EXPECT_EQ(host::testing::TempSetsLeft(*f.engine.Application()->ActiveDocument()),
+    EXPECT_EQ(testing::TempSetsLeft(*f.engine.Application()->ActiveDocument()),
               std::vector<std::string>{});
     EXPECT_FALSE(f.desktop.foregroundRequests.empty());
 }
@@ -165,15 +165,15 @@ TEST(GroupSelection, CancelledSelectionIsReported) {
     EngineFixture f;
     RectangleLines(f);
     Button13Click(f.ctx);  // no answer: the pick is cancelled, which the host reports as an error
-    EXPECT_LE(host::testing::ErrorReports(f.messages), 1);
+    EXPECT_EQ(testing::ErrorReports(f.messages), 1) << "a reporting command shows the cancelled pick";
     EXPECT_TRUE(f.NumberTexts().empty());
-    EXPECT_EQ(host::testing::TempSetsLeft(*f.engine.Application()->ActiveDocument()),
+    EXPECT_EQ(testing::TempSetsLeft(*f.engine.Application()->ActiveDocument()),
               std::vector<std::string>{});
 }
 
 TEST(FaultSweep, GroupSelection) {
     for (int method : {0, 1}) {
-        host::testing::FaultSweep sweep;
+        testing::FaultSweep sweep;
         sweep.makeEngine = [] {
             auto engine = std::make_unique<cad::Engine>();
             engine->SetRunning(true);
@@ -182,7 +182,7 @@ TEST(FaultSweep, GroupSelection) {
             cad::AddLine(d, {0, 0, 0}, {6000, 4000, 0});
             return engine;
         };
-        sweep.prepare = [method](host::testing::SweepRun& run) {
+        sweep.prepare = [method](testing::SweepRun& run) {
             auto user = std::make_shared<cad::ScriptedOperator>();
             user->All();
             run.engine.SetOperator(user);
@@ -190,7 +190,7 @@ TEST(FaultSweep, GroupSelection) {
         };
         sweep.command = Button13Click;
         sweep.errors = host::ErrorPolicy::Reporting;
-        host::testing::RunFaultSweep(sweep);
+        testing::RunFaultSweep(sweep);
     }
 }
 

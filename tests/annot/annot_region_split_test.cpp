@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "annot/Commands.h"
 #include "geom/AcadCtrl2016.h"
 #include "tests/support/FaultSweep.h"
@@ -263,9 +263,9 @@ std::unique_ptr<cad::Engine> SquareDrawing() {
 TEST(FaultSweep, RegionCommands) {
     for (int method : {0, 1}) {
         for (auto command : {Button10Click, Button12Click, Button6Click}) {
-            host::testing::FaultSweep sweep;
+            testing::FaultSweep sweep;
             sweep.makeEngine = SquareDrawing;
-            sweep.prepare = [method](host::testing::SweepRun& run) {
+            sweep.prepare = [method](testing::SweepRun& run) {
                 auto user = std::make_shared<cad::ScriptedOperator>();
                 user->Point(3000, 3000);
                 run.engine.SetOperator(user);
@@ -273,7 +273,7 @@ TEST(FaultSweep, RegionCommands) {
             };
             sweep.command = command;
             sweep.errors = host::ErrorPolicy::Quiet;
-            host::testing::RunFaultSweep(sweep);
+            testing::RunFaultSweep(sweep);
         }
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "annot/Commands.h"
 #include "tests/support/FaultSweep.h"
 
@@ -161,14 +161,14 @@ TEST(TwoSidesMore, ASettingThatIsNotANumberIsReported) {
     f.settings.sideTextHeight = "abc";
     f.user->Point(1500, 0).Point(0, 2000);
     Button8Click(f.ctx);
-    EXPECT_EQ(host::testing::ErrorReports(f.messages), 1);
+    EXPECT_EQ(testing::ErrorReports(f.messages), 1);
     EXPECT_TRUE(f.Lines("H_HEN").empty());
     EXPECT_EQ(f.settings.nextNumber, 1);
 }
 
 TEST(FaultSweep, TwoSides) {
     for (int method : {0, 1}) {
-        host::testing::FaultSweep sweep;
+        testing::FaultSweep sweep;
         sweep.makeEngine = [] {
             auto engine = std::make_unique<cad::Engine>();
             engine->SetRunning(true);
@@ -176,7 +176,7 @@ TEST(FaultSweep, TwoSides) {
             cad::AddLwPolyline(engine->GetDrawing(), {{0, 0, 0}, {0, 4000, 0}, {-10, 4000, 0}});
             return engine;
         };
-        sweep.prepare = [method](host::testing::SweepRun& run) {
+        sweep.prepare = [method](testing::SweepRun& run) {
             auto user = std::make_shared<cad::ScriptedOperator>();
             user->Point(1500, 0).Point(0, 2000);
             run.engine.SetOperator(user);
@@ -184,7 +184,7 @@ TEST(FaultSweep, TwoSides) {
         };
         sweep.command = Button8Click;
         sweep.errors = host::ErrorPolicy::Reporting;
-        host::testing::RunFaultSweep(sweep);
+        testing::RunFaultSweep(sweep);
     }
 }
 

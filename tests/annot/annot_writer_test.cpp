@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "annot/AnnotationWriter.h"
 #include "annot/RegionSplit.h"
 #include "cad/Drawing.h"
@@ -104,7 +104,7 @@ TEST(WriteLengthText, ExistingTextInEitherWindowSuppressesIt) {
         WriteLengthText(f.target, {0, 0}, {4000, 0}, 300, 1000, f.angles, true, "0");
         EXPECT_EQ(f.Texts().size(), c.written ? 2u : 1u) << c.name;
         EXPECT_EQ(f.state.CreationLog.ids.size(), c.written ? 1u : 0u) << c.name;
-        EXPECT_EQ(host::testing::TempSetsLeft(*f.doc), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(testing::TempSetsLeft(*f.doc), std::vector<std::string>{}) << c.name;
     }
 }
 

@@ -13,7 +13,7 @@
 #include "cad/Engine.h"
 #include "cad/Operator.h"
 #include "settings/ToolSettings.h"
-#include "tests/annot/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"
 
 namespace orvik {
@@ -145,7 +145,7 @@ TEST(CollectAreaRecords, PickedTextsOnly) {
     auto lines = CollectAreaRecords(*h.Doc(), false);
     ASSERT_TRUE(lines);
     EXPECT_EQ(Numbers(*lines), std::vector<std::string>{"1"});
-    EXPECT_EQ(host::testing::TempSetsLeft(*h.Doc()), std::vector<std::string>{});
+    EXPECT_EQ(testing::TempSetsLeft(*h.Doc()), std::vector<std::string>{});
 }
 
 TEST(Button4, NextNumberAfterTheLargest) {
@@ -230,28 +230,28 @@ std::unique_ptr<cad::Engine> DrawingWithRecords() {
     return engine;
 }
 
-void PickFirstText(host::testing::SweepRun& run) {
+void PickFirstText(testing::SweepRun& run) {
     auto user = std::make_shared<cad::ScriptedOperator>();
     user->Point(1000, 0);
     run.engine.SetOperator(user);
 }
 
 TEST(FaultSweep, Button4) {
-    host::testing::FaultSweep sweep;
+    testing::FaultSweep sweep;
     sweep.makeEngine = DrawingWithRecords;
     sweep.command = Button4Click;
     sweep.errors = host::ErrorPolicy::Reporting;
-    host::testing::RunFaultSweep(sweep);
+    testing::RunFaultSweep(sweep);
 }
 
 TEST(FaultSweep, HiddenButtons) {
     for (auto command : {SpeedButton1Click, SpeedButton2Click}) {
-        host::testing::FaultSweep sweep;
+        testing::FaultSweep sweep;
         sweep.makeEngine = DrawingWithRecords;
         sweep.prepare = PickFirstText;
         sweep.command = command;
         sweep.errors = host::ErrorPolicy::Quiet;
-        host::testing::RunFaultSweep(sweep);
+        testing::RunFaultSweep(sweep);
     }
 }
 
@@ -271,8 +271,8 @@ TEST(FaultSweep, SpeedButton3) {
         h.engine.FailAtCall(k);
         SpeedButton3Click(h.ctx);
         h.engine.FailAtCall(0);
-        EXPECT_EQ(host::testing::ErrorReports(h.messages), 1) << "call " << k;
-        EXPECT_EQ(host::testing::TempSetsLeft(*h.Doc()), std::vector<std::string>{});
+        EXPECT_EQ(testing::ErrorReports(h.messages), 1) << "call " << k;
+        EXPECT_EQ(testing::TempSetsLeft(*h.Doc()), std::vector<std::string>{});
     }
 }
 

@@ -11,7 +11,7 @@
 #include "area/AreaRecords.h"
 #include "area/AreaTable.h"
 #include "area/AreaTableBlocks.h"
-#include "tests/annot/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"
 
 namespace orvik {
@@ -235,7 +235,7 @@ void ExpectNoUnplacedTable(cad::Drawing& d) {
 TEST(AreaTableCommand, FaultSweep) {
     for (const bool allData : {true, false}) {
         SCOPED_TRACE(allData ? "all data" : "picked numbers");
-        host::testing::FaultSweep sweep;
+        testing::FaultSweep sweep;
         sweep.makeEngine = [] {
             auto engine = std::make_unique<cad::Engine>();
             engine->SetRunning(true);
@@ -244,7 +244,7 @@ TEST(AreaTableCommand, FaultSweep) {
             AttachAreaRecord(*doc->ModelSpace()->AddText("2", {100, 0, 0}, 400), 3000, 4000, 5000);
             return engine;
         };
-        sweep.prepare = [allData](host::testing::SweepRun& run) {
+        sweep.prepare = [allData](testing::SweepRun& run) {
             auto user = std::make_shared<cad::ScriptedOperator>();
             if (!allData) user->Window(-1000, -1000, 1000, 1000);
             user->Point(0, -3000);
@@ -253,10 +253,10 @@ TEST(AreaTableCommand, FaultSweep) {
         };
         sweep.command = [](host::CommandContext& ctx) { Button3Click(ctx); };
         sweep.errors = host::ErrorPolicy::Reporting;
-        sweep.check = [](host::testing::SweepRun& run) {
+        sweep.check = [](testing::SweepRun& run) {
             ExpectNoUnplacedTable(run.engine.GetDrawing());
         };
-        host::testing::RunFaultSweep(sweep);
+        testing::RunFaultSweep(sweep);
     }
 }
 

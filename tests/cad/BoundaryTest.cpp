@@ -4,7 +4,9 @@
 #include <numbers>
 #include <vector>
 
-#include "EngineFixture.h"
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
 #include "cad/Boundary.h"
 #include "cad/EngineState.h"
 

@@ -1,7 +1,9 @@
 // SendCommand: the command texts this system sends, read as the host's command line reads them.
 #include <cmath>
 
-#include "EngineFixture.h"
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
 #include "tests/support/CommaLocale.h"
 
 namespace orvik::cad {
@@ -21,7 +23,7 @@ struct NumberScene : EngineFixture {
         auto t = ms->AddText("7", {10, 10, 0}, 2);
         t->SetAlignment(host::kAlignMiddleCenter);
         t->SetTextAlignmentPoint({10, 10, 0});
-        op->Crossing(5, 5, 15, 15);
+        user->Crossing(5, 5, 15, 15);
         auto set = doc->SelectionSets()->Add("PICK");
         set->SelectOnScreen({});
         set->Delete();
@@ -30,7 +32,7 @@ struct NumberScene : EngineFixture {
 
 TEST(CommandLine, MoveTakesThePreviousSelectionAndAsksForTheSecondPoint) {
     NumberScene f;
-    f.op->Point(40, 10);
+    f.user->Point(40, 10);
     f.doc->SendCommand("MOVE\rPRE\r\r10.000,10.000,0.000\r");
     EXPECT_TRUE(f.app->GetAcadState()->IsQuiescent());
     const auto& circle = std::get<CircleGeom>(f.drawing().entities[0].geometry);
@@ -38,8 +40,8 @@ TEST(CommandLine, MoveTakesThePreviousSelectionAndAsksForTheSecondPoint) {
     EXPECT_EQ(circle.center, (Point3{40, 10, 0}));
     EXPECT_EQ(text.alignment, (Point3{40, 10, 0}));
     EXPECT_EQ(LastPoint(*f.doc), (Point3{40, 10, 0}));
-    ASSERT_FALSE(f.op->Prompts().empty());
-    EXPECT_EQ(f.op->Prompts().back(), "Specify second point or <use first point as displacement>: ");
+    ASSERT_FALSE(f.user->Prompts().empty());
+    EXPECT_EQ(f.user->Prompts().back(), "Specify second point or <use first point as displacement>: ");
 }
 
 // A window toolkit may set a comma-decimal locale; typed points and the operator's answers keep
@@ -48,7 +50,7 @@ TEST(CommandLine, NumbersDoNotFollowTheProcessLocale) {
     const testsupport::CommaLocale locale;
     if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale available";
     NumberScene f;
-    f.op->Push("point 40.125,10.5");
+    f.user->Push("point 40.125,10.5");
     f.doc->SendCommand("MOVE\rPRE\r\r10.25,10.5,0\r");
     const auto& circle = std::get<CircleGeom>(f.drawing().entities[0].geometry);
     EXPECT_EQ(circle.center, (Point3{10 + 40.125 - 10.25, 10, 0}));
@@ -71,10 +73,10 @@ TEST(CommandLine, CancelledMoveMovesNothing) {
 
 TEST(CommandLine, EscapeInsideMoveCancelsIt) {
     NumberScene f;
-    f.op->Point(40, 10);
+    f.user->Point(40, 10);
     f.doc->SendCommand("MOVE\rPRE\r\r10,10\r\x1b");
     EXPECT_EQ(std::get<CircleGeom>(f.drawing().entities[0].geometry).center, (Point3{10, 10, 0}));
-    EXPECT_EQ(f.op->Remaining(), 1u);
+    EXPECT_EQ(f.user->Remaining(), 1u);
 }
 
 TEST(CommandLine, LeaderTakesArrowSizeAndBlockAtCreation) {
@@ -103,7 +105,7 @@ TEST(CommandLine, InsertExpressionPlacesTheBlockAtTheOperatorsPoint) {
     EngineFixture f;
     auto block = f.doc->Blocks()->Add({0, 0, 0}, "Orvik_1");
     block->AddLine({0, 0, 0}, {100, -50, 0});
-    f.op->Point(1000, 2000);
+    f.user->Point(1000, 2000);
     f.doc->SendCommand("(command \"_-INSERT\" \"Orvik_1\" \"S\" 1 \"R\" 0)(princ)\r");
     EXPECT_TRUE(f.app->GetAcadState()->IsQuiescent());
     ASSERT_EQ(f.LiveCount(), 1u);
@@ -113,7 +115,7 @@ TEST(CommandLine, InsertExpressionPlacesTheBlockAtTheOperatorsPoint) {
     ASSERT_TRUE(insert);
     EXPECT_EQ(insert->Name(), "Orvik_1");
     EXPECT_EQ(insert->InsertionPoint(), (Point3{1000, 2000, 0}));
-    EXPECT_EQ(f.op->Prompts().back(), "Specify insertion point or [Basepoint/Scale/X/Y/Z/Rotate]: ");
+    EXPECT_EQ(f.user->Prompts().back(), "Specify insertion point or [Basepoint/Scale/X/Y/Z/Rotate]: ");
     const auto parts = insert->Explode();
     ASSERT_EQ(parts.size(), 1u);
     auto line = host::As<host::ILine>(parts[0]);
@@ -199,10 +201,10 @@ TEST(CommandLine, RandomTextsNeverThrow) {
         f.doc->Blocks()->Add({0, 0, 0}, "Orvik_1")->AddLine({0, 0, 0}, {1, 1, 0});
         for (int k = 0; k < 3; ++k) {
             switch (next(4)) {
-                case 0: f.op->Point(next(20), next(20)); break;
-                case 1: f.op->Crossing(next(20), next(20), next(20), next(20)); break;
-                case 2: f.op->All(); break;
-                default: f.op->Cancel();
+                case 0: f.user->Point(next(20), next(20)); break;
+                case 1: f.user->Crossing(next(20), next(20), next(20), next(20)); break;
+                case 2: f.user->All(); break;
+                default: f.user->Cancel();
             }
         }
         std::string text;

@@ -2,7 +2,9 @@
 // variables are 16-bit and refuse a 32-bit value, layers and blocks are found by name.
 #include <functional>
 
-#include "EngineFixture.h"
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
 
 namespace orvik::cad {
 namespace {
@@ -22,7 +24,7 @@ TEST(ErrorKinds, EachFailureSaysWhy) {
          HostErrorKind::Cancelled},
         {"GetEntity picks nothing",
          [](EngineFixture& f) {
-             f.op->Point(500, 500);
+             f.user->Point(500, 500);
              f.doc->Utility()->GetEntity("");
          },
          HostErrorKind::Cancelled},

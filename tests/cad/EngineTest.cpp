@@ -4,7 +4,9 @@
 #include <numbers>
 #include <set>
 
-#include "EngineFixture.h"
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
 
 namespace orvik::cad {
 namespace {
@@ -73,11 +75,11 @@ TEST(Variables, ExtentsAndViewSizeFollowTheEntities) {
 
 TEST(Variables, LastPointFollowsPointInput) {
     EngineFixture f;
-    f.op->Point(3, 4, 5);
+    f.user->Point(3, 4, 5);
     EXPECT_EQ(f.doc->Utility()->GetPoint(std::nullopt, "点: "), (Point3{3, 4, 5}));
     EXPECT_EQ(f.doc->GetVariable("LASTPOINT"), Variable(Point3{3, 4, 5}));
     EXPECT_THROW(f.doc->Utility()->GetPoint(std::nullopt, "点: "), HostError);
-    EXPECT_EQ(f.op->Prompts().back(), "点: ");
+    EXPECT_EQ(f.user->Prompts().back(), "点: ");
 }
 
 TEST(Layers, NewEntitiesGoOnTheCurrentLayer) {
@@ -216,7 +218,7 @@ TEST(Picks, GetEntityTakesTheNearestWithinTheAperture) {
     auto low = ms->AddLine({0, 0, 0}, {10, 0, 0});
     auto high = ms->AddLine({0, 1, 0}, {10, 1, 0});
     f.engine.SetPickAperture(0.55);
-    f.op->Point(5, 0.6).Point(5, 0.3).Point(5, 0.5).Point(50, 50);
+    f.user->Point(5, 0.6).Point(5, 0.3).Point(5, 0.5).Point(50, 50);
     auto utility = f.doc->Utility();
     auto picked = utility->GetEntity("線を選択: ");
     EXPECT_EQ(picked.entity->ObjectID(), high->ObjectID());
@@ -250,7 +252,7 @@ TEST(BadInput, FailsCleanlyOrIsKept) {
     EXPECT_EQ(set->Count(), 2);  // the zero-length line and the one-vertex polyline
     EXPECT_EQ(host::As<host::ILwPolyline>(set->Item(1))->Coordinates(), (std::vector<double>{7, 7}));
     EXPECT_TRUE(std::isfinite(host::AsReal(f.doc->GetVariable("VIEWSIZE"))));
-    f.op->Point(nan, 0);
+    f.user->Point(nan, 0);
     EXPECT_THROW(f.doc->Utility()->GetEntity(""), HostError);
 }
 

@@ -4,7 +4,9 @@
 #include <numbers>
 #include <set>
 
-#include "EngineFixture.h"
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
 #include "cad/Wildcard.h"
 
 namespace orvik::cad {
@@ -119,7 +121,7 @@ TEST(Selection, AtPointWithinTheApertureOnly) {
 
 TEST(Selection, OnScreenBecomesThePreviousSelection) {
     Scene s;
-    s.op->Crossing(-1, -1, 11, 21).Point(50, 55);
+    s.user->Crossing(-1, -1, 11, 21).Point(50, 55);
     auto first = s.doc->SelectionSets()->Add("ONE");
     first->SelectOnScreen(Filter(0, "LINE,LWPOLYLINE"));
     EXPECT_EQ(s.Names(*first), (std::set<std::string>{"L1", "P"}));
@@ -130,7 +132,7 @@ TEST(Selection, OnScreenBecomesThePreviousSelection) {
     auto pick = s.doc->SelectionSets()->Add("THREE");
     pick->SelectOnScreen({});
     EXPECT_EQ(s.Names(*pick), (std::set<std::string>{"C"}));
-    EXPECT_EQ(s.op->Prompts().size(), 2u);
+    EXPECT_EQ(s.user->Prompts().size(), 2u);
     // The queue is empty now: the user cancels.
     EXPECT_THROW(pick->SelectOnScreen({}), HostError);
 }

@@ -1,7 +1,11 @@
 // The fault sweep over a small command that uses every step of the frame and the host routines.
 #include "tests/support/FaultSweep.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "cad/Engine.h"
 #include "host/SegmentPick.h"
@@ -52,6 +56,62 @@ testing::FaultSweep Sweep(ErrorPolicy errors) {
         EXPECT_EQ(run.engine.GetDrawing().entities.size(), 2u) << "the clean run draws one line";
     };
     return sweep;
+}
+
+// Commands with the faults the sweep exists for: state put back on the normal path only.
+void SnapBackOnlyWhenAllGoesWell(CommandContext& ctx) {
+    RunCommand(ctx, FrameRow{}, [](CommandRun& run) {
+        const Variable saved = run.doc->GetVariable("SNAPMODE");
+        run.doc->SetVariable("SNAPMODE", std::int16_t{0});
+        run.doc->Regen(0);
+        run.doc->SetVariable("SNAPMODE", saved);
+    });
+}
+
+void SelectionSetDeletedOnlyWhenAllGoesWell(CommandContext& ctx) {
+    RunCommand(ctx, FrameRow{}, [](CommandRun& run) {
+        const auto set = run.doc->SelectionSets()->Add("SSTEMP_1");
+        set->Select(kSelectAll, std::nullopt, std::nullopt, SelectionFilter{});
+        set->Count();
+        set->Delete();
+    });
+}
+
+// The failures a sweep reports, caught instead of failing the calling test.
+std::vector<std::string> SweepFailures(void (*command)(CommandContext&)) {
+    testing::FaultSweep sweep = Sweep(ErrorPolicy::Quiet);
+    sweep.command = command;
+    sweep.check = nullptr;
+    ::testing::TestPartResultArray results;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        testing::RunFaultSweep(sweep);
+    }
+    std::vector<std::string> failures;
+    for (int i = 0; i < results.size(); ++i) failures.push_back(results.GetTestPartResult(i).message());
+    return failures;
+}
+
+TEST(FaultSweep, CatchesStateLeftBehindWhenACallFails) {
+    struct Case {
+        const char* name;
+        void (*command)(CommandContext&);
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"SNAPMODE", SnapBackOnlyWhenAllGoesWell, "SNAPMODE not restored"},
+        {"selection set", SelectionSetDeletedOnlyWhenAllGoesWell, "temporary selection set left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> failures = SweepFailures(c.command);
+        ASSERT_FALSE(failures.empty()) << "the sweep missed it";
+        for (const std::string& failure : failures) {
+            EXPECT_NE(failure.find(c.complaint), std::string::npos) << failure;
+            EXPECT_NE(failure.find("fails"), std::string::npos) << "only a faulted run: " << failure;
+        }
+    }
 }
 
 TEST(FaultSweep, QuietCommandRestoresEverythingAndStaysSilent) {

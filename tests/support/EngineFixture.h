@@ -1,8 +1,10 @@
-// A command context on the embedded engine with a scripted user, an in-memory desktop and a
-// recording message sink, plus readers for what the commands drew.
+// The embedded engine as tests use it: a scripted user, the host handles (application and
+// document), a command context on an in-memory desktop with a recording message sink, and
+// readers for what the commands drew.
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,18 +25,30 @@ struct EngineFixture {
     cad::Engine engine;
     std::shared_ptr<cad::ScriptedOperator> user = std::make_shared<cad::ScriptedOperator>();
     std::shared_ptr<host::IHostConnector> connector = engine.Connector();
+    std::shared_ptr<host::IApplication> app = engine.Application();
+    std::shared_ptr<host::IDocument> doc = app->ActiveDocument();
     host::MemoryDesktop desktop;
     host::RecordingMessageSink messages;
     settings::ToolSettings settings;
     host::ModuleState state;
     host::CommandContext ctx{*connector, desktop, messages, settings, state};
 
-    EngineFixture() {
-        engine.SetRunning(true);
-        engine.SetOperator(user);
-    }
+    explicit EngineFixture(cad::Drawing d = cad::Drawing{}) : engine(std::move(d)) { engine.SetOperator(user); }
 
     cad::Drawing& drawing() { return engine.GetDrawing(); }
+
+    // Live entities of model space.
+    std::size_t LiveCount() {
+        std::size_t n = 0;
+        for (const auto& e : drawing().entities) n += e.erased ? 0 : 1;
+        return n;
+    }
+    // True when a message of the engine's command line contains `part`.
+    bool LogHas(const std::string& part) const {
+        for (const auto& line : engine.CommandLineLog())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
 
     void Line(double x1, double y1, double x2, double y2, const std::string& layer = "0") {
         cad::AddLine(drawing(), {x1, y1, 0}, {x2, y2, 0}, layer);
@@ -90,6 +104,13 @@ struct EngineFixture {
 
     host::Variable Var(const std::string& name) { return drawing().header.at(name); }
 };
+
+// The command text of a BOUNDARY pick at (x, y), as the region split sends it.
+inline std::string BoundaryText(double x, double y) {
+    char point[96];
+    std::snprintf(point, sizeof point, "%.4f,%.4f", x, y);
+    return std::string("_-BOUNDARY A O P \r") + point + "\r\r";
+}
 
 inline const cad::TextGeom& TextOf(const cad::Entity* e) { return std::get<cad::TextGeom>(e->geometry); }
 

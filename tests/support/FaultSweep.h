@@ -10,7 +10,7 @@
 //     once (the host routines swallow some failures on purpose, e.g. in LastEntityId).
 // A reporting command must report in at least one run, so that the policy is really wired.
 //
-//   orvik::host::testing::FaultSweep sweep;
+//   testing::FaultSweep sweep;
 //   sweep.makeEngine = [] { return std::make_unique<cad::Engine>(MyDrawing()); };
 //   sweep.prepare = [](SweepRun& run) { run.engine.SetOperator(MyPicks()); };
 //   sweep.command = [](host::CommandContext& ctx) { annot::Button8Click(ctx); };
@@ -34,16 +34,16 @@
 #include "host/RecordingMessageSink.h"
 #include "settings/ToolSettings.h"
 
-namespace orvik::host::testing {
+namespace orvik::testing {
 
 // One run of the sweep: everything the command saw.
 struct SweepRun {
     long k = 0;  // the failing host call; 0 in the clean run
     cad::Engine& engine;
-    MemoryDesktop& desktop;
-    RecordingMessageSink& messages;
+    host::MemoryDesktop& desktop;
+    host::RecordingMessageSink& messages;
     settings::ToolSettings& settings;
-    ModuleState& state;
+    host::ModuleState& state;
 };
 
 struct FaultSweep {
@@ -53,26 +53,26 @@ struct FaultSweep {
     };
     // Before the command: operator answers, settings, message-box answers (same every run).
     std::function<void(SweepRun&)> prepare;
-    std::function<void(CommandContext&)> command;
-    ErrorPolicy errors = ErrorPolicy::Quiet;
+    std::function<void(host::CommandContext&)> command;
+    host::ErrorPolicy errors = host::ErrorPolicy::Quiet;
     // Set before every run and expected unchanged after it.
-    std::vector<std::pair<std::string, Variable>> watched = {{"SNAPMODE", std::int16_t{1}},
-                                                             {"AUNITS", std::int16_t{1}}};
+    std::vector<std::pair<std::string, host::Variable>> watched = {{"SNAPMODE", std::int16_t{1}},
+                                                                   {"AUNITS", std::int16_t{1}}};
     // Further checks of every run (the clean one included).
     std::function<void(SweepRun&)> check;
 };
 
 // Message boxes of the general error handler.
-inline int ErrorReports(const RecordingMessageSink& messages) {
+inline int ErrorReports(const host::RecordingMessageSink& messages) {
     int reports = 0;
-    for (const ShownMessage& m : messages.shown) {
-        reports += m.icon == MessageIcon::Stop && m.caption == kApplicationTitle;
+    for (const host::ShownMessage& m : messages.shown) {
+        reports += m.icon == host::MessageIcon::Stop && m.caption == host::kApplicationTitle;
     }
     return reports;
 }
 
 // Names of the selection sets whose name begins with SSTEMP_ in any letter case.
-inline std::vector<std::string> TempSetsLeft(IDocument& doc) {
+inline std::vector<std::string> TempSetsLeft(host::IDocument& doc) {
     std::vector<std::string> left;
     const auto sets = doc.SelectionSets();
     for (int i = 0; i < sets->Count(); ++i) {
@@ -83,7 +83,7 @@ inline std::vector<std::string> TempSetsLeft(IDocument& doc) {
 }
 
 // The command of one run; no exception may escape it. Also used by sweeps over other hosts.
-inline void RunSweptCommand(const FaultSweep& sweep, CommandContext& ctx) {
+inline void RunSweptCommand(const FaultSweep& sweep, host::CommandContext& ctx) {
     try {
         sweep.command(ctx);
     } catch (const std::exception& e) {
@@ -96,7 +96,7 @@ inline void RunSweptCommand(const FaultSweep& sweep, CommandContext& ctx) {
 // What one run must leave on any host, host call k having failed (0: none): the watched
 // variables as they were set, no temporary selection set, and the reports the frame allows.
 // frameCalls: the host calls of the running check and the attach. Returns the reports.
-inline int CheckRun(const FaultSweep& sweep, IDocument& doc, const RecordingMessageSink& messages,
+inline int CheckRun(const FaultSweep& sweep, host::IDocument& doc, const host::RecordingMessageSink& messages,
                     long k, long frameCalls) {
     for (const auto& [name, value] : sweep.watched) {
         EXPECT_EQ(doc.GetVariable(name), value) << name << " not restored";
@@ -105,7 +105,7 @@ inline int CheckRun(const FaultSweep& sweep, IDocument& doc, const RecordingMess
     const int reports = ErrorReports(messages);
     if (k >= 1 && k <= frameCalls) {
         EXPECT_EQ(reports, 1) << "a failure before the work is always reported";
-    } else if (sweep.errors == ErrorPolicy::Quiet) {
+    } else if (sweep.errors == host::ErrorPolicy::Quiet) {
         EXPECT_EQ(reports, 0) << "a quiet command reported";
     } else {
         EXPECT_LE(reports, 1) << "more than one report";
@@ -118,15 +118,15 @@ namespace detail {
 // Host calls of the running check and the attach, which every command makes first.
 inline long FrameCalls(const FaultSweep& sweep) {
     auto engine = sweep.makeEngine();
-    MemoryDesktop desktop;
-    RecordingMessageSink messages;
+    host::MemoryDesktop desktop;
+    host::RecordingMessageSink messages;
     settings::ToolSettings settings;
-    ModuleState state;
+    host::ModuleState state;
     auto connector = engine->Connector();
-    CommandContext ctx{*connector, desktop, messages, settings, state};
+    host::CommandContext ctx{*connector, desktop, messages, settings, state};
     const long before = engine->CallCount();
-    IsCadRunning(ctx);
-    Attach(ctx);
+    host::IsCadRunning(ctx);
+    host::Attach(ctx);
     return engine->CallCount() - before;
 }
 
@@ -139,17 +139,17 @@ struct RunOutcome {
 inline RunOutcome RunOnce(const FaultSweep& sweep, long k, long frameCalls) {
     SCOPED_TRACE(k == 0 ? std::string("clean run") : "host call " + std::to_string(k) + " fails");
     auto engine = sweep.makeEngine();
-    MemoryDesktop desktop;
-    RecordingMessageSink messages;
+    host::MemoryDesktop desktop;
+    host::RecordingMessageSink messages;
     settings::ToolSettings settings;
-    ModuleState state;
+    host::ModuleState state;
     SweepRun run{k, *engine, desktop, messages, settings, state};
     if (sweep.prepare) sweep.prepare(run);
     auto connector = engine->Connector();
     const auto doc = engine->Application()->ActiveDocument();
     for (const auto& [name, value] : sweep.watched) doc->SetVariable(name, value);
 
-    CommandContext ctx{*connector, desktop, messages, settings, state};
+    host::CommandContext ctx{*connector, desktop, messages, settings, state};
     const long before = engine->CallCount();
     engine->FailAtCall(k);
     RunSweptCommand(sweep, ctx);
@@ -173,10 +173,10 @@ inline long RunFaultSweep(const FaultSweep& sweep) {
         const detail::RunOutcome outcome = detail::RunOnce(sweep, k, frameCalls);
         workFailureReported = workFailureReported || (k > frameCalls && outcome.reports > 0);
     }
-    if (sweep.errors == ErrorPolicy::Reporting) {
+    if (sweep.errors == host::ErrorPolicy::Reporting) {
         EXPECT_TRUE(workFailureReported) << "no failure of the work was ever reported";
     }
     return calls;
 }
 
-}  // namespace orvik::host::testing
+}  // namespace orvik::testing

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cad/Drawing.h"
-#include "tests/annot/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"
 #include "tools/Tools.h"
 
@@ -337,41 +337,41 @@ std::unique_ptr<cad::Engine> EngineWith(void (*draw)(host::IDocument&)) {
 }
 
 TEST(ToolsFaultSweep, WriteLength) {
-    host::testing::FaultSweep sweep;
+    testing::FaultSweep sweep;
     sweep.makeEngine = [] {
         return EngineWith([](host::IDocument& d) {
             d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0});
         });
     };
-    sweep.prepare = [](host::testing::SweepRun& run) {
+    sweep.prepare = [](testing::SweepRun& run) {
         auto user = std::make_shared<cad::ScriptedOperator>();
         user->Point(6000, 0);
         run.engine.SetOperator(user);
     };
     sweep.command = [](host::CommandContext& ctx) { Button11Click(ctx); };
-    host::testing::RunFaultSweep(sweep);
+    testing::RunFaultSweep(sweep);
 }
 
 TEST(ToolsFaultSweep, RotateText) {
-    host::testing::FaultSweep sweep;
+    testing::FaultSweep sweep;
     sweep.makeEngine = [] {
         return EngineWith([](host::IDocument& d) {
             d.ModelSpace()->AddText("12.35", {0, 0, 0}, 300);
         });
     };
-    sweep.prepare = [](host::testing::SweepRun& run) {
+    sweep.prepare = [](testing::SweepRun& run) {
         auto user = std::make_shared<cad::ScriptedOperator>();
         user->Point(100, 100);
         run.engine.SetOperator(user);
     };
     sweep.command = [](host::CommandContext& ctx) { Button2Click(ctx); };
-    host::testing::RunFaultSweep(sweep);
+    testing::RunFaultSweep(sweep);
 }
 
 TEST(ToolsFaultSweep, MoveNumber) {
     for (const bool arrow : {true, false}) {
         SCOPED_TRACE(arrow ? "leader" : "line");
-        host::testing::FaultSweep sweep;
+        testing::FaultSweep sweep;
         sweep.makeEngine = [] {
             return EngineWith([](host::IDocument& d) {
                 d.ModelSpace()->AddText("1", {1000, 1000, 0}, 400);
@@ -379,7 +379,7 @@ TEST(ToolsFaultSweep, MoveNumber) {
                 d.SetVariable("DIMSCALE", 100.0);
             });
         };
-        sweep.prepare = [arrow](host::testing::SweepRun& run) {
+        sweep.prepare = [arrow](testing::SweepRun& run) {
             auto user = std::make_shared<cad::ScriptedOperator>();
             user->Window(400, 400, 1600, 1600).Point(4000, 1000);
             run.engine.SetOperator(user);
@@ -388,7 +388,7 @@ TEST(ToolsFaultSweep, MoveNumber) {
         sweep.command = [](host::CommandContext& ctx) { Button5Click(ctx); };
         sweep.watched.push_back({"DIMASZ", 2.5});
         sweep.watched.push_back({"DIMLDRBLK", std::string("_DOT")});
-        host::testing::RunFaultSweep(sweep);
+        testing::RunFaultSweep(sweep);
     }
 }
 

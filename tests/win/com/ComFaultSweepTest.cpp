@@ -23,7 +23,7 @@
 namespace orvik::testing {
 namespace {
 
-using host::testing::FaultSweep;
+using testing::FaultSweep;
 
 struct ComSweep {
     FaultSweep sweep;  // command, error policy and watched variables
@@ -84,11 +84,11 @@ private:
         const long before = server_.HostCalls();
         server_.FailAtCall(k);
         const auto start = std::chrono::steady_clock::now();
-        host::testing::RunSweptCommand(s_.sweep, ctx);
+        testing::RunSweptCommand(s_.sweep, ctx);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
         server_.FailAtCall(0);
         const long calls = server_.HostCalls() - before;
-        host::testing::CheckRun(s_.sweep, *doc, messages, k, frameCalls);
+        testing::CheckRun(s_.sweep, *doc, messages, k, frameCalls);
         return calls;
     }
 
