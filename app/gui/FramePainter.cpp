@@ -32,29 +32,28 @@ void FramePainter::Paint(QPainter& painter, const ViewIndex& index, const QTrans
 
     const double scale = std::sqrt(std::abs(view.determinant()));  // pixels per drawing unit
     const picture::Scene& scene = index.Scene();
-    for (auto& [rgb, batch] : batches_) batch.Clear();
+    batches_.resize(index.Pens().size());
+    for (Batch& batch : batches_) batch.Clear();
     for (int i : paths_) {
-        const picture::ScenePath& p = scene.paths[i];
-        Batch& batch = batches_[p.color.rgba()];
+        Batch& batch = batches_[index.PenOf(i)];
         const QRectF box = index.PathBox(i);
         if (box.width() * scale < kDotPixels && box.height() * scale < kDotPixels) {
             batch.points.push_back(box.center());
-        } else if (index.Straight(i) && !p.filled) {
-            for (const QPolygonF& polygon : index.Outline(i)) {
-                for (qsizetype k = 1; k < polygon.size(); ++k) batch.lines.emplace_back(polygon[k - 1], polygon[k]);
-            }
+        } else if (index.Straight(i)) {
+            const std::span<const QLineF> lines = index.Lines(i);
+            batch.lines.insert(batch.lines.end(), lines.begin(), lines.end());
         } else {
             batch.curved.push_back(i);
         }
     }
 
     painter.save();
+    // Many outlines: plain lines, which the raster engine draws several times faster.
     painter.setRenderHint(QPainter::Antialiasing, paths_.size() <= kAntialiasLimit);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setWorldTransform(view, true);
-    for (const auto& [rgb, batch] : batches_) {
-        const QColor color = QColor::fromRgba(rgb);
-        painter.setPen(CosmeticPen(color, 1.0));
+    for (std::size_t pen = 0; pen < batches_.size(); ++pen) {
+        const Batch& batch = batches_[pen];
+        painter.setPen(CosmeticPen(index.Pens()[pen], 1.0));
         painter.setBrush(Qt::NoBrush);
         if (!batch.lines.empty()) painter.drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
         if (!batch.points.empty()) painter.drawPoints(batch.points.data(), static_cast<int>(batch.points.size()));
@@ -71,10 +70,9 @@ void FramePainter::Paint(QPainter& painter, const ViewIndex& index, const QTrans
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(picture::ReferenceFont());
     for (int j : texts_) {
+        if (index.TextHeight(j) * scale < kMinTextPixels) continue;
         const picture::SceneText& t = scene.texts[j];
-        const QTransform toDevice = t.toDrawing * view;
-        if (toDevice.mapRect(t.box).height() < kMinTextPixels) continue;
-        painter.setWorldTransform(toDevice * base);
+        painter.setWorldTransform(t.toDrawing * view * base);
         painter.setPen(t.color);
         painter.drawText(QPointF(0, 0), t.text);
     }

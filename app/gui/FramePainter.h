@@ -7,7 +7,6 @@
 #include <QLineF>
 #include <QPainter>
 #include <QTransform>
-#include <unordered_map>
 #include <vector>
 
 #include "app/gui/ViewIndex.h"
@@ -27,15 +26,19 @@ public:
 
 private:
     struct Batch {
-        std::vector<QLineF> lines;      // straight outlines
-        std::vector<int> curved;        // paths drawn as paths
-        std::vector<QPointF> points;    // outlines under a pixel
-        void Clear() { lines.clear(); curved.clear(); points.clear(); }
+        std::vector<QLineF> lines;    // straight outlines
+        std::vector<int> curved;      // paths drawn as paths
+        std::vector<QPointF> points;  // outlines under a pixel
+        void Clear() {
+            lines.clear();
+            curved.clear();
+            points.clear();
+        }
     };
 
     std::vector<int> paths_;
     std::vector<int> texts_;
-    std::unordered_map<QRgb, Batch> batches_;  // kept between frames for their capacity
+    std::vector<Batch> batches_;  // one per pen of the index, kept for their capacity
 };
 
 }  // namespace orvik::app::gui

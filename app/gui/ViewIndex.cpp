@@ -44,20 +44,35 @@ ViewIndex::ViewIndex(picture::Scene scene) : scene_(std::move(scene)) {
     boxes_.reserve(paths);
     std::vector<std::pair<cad::Box, std::int64_t>> items;
     items.reserve(paths + scene_.texts.size());
+    lineStart_.reserve(paths + 1);
+    penOf_.reserve(paths);
     for (std::size_t i = 0; i < paths; ++i) {
-        const QPainterPath& path = scene_.paths[i].path;
+        const picture::ScenePath& scenePath = scene_.paths[i];
+        const QPainterPath& path = scenePath.path;
         const QList<QPolygonF> polygons = path.toSubpathPolygons();
         outlines_.emplace_back(polygons.begin(), polygons.end());
-        straight_.push_back(HasCurves(path) ? 0 : 1);
+        const bool straight = !HasCurves(path) && !scenePath.filled;
+        straight_.push_back(straight ? 1 : 0);
+        lineStart_.push_back(lines_.size());
+        if (straight) {
+            for (const QPolygonF& polygon : polygons) {
+                for (qsizetype k = 1; k < polygon.size(); ++k) lines_.emplace_back(polygon[k - 1], polygon[k]);
+            }
+        }
+        auto pen = std::find(pens_.begin(), pens_.end(), scenePath.color);
+        if (pen == pens_.end()) pen = pens_.insert(pens_.end(), scenePath.color);
+        penOf_.push_back(static_cast<int>(pen - pens_.begin()));
         // Widened a little so that a horizontal or vertical line still has a box.
         const QRectF box = path.boundingRect().adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
         boxes_.push_back(box);
         items.emplace_back(ToBox(box), static_cast<std::int64_t>(i));
         extents_ |= box;
     }
+    lineStart_.push_back(lines_.size());
     for (std::size_t j = 0; j < scene_.texts.size(); ++j) {
         const picture::SceneText& t = scene_.texts[j];
         const QRectF box = t.toDrawing.mapRect(t.box);
+        textHeights_.push_back(std::min(box.height(), box.width()));
         items.emplace_back(ToBox(box), static_cast<std::int64_t>(paths + j));
         extents_ |= box;
     }

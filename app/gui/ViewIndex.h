@@ -5,7 +5,10 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QColor>
+#include <QLineF>
 #include <QRectF>
+#include <span>
 #include <vector>
 
 #include "app/picture/DrawingScene.h"
@@ -33,9 +36,18 @@ public:
 
     // The flattened outline of a path (one polygon per subpath).
     const std::vector<QPolygonF>& Outline(int path) const { return outlines_[path]; }
-    // True when the path has no curves, so that its outline is exact.
+    // True when the path is an unfilled one without curves: its outline is exact.
     bool Straight(int path) const { return straight_[path] != 0; }
     QRectF PathBox(int path) const { return boxes_[path]; }
+    // The straight outline of a path as segments (empty for curved ones).
+    std::span<const QLineF> Lines(int path) const {
+        return {lines_.data() + lineStart_[path], lines_.data() + lineStart_[path + 1]};
+    }
+    // Pens: the distinct colours of the paths, and each path's place among them.
+    const std::vector<QColor>& Pens() const { return pens_; }
+    int PenOf(int path) const { return penOf_[path]; }
+    // Height of a text's box in drawing units (how large it shows at a zoom).
+    double TextHeight(int text) const { return textHeights_[text]; }
 
     // The snap point within `aperture` (drawing units) of p: the nearest vertex of an outline
     // (end point) when there is one, else the nearest point on an outline.
@@ -50,6 +62,11 @@ private:
     std::vector<std::vector<QPolygonF>> outlines_;
     std::vector<char> straight_;
     std::vector<QRectF> boxes_;
+    std::vector<QLineF> lines_;
+    std::vector<std::size_t> lineStart_;  // per path, plus the end
+    std::vector<QColor> pens_;
+    std::vector<int> penOf_;
+    std::vector<double> textHeights_;
     cad::SpatialIndex index_;  // ids: paths 0…n-1, then texts n…
     QRectF extents_;
 };

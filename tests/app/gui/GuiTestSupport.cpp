@@ -1,6 +1,8 @@
 #include "GuiTestSupport.h"
 
 #include <QApplication>
+#include <gtest/gtest.h>
+#include <memory>
 #include <QStyleFactory>
 #include <QTest>
 #include <clocale>
@@ -12,6 +14,21 @@
 
 namespace orvik::app::gui::testing {
 
+namespace {
+
+std::unique_ptr<QApplication> application;
+
+// Ends the application after the last test, before the program's static objects go.
+class ApplicationEnd : public ::testing::Environment {
+public:
+    void TearDown() override { application.reset(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const applicationEnd =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
+
+}  // namespace
+
 void EnsureApplication() {
     if (QApplication::instance() != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,7 +36,7 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "gui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    application = std::make_unique<QApplication>(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
 }
