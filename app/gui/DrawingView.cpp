@@ -78,8 +78,14 @@ void DrawingView::BeginPick(cad::PickRequest request) {
     dragStart_.reset();
     setCursor(Qt::CrossCursor);
     setFocus(Qt::OtherFocusReason);
+    cursor_ = ToDrawing(QRectF(rect()).center());
     const QPoint under = mapFromGlobal(QCursor::pos());
     if (rect().contains(under)) Hover(under);
+    update();
+}
+
+void DrawingView::SetPreview(picture::Scene scene) {
+    preview_ = std::move(scene);
     update();
 }
 
@@ -96,6 +102,7 @@ cad::OperatorAnswer DrawingView::TakeAnswer() {
 void DrawingView::Finish(cad::OperatorAnswer answer) {
     answer_ = answer;
     picking_.reset();
+    preview_.reset();
     dragStart_.reset();
     snap_ = {};
     hoverPath_ = -1;
@@ -106,7 +113,10 @@ void DrawingView::Finish(cad::OperatorAnswer answer) {
 
 void DrawingView::Hover(QPoint pixel) {
     const QPointF at = ToDrawing(pixel);
-    if (picking_ == cad::PickRequest::kPoint) snap_ = index_.Snap(at, Aperture());
+    if (picking_ == cad::PickRequest::kPoint) {
+        snap_ = index_.Snap(at, Aperture());
+        cursor_ = snap_.kind == SnapHit::kNone ? at : snap_.point;
+    }
     if (picking_ == cad::PickRequest::kEntity || picking_ == cad::PickRequest::kSelection) {
         hoverPath_ = dragStart_ ? -1 : index_.PathAt(at, Aperture());
     }
@@ -212,6 +222,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
     const QTransform view = ViewTransform();
     painter_.Paint(p, index_, view, QRectF(rect()));
     if (hoverPath_ >= 0) painter_.PaintHighlight(p, index_, view, {hoverPath_});
+    if (preview_ && picking_ == cad::PickRequest::kPoint) {
+        QTransform at;
+        at.translate(cursor_.x(), cursor_.y());
+        picture::PaintScene(p, *preview_, at * view, 1.0);
+    }
     if (dragStart_) {
         const bool window = dragNow_.x() >= dragStart_->x();
         QPen pen(window ? QColor(0, 90, 220) : QColor(0, 150, 60), 1, window ? Qt::SolidLine : Qt::DashLine);

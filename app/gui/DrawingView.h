@@ -40,6 +40,9 @@ public:
     bool Picking() const { return picking_.has_value(); }
     std::optional<cad::PickRequest> PickMode() const { return picking_; }
     void CancelPick();  // answers cancel
+    // A scene around the origin that follows the cursor during the next point pick.
+    void SetPreview(picture::Scene scene);
+    bool HasPreview() const { return preview_.has_value(); }
     cad::OperatorAnswer TakeAnswer();
 
 signals:
@@ -71,6 +74,8 @@ private:
     std::optional<cad::PickRequest> picking_;
     cad::OperatorAnswer answer_;
     SnapHit snap_;
+    QPointF cursor_;  // drawing point under the cursor, snapped
+    std::optional<picture::Scene> preview_;
     int hoverPath_ = -1;
     std::optional<QPoint> dragStart_;
     QPoint dragNow_;

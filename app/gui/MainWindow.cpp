@@ -15,6 +15,7 @@
 
 #include "app/ButtonCommands.h"
 #include "app/SettingsFile.h"
+#include "app/gui/InsertPreview.h"
 #include "app/gui/QtMessageSink.h"
 #include "app/picture/DrawingScene.h"
 #include "cad/dxf/DxfFile.h"
@@ -63,11 +64,14 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
 
     operator_ = std::make_shared<PickOperator>(
         *view_, [this](const std::string& prompt) { prompt_->setText(QString::fromStdString(prompt)); },
-        [this] {
+        [this](cad::PickRequest request, const std::string& prompt) {
             // The user sees the drawing as the command has left it so far, and picks with the
-            // view's aperture.
+            // view's aperture; a block being inserted follows the mouse.
             ShowDrawing(false);
             engine_->SetPickAperture(view_->Aperture());
+            if (request == cad::PickRequest::kPoint && AsksInsertionPoint(prompt)) {
+                if (auto block = NewestBlockScene(engine_->GetDrawing())) view_->SetPreview(std::move(*block));
+            }
         });
     BuildMenus();
     UseDrawing(cad::Drawing());

@@ -16,14 +16,14 @@ public:
     // showPrompt gets each prompt, and "" when the pick has ended; beforePick runs before the
     // view waits (the owner sets the engine's pick aperture from the zoom there).
     PickOperator(DrawingView& view, std::function<void(const std::string&)> showPrompt,
-                 std::function<void()> beforePick);
+                 std::function<void(cad::PickRequest, const std::string&)> beforePick);
 
     cad::OperatorAnswer Answer(cad::PickRequest request, const std::string& prompt) override;
 
 private:
     DrawingView& view_;
     std::function<void(const std::string&)> showPrompt_;
-    std::function<void()> beforePick_;
+    std::function<void(cad::PickRequest, const std::string&)> beforePick_;
 };
 
 }  // namespace orvik::app::gui

@@ -1,6 +1,7 @@
 // Pictures of orvik-gui for the documentation: the view of the example lot after 自動 and 作成
-// with the tool window over it, and the tool window's four tabs. Written into the folder named
-// by ORVIK_SCREENSHOT_DIR (docs/ when refreshed by hand), else into a temporary folder.
+// with the tool window over it, the area table following the mouse, and the tool window's
+// tabs. Written into the folder named by ORVIK_SCREENSHOT_DIR (docs/ when refreshed by hand),
+// else into a temporary folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -43,8 +44,17 @@ TEST(Screenshots, ViewAfterAutoAndTableAndTheToolWindowsTabs) {
     PickScript script(w.View());
     script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
     QTest::mouseClick(w.Tools().Control(ControlId::Button10), Qt::LeftButton);
-    script.Then([](DrawingView& v) { ClickAt(v, 24000, 30000); });
+    // The table follows the mouse until the click: pictured on its way.
+    QImage inserting;
+    script.Then([&](DrawingView& v) {
+        v.SetView({9000, 13000}, 55);
+        QTest::mouseMove(&v, PixelOf(v, 20000, 26000));
+        inserting = w.grab().toImage();
+        ClickAt(v, 24000, 30000);
+    });
     QTest::mouseClick(w.Tools().Control(ControlId::Button3), Qt::LeftButton);
+    ASSERT_TRUE(ShowsSomething(inserting));
+    ASSERT_TRUE(inserting.save(QString::fromStdString((dir / "gui-insert.png").string())));
     ASSERT_EQ(script.Remaining(), 0u);
     w.View().ZoomExtents();
     QApplication::processEvents();

@@ -63,8 +63,10 @@ TEST_F(GuiSession, AutoAndTableByMouseSaveWhatTheCommandLineMakes) {
 
     PickScript script(W().View());
     std::vector<QString> prompts;
+    std::vector<bool> previews;  // a block following the mouse at each pick
     script.Then([&](DrawingView& v) {
         prompts.push_back(W().Prompt());
+        previews.push_back(v.HasPreview());
         ClickAt(v, 9000, 8000);
     });
     PressButton(W(), ControlId::Button10);  // 自動
@@ -73,13 +75,16 @@ TEST_F(GuiSession, AutoAndTableByMouseSaveWhatTheCommandLineMakes) {
     EXPECT_TRUE(W().windowTitle().startsWith("lot.dxf"));
     script.Then([&](DrawingView& v) {
         prompts.push_back(W().Prompt());
+        previews.push_back(v.HasPreview());
         ClickAt(v, 24000, 30000);
     });
     PressButton(W(), ControlId::Button3);  // 作成
     EXPECT_EQ(script.Remaining(), 0u);
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_FALSE(prompts[0].isEmpty());
-    EXPECT_FALSE(prompts[1].isEmpty());
+    EXPECT_TRUE(prompts[1].startsWith("Specify insertion point"));
+    EXPECT_EQ(previews, (std::vector<bool>{false, true}));  // the table follows the mouse
+    EXPECT_FALSE(W().View().HasPreview());
     EXPECT_TRUE(W().Prompt().isEmpty());  // the prompt line clears after the command
     EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
 
