@@ -1,15 +1,14 @@
 #include "GuiTestSupport.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
-#include <memory>
-#include <QStyleFactory>
-#include <QTest>
-#include <clocale>
-#include <cmath>
 #include <unistd.h>
 
-#include "app/picture/FontSetup.h"
+#include <QApplication>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "app/gui/ApplicationSetup.h"
 #include "cad/dxf/DxfFile.h"
 
 namespace orvik::app::gui::testing {
@@ -32,13 +31,12 @@ public:
 void EnsureApplication() {
     if (QApplication::instance() != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    picture::InstallFontSubstitutions();
+    BeforeApplication();
     static int argc = 1;
     static char name[] = "gui_tests";
     static char* argv[] = {name, nullptr};
     application = std::make_unique<QApplication>(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    AfterApplication();
 }
 
 std::filesystem::path SourceDir() {

@@ -12,12 +12,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <clocale>
 #include <fstream>
 #include <sstream>
 
 #include "GuiTestSupport.h"
+#include "app/gui/ApplicationSetup.h"
 #include "app/gui/SettingsLocation.h"
 #include "host/RecordingMessageSink.h"
+#include "tests/support/CommaLocale.h"
 
 namespace orvik::app::gui::testing {
 namespace {
@@ -128,6 +131,17 @@ TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
     EXPECT_NE(ini.find("Syakudo=1"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Top=40"), std::string::npos) << ini;
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// Qt takes the user's locale when the application starts; orvik-gui puts numbers back to the C
+// form, which the settings texts and the engine's command texts use.
+TEST(ApplicationSetup, NumbersKeepTheirPointUnderACommaLocale) {
+    EnsureApplication();
+    testsupport::CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no comma-decimal locale on this system";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    AfterApplication();
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
 TEST(SettingsLocation, BesideTheProgramWhenItsFolderIsWritableElseTheConfigFolder) {
