@@ -60,34 +60,40 @@ TEST(ControlTable, EveryKeyNamesAControlThatCanHoldIt) {
     }
 }
 
-TEST(ToolModel, DesignState) {
+// What the user sees at start is what the commands will read, and what cannot run cannot be
+// pressed.
+TEST(ToolModel, AtStartEveryControlShowsWhatTheCommandsWillRead) {
     ToolModel model;
     model.FinishStart();
-    EXPECT_EQ(model.Text(C::TabSheet1), " Orvik ");
-    EXPECT_EQ(model.ActiveTab(), 0);
-    EXPECT_EQ(model.Text(C::Edit8), "1000");
-    EXPECT_EQ(model.Text(C::Edit17), "1000");
-    EXPECT_EQ(model.Text(C::Edit16), "1");
-    EXPECT_EQ(model.Text(C::Edit7), "2");
-    EXPECT_EQ(model.Text(C::Edit18), "4");
-    EXPECT_EQ(model.Text(C::Edit4), "2");
-    EXPECT_EQ(model.Text(C::Edit23), "3");
-    EXPECT_EQ(model.Placement().left, 589);
-    EXPECT_EQ(model.Placement().top, 336);
-    EXPECT_TRUE(model.Checked(C::RadioButton2));
-    EXPECT_FALSE(model.Checked(C::RadioButton1));
-    EXPECT_EQ(model.ItemIndex(C::RadioGroup1), 0);
-    EXPECT_TRUE(model.Enabled(C::Edit11));
-    EXPECT_TRUE(model.Enabled(C::Label10));
-    EXPECT_FALSE(model.Enabled(C::Edit20));
-    EXPECT_FALSE(model.Enabled(C::Label19));
-    EXPECT_TRUE(model.Enabled(C::Edit14));
-    EXPECT_FALSE(model.Enabled(C::Button9));
-    EXPECT_FALSE(model.Enabled(C::Button7));
-    EXPECT_FALSE(model.Enabled(C::CheckBox4));
-    EXPECT_FALSE(model.Visible(C::Button14));
-    EXPECT_FALSE(model.Visible(C::SpeedButton1));
-    EXPECT_EQ(model.Text(C::Button10), "自動");
+    const settings::ToolSettings& s = model.Settings();
+    for (const ControlSpec& spec : kControls) {
+        if (spec.text) {
+            EXPECT_EQ(model.Text(spec.id), s.*spec.text) << spec.Name();
+        }
+        if (spec.flag) {
+            EXPECT_EQ(model.Checked(spec.id), s.*spec.flag) << spec.Name();
+        }
+        if (spec.kind == ControlKind::RadioButton) {
+            EXPECT_EQ(model.Checked(spec.id), s.*spec.number == spec.value) << spec.Name();
+        }
+        if (spec.kind == ControlKind::Spinner) {
+            EXPECT_EQ(model.Position(spec.id), s.*spec.number) << spec.Name();
+            EXPECT_EQ(model.Text(spec.buddy), std::to_string(s.*spec.number)) << spec.Name();
+        }
+    }
+    EXPECT_EQ(model.ItemIndex(C::RadioGroup1), s.method);
+    EXPECT_EQ(model.Text(C::Edit8), "1" + std::string(static_cast<std::size_t>(s.scaleExponent), '0'))
+        << "the scale divisor is 10 to the spinner's power";
+    // Only the table widths of the chosen method can be edited.
+    EXPECT_EQ(model.Enabled(C::Edit11), s.method == 0);
+    EXPECT_EQ(model.Enabled(C::Edit20), s.method == 1);
+    // Commands that cannot run from a fresh window cannot be pressed.
+    for (C id : {C::Button7, C::Button9}) {
+        EXPECT_FALSE(model.Enabled(id)) << Spec(id).Name();
+    }
+    for (C id : {C::Button14, C::SpeedButton1}) {
+        EXPECT_FALSE(model.Visible(id)) << Spec(id).Name();
+    }
 }
 
 TEST(ToolModel, MethodSwitchCaptionAndWidthFields) {

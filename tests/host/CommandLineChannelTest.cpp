@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "tests/host/DesktopFixture.h"
@@ -145,16 +146,20 @@ TEST(TypeToCommandLine, SendsOneWmCharPerUtf16Unit) {
     EXPECT_EQ(t.desktop.chars[0].window, ij.commandLineEdit);
 }
 
-TEST(ReadCommandHistory, TypesCopyhistWaitsReadsAndEmptiesTheClipboard) {
+TEST(ReadCommandHistory, TypesCopyhistGivesIjcadTimeReadsAndEmptiesTheClipboard) {
     DesktopContext t;
     AddIjcad(t.desktop);
     t.desktop.clipboard = "stale";
-    t.desktop.OnTyped("COPYHIST\r", [&] { t.desktop.clipboard = "コマンド: LINE\r\nok\r\n"; });
+    // IJCAD runs COPYHIST only once the tool stops talking to it: at the tool's next pause.
+    bool typed = false;
+    t.desktop.OnTyped("COPYHIST\r", [&] { typed = true; });
+    t.desktop.onSleep = [&](int) {
+        if (typed) t.desktop.clipboard = "コマンド: LINE\r\nok\r\n";
+    };
     std::vector<std::string> lines;
     EXPECT_EQ(ReadCommandHistory(t.desktop, t.state, lines), 3);
     EXPECT_EQ(lines, (std::vector<std::string>{"コマンド: LINE\r", "ok\r", ""}));
     EXPECT_EQ(t.desktop.clipboard, "");
-    EXPECT_EQ(t.desktop.sleeps, std::vector<int>{50});
 }
 
 TEST(ReadCommandHistory, WithoutIjcadStillParsesAndEmptiesTheClipboard) {
@@ -226,7 +231,8 @@ TEST(ActivateIjcadWindow, RestoresAMinimisedWindowBeforeBringingItToTheFront) {
         EXPECT_TRUE(ActivateIjcadWindow(t.desktop, t.state));
         EXPECT_EQ(t.desktop.foreground, ij.main);
         EXPECT_FALSE(t.desktop.IsIconic(ij.main));
-        EXPECT_EQ(t.desktop.sleeps, iconic ? std::vector<int>{100} : std::vector<int>{});
+        // A window being restored is given time before it is brought forward; an open one not.
+        EXPECT_EQ(t.desktop.sleeps.empty(), !iconic);
     }
     DesktopContext none;
     EXPECT_FALSE(ActivateIjcadWindow(none.desktop, none.state));
@@ -284,8 +290,10 @@ public:
     }
     std::vector<std::string> ReadLines(const std::string& path) override {
         read.push_back(path);
+        if (onRead) onRead();
         return {"0", "SECTION"};
     }
+    std::function<void()> onRead;
 };
 
 constexpr char kExport[] = "/opt/orvik/Orvik.dxf";
@@ -309,17 +317,24 @@ TEST(Renumber, StopsWhenTheSelectionIsEmpty) {
     EXPECT_EQ(t.desktop.TypedText(), std::string(kSelectAll) + "COPYHIST\r");
 }
 
-TEST(Renumber, ExportsWaitsForTheFileAndReadsIt) {
+TEST(Renumber, ExportsWaitsForTheFileAndReadsItOnlyOnceIjcadHadTimeToFinishIt) {
     DesktopContext t;
     AddIjcad(t.desktop);
     MemoryFiles files;
     t.desktop.OnTyped("COPYHIST\r", [&] { t.desktop.clipboard = kSelectHistory; });
-    t.desktop.OnTyped("V 2000 16\r", [&] { files.files.insert(kExport); });
+    // IJCAD makes the file at the tool's first pause after the export command and is still
+    // writing it until the pause after that.
+    int pausesSinceExport = -1;
+    t.desktop.OnTyped("V 2000 16\r", [&] { pausesSinceExport = 0; });
+    t.desktop.onSleep = [&](int) {
+        if (pausesSinceExport < 0) return;
+        if (++pausesSinceExport == 1) files.files.insert(kExport);
+    };
+    files.onRead = [&] { EXPECT_GE(pausesSinceExport, 2) << "read while IJCAD was still writing"; };
     Button14Click(t.ctx, files);
     EXPECT_EQ(t.desktop.TypedText(), std::string(kSelectAll) + "COPYHIST\r" + "_FILEDIA 0 " +
                                          "_DXFOUT " + kExport + "\rO P \rV 2000 16\r" +
                                          "_FILEDIA 1 " + "_FILEDIA 1 ");
-    EXPECT_EQ(t.desktop.sleeps, (std::vector<int>{50, 10, 100}));
     EXPECT_EQ(files.read, std::vector<std::string>{kExport});
 }
 
@@ -329,8 +344,9 @@ TEST(Renumber, GivesUpAfter101TurnsWithoutTheFile) {
     MemoryFiles files;
     t.desktop.OnTyped("COPYHIST\r", [&] { t.desktop.clipboard = kSelectHistory; });
     Button14Click(t.ctx, files);
-    EXPECT_EQ(t.desktop.processMessagesCalls, 101);
-    EXPECT_EQ(t.desktop.clockMs, 50 + 101 * 10);
+    EXPECT_EQ(t.desktop.processMessagesCalls, 101);  // the window stays responsive every turn
+    EXPECT_GE(t.desktop.clockMs, 1000) << "IJCAD gets about a second to write the file";
+    EXPECT_LE(t.desktop.clockMs, 5000) << "and no more";
     EXPECT_TRUE(files.read.empty());
     EXPECT_TRUE(t.desktop.TypedText().ends_with("V 2000 16\r_FILEDIA 1 _FILEDIA 1 "));
     EXPECT_TRUE(t.messages.shown.empty());

@@ -1,10 +1,11 @@
-// 番号移動 and 文字回転 pieces without a host: leader end points, command texts, the values of
-// the dimension variables, the rotate angle.
+// 番号移動 and 文字回転 pieces: leader end points, the command texts (read by the engine's
+// command line), the values of the dimension variables, the rotate angle.
 #include <gtest/gtest.h>
 
 #include <numbers>
 #include <string>
 
+#include "tests/support/EngineFixture.h"
 #include "tools/MoveNumber.h"
 #include "tools/RotateText.h"
 
@@ -38,10 +39,26 @@ TEST(LeaderEnd, DiagonalMoveStaysOnTheRim) {
     EXPECT_EQ(e.z, 7);  // z of the new centre
 }
 
-TEST(MoveNumberCommands, TextsTypedIntoTheHost) {
-    EXPECT_EQ(MoveCommandText({1234.5678, -2.5, 0}), "MOVE\rPRE\r\r1234.568,-2.500,0.000\r");
-    EXPECT_EQ(LeaderCommandText({1, 2, 3}, {1500.25, -0.125, 9}),
-              "_LEADER 1.0000,2.0000 1500.2500,-0.1250\r\r\rN ");
+// The texts typed into the host's command line do what the command means: the picked number
+// lands where the user clicked, the leader runs between the points given.
+TEST(MoveNumberCommands, TypedTextsMoveTheNumberAndDrawTheLeaderWhereMeant) {
+    testing::EngineFixture f;
+    const host::Point3 centre{1234.5678, -2.5, 0};
+    const auto circle = f.doc->ModelSpace()->AddCircle(centre, 500);
+    f.user->Crossing(700, -600, 1800, 600).Point(4000.25, 300.125);
+    f.doc->SelectionSets()->Add("PICK")->SelectOnScreen({});  // the host's previous selection
+    f.doc->SendCommand(MoveCommandText(centre));
+    EXPECT_NEAR(circle->Center().x, 4000.25, 5e-4);
+    EXPECT_NEAR(circle->Center().y, 300.125, 5e-4);
+
+    f.doc->SendCommand(LeaderCommandText({1, 2, 3}, {1500.25, -0.125, 9}));
+    const auto* leader = std::get_if<cad::LeaderGeom>(&f.drawing().entities.back().geometry);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader->vertices.size(), 2u);
+    EXPECT_NEAR(leader->vertices[0].x, 1, 5e-5);
+    EXPECT_NEAR(leader->vertices[0].y, 2, 5e-5);
+    EXPECT_NEAR(leader->vertices[1].x, 1500.25, 5e-5);
+    EXPECT_NEAR(leader->vertices[1].y, -0.125, 5e-5);
 }
 
 TEST(MoveNumberCommands, ArrowSizeUnderDimScale) {
