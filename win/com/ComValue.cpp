@@ -251,11 +251,6 @@ Bstr& Bstr::operator=(Bstr&& other) noexcept {
 
 Bstr::~Bstr() { SysFreeString(b_); }
 
-BSTR* Bstr::Out() {
-    SysFreeString(std::exchange(b_, nullptr));
-    return &b_;
-}
-
 std::string Bstr::Utf8() const { return win::Utf8(b_); }
 
 // --- SafeArray ----------------------------------------------------------------------------
@@ -422,15 +417,6 @@ Variant MakeI4Array(const std::vector<std::int32_t>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         LONG l = values[i];
         a.Put(static_cast<long>(i), &l);
-    }
-    return MakeArray(std::move(a));
-}
-
-Variant MakeDispatchArray(const std::vector<IDispatch*>& objects) {
-    SafeArray a(VT_VARIANT, objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        Variant element = MakeDispatch(objects[i]);
-        a.Put(static_cast<long>(i), element.get());
     }
     return MakeArray(std::move(a));
 }

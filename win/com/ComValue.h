@@ -37,7 +37,6 @@ public:
 
     BSTR get() const { return b_; }
     BSTR Detach() { return std::exchange(b_, nullptr); }
-    BSTR* Out();  // frees what is held first
     std::string Utf8() const;
 
 private:
@@ -101,7 +100,6 @@ Variant MakePoint(const host::Point3& p);  // VT_ARRAY|VT_R8 of 3
 Variant MakeDoubles(const std::vector<double>& values);  // flat VT_ARRAY|VT_R8
 Variant MakeI2Array(const std::vector<std::int16_t>& values);
 Variant MakeI4Array(const std::vector<std::int32_t>& values);
-Variant MakeDispatchArray(const std::vector<IDispatch*>& objects);  // VT_ARRAY|VT_VARIANT
 
 // Reading VARIANTs (a VT_BYREF VARIANT is read through).
 bool IsMissing(const VARIANT& v);  // absent optional argument (or VT_EMPTY)

@@ -65,7 +65,7 @@ WORD FlagsOf(CallKind kind) {
 
 DISPID Dispatcher::Resolve(IDispatch* object, const std::string& type, const std::string& member) {
     const std::string key = type + '.' + member;
-    if (const auto it = dispids_.find(key); it != dispids_.end() && !type.empty()) return it->second;
+    if (const auto it = dispids_.find(key); it != dispids_.end()) return it->second;
     Bstr name(member);
     LPOLESTR names[] = {name.get()};
     DISPID id = DISPID_UNKNOWN;
@@ -74,7 +74,7 @@ DISPID Dispatcher::Resolve(IDispatch* object, const std::string& type, const std
         return object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     });
     if (FAILED(hr)) ThrowFor(hr, type + "." + member);
-    if (!type.empty()) dispids_.emplace(key, id);
+    dispids_.emplace(key, id);
     return id;
 }
 

@@ -31,9 +31,8 @@ public:
     std::chrono::milliseconds busyDeadline{std::chrono::seconds(30)};
 
     // Calls member of object; type names the object's type (ObjectName, or the role of an
-    // object without one: "Application", "Document", …) and keys the DISPID cache; an empty
-    // type (an object not yet typed) resolves the name at every call. args in the order the
-    // member lists them. Returns the result (VT_EMPTY when there is none).
+    // object without one: "Application", "Document", …) and keys the DISPID cache. args in
+    // the order the member lists them. Returns the result (VT_EMPTY when there is none).
     Variant Invoke(IDispatch* object, const std::string& type, const std::string& member,
                    CallKind kind, std::initializer_list<const Variant*> args = {});
 

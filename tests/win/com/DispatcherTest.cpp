@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win/com/ComConnector.h"
+#include "win/com/ComProxies.h"
 #include "win/com/Dispatch.h"
 #include "win/com/HResult.h"
 
@@ -124,10 +125,7 @@ TEST_F(DispatcherTest, NamesAreResolvedOncePerTypeAndMember) {
     EXPECT_EQ(object.nameLookups, 1);
     Call("Value", CallKind::Get, {}, "Other");
     EXPECT_EQ(object.nameLookups, 2);
-    // An object not yet typed resolves at every call.
-    Call("Value", CallKind::Get, {}, "");
-    Call("Value", CallKind::Get, {}, "");
-    EXPECT_EQ(object.nameLookups, 4);
+    EXPECT_EQ(dispatcher.nameLookups, 2);
 }
 
 TEST_F(DispatcherTest, PutPassesTheValueAsTheNamedPropertyArgument) {
@@ -182,6 +180,50 @@ TEST_F(DispatcherTest, LostConnectionIsGone) {
         object.fault = hr;
         EXPECT_EQ(Failure("Value").kind(), HostErrorKind::Gone) << DescribeHResult(hr);
     }
+}
+
+// A host of 32-bit ids: ObjectID is not there, ObjectID32 is.
+class ThirtyTwoBitObject final : public IDispatch {
+public:
+    int idCalls = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = (iid == IID_IUnknown || iid == IID_IDispatch) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID,
+                                            DISPID* ids) override {
+        if (std::wstring(names[0]) != L"ObjectID32") return DISP_E_UNKNOWNNAME;
+        *ids = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result,
+                                     EXCEPINFO*, UINT*) override {
+        ++idCalls;
+        *result = MakeI4(4711).Detach();
+        return S_OK;
+    }
+};
+
+TEST(ComProxies, ObjectIdFallsBackToThe32BitFormOnce) {
+    ComApartment apartment;
+    ThirtyTwoBitObject object;
+    const auto session = std::make_shared<ComSession>();
+    for (int i = 0; i < 2; ++i) {
+        const auto line = MakeEntity(session, ComPtr<IDispatch>::Share(&object), "AcDbLine");
+        EXPECT_EQ(line->ObjectID(), 4711);
+        EXPECT_EQ(line->ObjectID(), 4711);  // kept by the proxy
+    }
+    EXPECT_TRUE(session->dispatcher.thirtyTwoBitIds);
+    EXPECT_EQ(object.idCalls, 2);
+    // The 64-bit form was looked up once, the 32-bit one once (then cached).
+    EXPECT_EQ(session->dispatcher.nameLookups, 2);
 }
 
 }  // namespace
