@@ -84,6 +84,32 @@ TEST(ComHostOnly, LayerFoundIsKept) {
     EXPECT_EQ(server.Counts().invokes, 3);
 }
 
+// Items of a set selected with one entity type come typed without asking each its class; a
+// set selected otherwise asks.
+TEST(ComHostOnly, ItemsOfASetOfOneTypeAreTypedWithoutAsking) {
+    HostServer server;
+    auto doc = server.Connector().GetRunningApplication()->ActiveDocument();
+    doc->ModelSpace()->AddText("1", {0, 0, 0}, 2.5);
+    doc->ModelSpace()->AddLine({0, 0, 0}, {1, 0, 0});
+    auto set = doc->SelectionSets()->Add("ONE_TYPE");
+    const auto itemCalls = [&] {
+        server.ResetCounts();
+        const auto item = set->Item(0);
+        const long calls = server.Counts().invokes;
+        EXPECT_TRUE(host::As<host::IText>(item) || host::As<host::ILine>(item));
+        return calls;
+    };
+    set->Select(host::kSelectAll, std::nullopt, std::nullopt, {{0}, {"text"}});
+    EXPECT_EQ(itemCalls(), 1);
+    EXPECT_TRUE(host::As<host::IText>(set->Item(0)));
+    set->Select(host::kSelectAll, std::nullopt, std::nullopt, {{0}, {"LINE"}});  // now mixed
+    EXPECT_EQ(itemCalls(), 2);
+    set->Clear();
+    set->Select(host::kSelectAll, std::nullopt, std::nullopt, {{0}, {"*LINE"}});
+    EXPECT_EQ(itemCalls(), 2);
+    set->Delete();
+}
+
 TEST(ComHostOnly, HostGoneIsGone) {
     HostServer server;
     auto doc = server.Connector().GetRunningApplication()->ActiveDocument();

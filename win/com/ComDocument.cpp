@@ -1,6 +1,7 @@
 // Proxies of the application, the document, its collections, selection sets and Utility.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "base/Text.h"
@@ -106,16 +107,35 @@ private:
     Remote remote_;
 };
 
+// The class of every entity a selection filter admits when it admits one entity type only
+// ("TEXT"); empty otherwise.
+std::string ClassAdmitted(const host::SelectionFilter& filter) {
+    if (filter.types.size() != 1 || filter.types[0] != 0) return {};
+    static const std::map<std::string, std::string> classes = {
+        {"TEXT", "AcDbText"},          {"LINE", "AcDbLine"},
+        {"CIRCLE", "AcDbCircle"},      {"LWPOLYLINE", "AcDbPolyline"},
+        {"INSERT", "AcDbBlockReference"}};
+    const auto it = classes.find(base::ToUpper(filter.data[0]));
+    return it == classes.end() ? std::string() : it->second;
+}
+
 class SelectionSetProxy final : public host::ISelectionSet {
 public:
-    explicit SelectionSetProxy(Remote remote) : remote_(std::move(remote)) {}
+    // empty: a set just added, known to hold nothing.
+    SelectionSetProxy(Remote remote, bool empty)
+        : remote_(std::move(remote)), content_(empty ? Content::Nothing : Content::Unknown) {}
     std::string Name() override { return ToText(*remote_.Get("Name").get()); }
     int Count() override { return ToI4(*remote_.Get("Count").get()); }
     std::shared_ptr<host::IEntity> Item(int index) override {
         const Variant i = MakeI4(index);
-        return MakeEntity(remote_.session, remote_.CallObject("Item", {&i}));
+        return MakeEntity(remote_.session, remote_.CallObject("Item", {&i}),
+                          content_ == Content::OneClass ? class_ : std::string());
     }
-    void Clear() override { remote_.Call("Clear"); }
+    void Clear() override {
+        content_ = Content::Unknown;
+        remote_.Call("Clear");
+        content_ = Content::Nothing;
+    }
     void Select(int mode, const std::optional<host::Point3>& corner1,
                 const std::optional<host::Point3>& corner2,
                 const host::SelectionFilter& filter) override {
@@ -123,12 +143,12 @@ public:
         const Variant p1 = corner1 ? MakePoint(*corner1) : MakeMissing();
         const Variant p2 = corner2 ? MakePoint(*corner2) : MakeMissing();
         const FilterArgs f = MakeFilter(filter);
-        remote_.Call("Select", {&m, &p1, &p2, &f.types, &f.data});
+        Selecting(filter, [&] { remote_.Call("Select", {&m, &p1, &p2, &f.types, &f.data}); });
     }
     void SelectAtPoint(const host::Point3& point, const host::SelectionFilter& filter) override {
         const Variant p = MakePoint(point);
         const FilterArgs f = MakeFilter(filter);
-        remote_.Call("SelectAtPoint", {&p, &f.types, &f.data});
+        Selecting(filter, [&] { remote_.Call("SelectAtPoint", {&p, &f.types, &f.data}); });
     }
     void SelectByPolygon(int mode, const std::vector<host::Point3>& points,
                          const host::SelectionFilter& filter) override {
@@ -138,16 +158,38 @@ public:
         const Variant m = MakeI4(mode);
         const Variant ps = MakeDoubles(flat);
         const FilterArgs f = MakeFilter(filter);
-        remote_.Call("SelectByPolygon", {&m, &ps, &f.types, &f.data});
+        Selecting(filter, [&] { remote_.Call("SelectByPolygon", {&m, &ps, &f.types, &f.data}); });
     }
     void SelectOnScreen(const host::SelectionFilter& filter) override {
         const FilterArgs f = MakeFilter(filter);
-        Pick([&] { return remote_.Call("SelectOnScreen", {&f.types, &f.data}); });
+        Selecting(filter, [&] {
+            Pick([&] { return remote_.Call("SelectOnScreen", {&f.types, &f.data}); });
+        });
     }
     void Delete() override { remote_.Call("Delete"); }
 
 private:
+    // What the set holds, so that its items need not be asked their class one by one: nothing,
+    // only entities of class_ (every selection since it was emptied admitted that class only),
+    // or anything.
+    enum class Content { Nothing, OneClass, Unknown };
+
+    template <class Fn>
+    void Selecting(const host::SelectionFilter& filter, Fn select) {
+        const Content before = content_;
+        const std::string admitted = ClassAdmitted(filter);
+        content_ = Content::Unknown;  // until the selection has succeeded
+        select();
+        if (!admitted.empty() && (before == Content::Nothing ||
+                                  (before == Content::OneClass && class_ == admitted))) {
+            content_ = Content::OneClass;
+            class_ = admitted;
+        }
+    }
+
     Remote remote_;
+    Content content_;
+    std::string class_;
 };
 
 class SelectionSetsProxy final : public host::ISelectionSets {
@@ -156,17 +198,17 @@ public:
     int Count() override { return ToI4(*remote_.Get("Count").get()); }
     std::shared_ptr<host::ISelectionSet> Item(int index) override {
         const Variant i = MakeI4(index);
-        return Set(remote_.CallObject("Item", {&i}));
+        return Set(remote_.CallObject("Item", {&i}), false);
     }
     std::shared_ptr<host::ISelectionSet> Add(const std::string& name) override {
         const Variant n = MakeText(name);
-        return Set(remote_.CallObject("Add", {&n}));
+        return Set(remote_.CallObject("Add", {&n}), true);
     }
 
 private:
-    std::shared_ptr<host::ISelectionSet> Set(ComPtr<IDispatch> set) const {
+    std::shared_ptr<host::ISelectionSet> Set(ComPtr<IDispatch> set, bool empty) const {
         return std::make_shared<SelectionSetProxy>(
-            Remote{remote_.session, std::move(set), "SelectionSet"});
+            Remote{remote_.session, std::move(set), "SelectionSet"}, empty);
     }
     Remote remote_;
 };
