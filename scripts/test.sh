@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, then builds and runs every test in the normal and the sanitizer build.
+# Installs what is missing, then builds and runs every test in the normal and the sanitizer build,
+# fuzzes the DXF reader, and builds the Windows programs and runs their tests under Wine.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup-debian.sh
@@ -14,3 +15,5 @@ cmake --build --preset fuzz --target dxf_fuzz
 mkdir -p build/fuzz/dxf-corpus
 ./build/fuzz/fuzz/dxf_fuzz -max_total_time=60 -max_len=65536 -timeout=10 -artifact_prefix=build/fuzz/ \
   build/fuzz/dxf-corpus fuzz/corpus/dxf
+# The Windows build (mingw-w64) and its tests under Wine.
+sh scripts/test-windows.sh
