@@ -100,21 +100,22 @@ void Measure(benchmark::State& state, const Scenario& scenario) {
 }
 
 void Auto(benchmark::State& state) {
-    Measure(state, {nullptr, "point 9000,8000", orvik::Button10Click, false});
+    Measure(state,
+            {nullptr, "point 9000,8000", [](auto& ctx) { orvik::Button10Click(ctx); }, false});
 }
 
 void Group(benchmark::State& state) {
     Measure(state, {[] {
                         Server().Push("point 9000,8000");
-                        Click(orvik::Button12Click);
+                        Click([](auto& ctx) { orvik::Button12Click(ctx); });
                     },
-                    "all", orvik::Button13Click, false});
+                    "all", [](auto& ctx) { orvik::Button13Click(ctx); }, false});
 }
 
 void Table(benchmark::State& state) {
     Measure(state, {[] {
                         Server().Push("point 9000,8000");
-                        Click(orvik::Button10Click);
+                        Click([](auto& ctx) { orvik::Button10Click(ctx); });
                     },
                     "point 24000,30000", [](auto& ctx) { orvik::Button3Click(ctx); }, true});
 }
