@@ -89,6 +89,11 @@ void DrawingView::SetPreview(picture::Scene scene) {
     update();
 }
 
+void DrawingView::SetAnchor(QPointF base) {
+    anchor_ = base;
+    update();
+}
+
 void DrawingView::CancelPick() {
     if (picking_) Finish({});
 }
@@ -103,6 +108,7 @@ void DrawingView::Finish(cad::OperatorAnswer answer) {
     answer_ = answer;
     picking_.reset();
     preview_.reset();
+    anchor_.reset();
     dragStart_.reset();
     snap_ = {};
     hoverPath_ = -1;
@@ -226,6 +232,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
         QTransform at;
         at.translate(cursor_.x(), cursor_.y());
         picture::PaintScene(p, *preview_, at * view, 1.0);
+    }
+    if (anchor_ && picking_ == cad::PickRequest::kPoint) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(230, 120, 0), 1, Qt::DashLine));
+        p.drawLine(ToPixel(*anchor_), ToPixel(cursor_));
     }
     if (dragStart_) {
         const bool window = dragNow_.x() >= dragStart_->x();

@@ -43,6 +43,10 @@ public:
     // A scene around the origin that follows the cursor during the next point pick.
     void SetPreview(picture::Scene scene);
     bool HasPreview() const { return preview_.has_value(); }
+    // A base point joined to the cursor by a rubber line during the next point pick (the
+    // second point of a MOVE).
+    void SetAnchor(QPointF base);
+    std::optional<QPointF> Anchor() const { return anchor_; }
     cad::OperatorAnswer TakeAnswer();
 
 signals:
@@ -76,6 +80,7 @@ private:
     SnapHit snap_;
     QPointF cursor_;  // drawing point under the cursor, snapped
     std::optional<picture::Scene> preview_;
+    std::optional<QPointF> anchor_;
     int hoverPath_ = -1;
     std::optional<QPoint> dragStart_;
     QPoint dragNow_;

@@ -15,7 +15,7 @@
 
 #include "app/ButtonCommands.h"
 #include "app/SettingsFile.h"
-#include "app/gui/InsertPreview.h"
+#include "app/gui/PickPreview.h"
 #include "app/gui/QtMessageSink.h"
 #include "app/picture/DrawingScene.h"
 #include "cad/dxf/DxfFile.h"
@@ -71,6 +71,13 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
             engine_->SetPickAperture(view_->Aperture());
             if (request == cad::PickRequest::kPoint && AsksInsertionPoint(prompt)) {
                 if (auto block = NewestBlockScene(engine_->GetDrawing())) view_->SetPreview(std::move(*block));
+            }
+            if (request == cad::PickRequest::kPoint && AsksSecondPoint(prompt)) {
+                const auto& header = engine_->GetDrawing().header;
+                const auto base = header.find("LASTPOINT");
+                if (base != header.end()) {
+                    if (const auto* p = std::get_if<host::Point3>(&base->second)) view_->SetAnchor({p->x, p->y});
+                }
             }
         });
     BuildMenus();

@@ -1,8 +1,10 @@
-#include "app/gui/InsertPreview.h"
+#include "app/gui/PickPreview.h"
 
 namespace orvik::app::gui {
 
 bool AsksInsertionPoint(const std::string& prompt) { return prompt.starts_with("Specify insertion point"); }
+
+bool AsksSecondPoint(const std::string& prompt) { return prompt.starts_with("Specify second point"); }
 
 std::optional<picture::Scene> NewestBlockScene(const cad::Drawing& drawing) {
     for (auto it = drawing.blocks.rbegin(); it != drawing.blocks.rend(); ++it) {

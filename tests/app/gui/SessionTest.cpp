@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "GuiTestSupport.h"
@@ -177,6 +179,54 @@ TEST_F(GuiSession, UndoBringsBackTheDrawingBeforeTheCommandAndRedoTheOneAfter) {
                   const picture::Scene s = picture::BuildScene(W().Engine().GetDrawing());
                   return s.paths.size() + s.texts.size();
               }());  // the view shows the drawing undone and redone
+}
+
+// 番号移動: a window round number 1 picks its text and circle; MOVE's second point is joined to
+// the old centre while the user moves, and the number lands where the user clicks.
+TEST_F(GuiSession, MoveNumberDragsFromTheOldCentreToTheClick) {
+    ASSERT_TRUE(W().Open(QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string())));
+    W().View().SetView({16000, 19000}, 100);
+    PickScript script(W().View());
+    script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
+    PressButton(W(), ControlId::Button10);
+
+    auto circleOfNumberOne = [&]() -> const cad::CircleGeom* {
+        const cad::Drawing& d = W().Engine().GetDrawing();
+        for (const cad::Entity& t : d.entities) {
+            const auto* text = std::get_if<cad::TextGeom>(&t.geometry);
+            if (t.erased || !text || text->text != "1" || t.xdata.empty()) continue;
+            for (const cad::Entity& c : d.entities) {
+                const auto* circle = std::get_if<cad::CircleGeom>(&c.geometry);
+                if (!c.erased && circle && std::hypot(circle->center.x - text->alignment.x, circle->center.y - text->alignment.y) < 1) {
+                    return circle;
+                }
+            }
+        }
+        return nullptr;
+    };
+    const cad::CircleGeom* before = circleOfNumberOne();
+    ASSERT_NE(before, nullptr);
+    const double x = before->center.x, y = before->center.y, r = before->radius;
+    W().View().SetView({x, y}, 5);  // close in, so that the window takes the number only
+
+    std::optional<QPointF> anchor;
+    script.Then([&](DrawingView& v) { DragFromTo(v, x - r - 50, y + r + 50, x + r + 50, y - r - 50); });
+    script.Then([&](DrawingView& v) {
+        anchor = v.Anchor();
+        ClickAt(v, x + 1000, y + 500);
+    });
+    PressButton(W(), ControlId::Button5);
+    EXPECT_EQ(script.Remaining(), 0u);
+    // MOVE's base point is written with three decimals.
+    ASSERT_TRUE(anchor.has_value());
+    EXPECT_NEAR(anchor->x(), x, 1e-3);
+    EXPECT_NEAR(anchor->y(), y, 1e-3);
+    const cad::CircleGeom* after = circleOfNumberOne();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NEAR(after->center.x, x + 1000, 1e-3);
+    EXPECT_NEAR(after->center.y, y + 500, 1e-3);
+    EXPECT_FALSE(W().View().Anchor().has_value());
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(GuiSession, AnUnreadableDrawingShowsAMessageAndKeepsTheOpenOne) {
