@@ -154,6 +154,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.help = true;
         } else if (name == "--version") {
             o.version = true;
+        } else if (name == "--audit") {
+            o.audit = true;
         } else if (name == "-o" || name == "--output") {
             o.output = file();
         } else if (name == "--settings") {
@@ -171,7 +173,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
         } else {
             throw UsageError("unknown option '" + w + "' (see --help)");
         }
-        if (inlineValue && (name == "-h" || name == "--help" || name == "--version")) {
+        if (inlineValue && (name == "-h" || name == "--help" || name == "--version" || name == "--audit")) {
             throw UsageError(name + " takes no value");
         }
     }
@@ -179,6 +181,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
     if (positional.empty()) throw UsageError("no drawing given (see --help)");
     o.drawing = positional.front();
     if (o.drawing.empty()) throw UsageError("the drawing's file name is empty");
+    if (o.audit && positional.size() > 1) throw UsageError("--audit takes the drawing only, no steps");
     for (std::size_t i = 1; i < positional.size(); ++i) {
         const std::string& w = positional[i];
         int command = FindCommand(w);
@@ -232,6 +235,10 @@ std::string HelpText() {
         "  --png FILE            a picture of the resulting drawing (PNG)\n"
         "  --svg FILE            the same picture as SVG\n"
         "  --table-csv FILE      the rows of every area table built in this run (UTF-8 CSV)\n"
+        "  --audit               only load DRAWING and list what its reader repaired or\n"
+        "                        assumed, one \"CODE: text\" line each (exit status 0 clean,\n"
+        "                        1 repaired, 2 unreadable); without it the same list is\n"
+        "                        printed to standard error before the steps\n"
         "  -h, --help            this text\n"
         "  --version             the program's version\n"
         "\n"

@@ -41,6 +41,7 @@ struct Options {
     std::optional<std::string> tableCsv;
     bool help = false;
     bool version = false;
+    bool audit = false;  // only load the drawing and report what its reader repaired
     std::vector<Step> steps;
 };
 

@@ -68,7 +68,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
 
-    cad::Engine engine(cad::dxf::LoadDxf(o.drawing));
+    cad::dxf::DxfAudit audit;
+    cad::Drawing drawing = cad::dxf::LoadDxf(o.drawing, &audit);
+    if (o.audit) {
+        out << cad::dxf::FormatAudit(audit);
+        return audit.Clean() ? kExitOk : kExitRepaired;
+    }
+    err << cad::dxf::FormatAudit(audit);
+    cad::Engine engine(std::move(drawing));
     StepsReport report = RunSteps(engine, settings, o.steps, err);
 
     cad::dxf::SaveDxf(engine.GetDrawing(), output);

@@ -93,12 +93,16 @@ std::optional<int> CodePageNumber(std::string_view name)
     return value;
 }
 
-TextCodec::TextCodec(std::unique_ptr<base::CodePageConverter> impl) : impl_(std::move(impl)) {}
+TextCodec::TextCodec(std::unique_ptr<base::CodePageConverter> impl, bool escapes)
+    : impl_(std::move(impl)), escapes_(escapes)
+{
+}
 TextCodec::TextCodec(TextCodec&&) noexcept = default;
 TextCodec& TextCodec::operator=(TextCodec&&) noexcept = default;
 TextCodec::~TextCodec() = default;
 
-TextCodec TextCodec::Utf8() { return TextCodec(nullptr); }
+TextCodec TextCodec::Utf8() { return TextCodec(nullptr, false); }
+TextCodec TextCodec::Utf8WithEscapes() { return TextCodec(nullptr, true); }
 
 TextCodec TextCodec::CodePage(int codePage)
 {
@@ -108,8 +112,8 @@ TextCodec TextCodec::CodePage(int codePage)
 std::optional<std::string> TextCodec::Decode(std::string_view raw)
 {
     if (!impl_) {
-        if (IsAscii(raw) || base::IsValidUtf8(raw)) return std::string(raw);
-        return std::nullopt;
+        if (!IsAscii(raw) && !base::IsValidUtf8(raw)) return std::nullopt;
+        return escapes_ ? DecodeEscapes(raw) : std::string(raw);
     }
     if (IsAscii(raw)) return DecodeEscapes(raw);
     std::optional<std::string> out = impl_->Decode(raw);
@@ -120,10 +124,10 @@ std::optional<std::string> TextCodec::Decode(std::string_view raw)
 bool TextCodec::DecodeInPlace(std::string& text)
 {
     if (IsAscii(text)) {
-        if (impl_ && text.find('\\') != std::string::npos) text = DecodeEscapes(text);
+        if (escapes_ && text.find('\\') != std::string::npos) text = DecodeEscapes(text);
         return true;
     }
-    if (!impl_) return base::IsValidUtf8(text);
+    if (!impl_ && !escapes_) return base::IsValidUtf8(text);
     auto decoded = Decode(text);
     if (!decoded) return false;
     text = std::move(*decoded);

@@ -20,6 +20,9 @@ public:
     // Utf8: the file is R2007+; otherwise `codePage` is the file's code page (std::runtime_error
     // when the system lacks it).
     static TextCodec Utf8();
+    // An old file whose texts are UTF-8 although it names a code page: UTF-8 bytes, with the
+    // "\U+XXXX" escapes of old files decoded.
+    static TextCodec Utf8WithEscapes();
     static TextCodec CodePage(int codePage);
     TextCodec(TextCodec&&) noexcept;
     TextCodec& operator=(TextCodec&&) noexcept;
@@ -36,8 +39,9 @@ public:
     bool IsUtf8() const { return impl_ == nullptr; }
 
 private:
-    explicit TextCodec(std::unique_ptr<base::CodePageConverter> impl);
+    explicit TextCodec(std::unique_ptr<base::CodePageConverter> impl, bool escapes = true);
     std::unique_ptr<base::CodePageConverter> impl_;
+    bool escapes_;  // "\U+XXXX" escapes are decoded
 };
 
 }  // namespace orvik::cad::dxf

@@ -1,7 +1,11 @@
 #include "cad/dxf/DxfExtents.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
 
+#include "base/Text.h"
 #include "cad/dxf/DxfTags.h"
 
 namespace orvik::cad::dxf {
@@ -48,13 +52,26 @@ void AddTagPoints(Box& box, const Tags& tags)
     if (pending >= 0) box.Add(p);
 }
 
-}  // namespace
+// Bounds of entities, block references by the bounds of what their block holds, placed.
+class Extents {
+public:
+    explicit Extents(const Drawing& d)
+    {
+        for (const BlockDef& b : d.blocks)
+            if (!b.erased) blocks_.emplace(base::ToUpper(b.name), &b);
+    }
 
-std::optional<std::pair<Point3, Point3>> ModelExtents(const Drawing& d)
-{
-    Box box;
-    for (const Entity& e : d.entities) {
-        if (e.erased || e.paperSpace) continue;
+    void AddEntities(Box& box, const std::vector<Entity>& entities, int depth)
+    {
+        for (const Entity& e : entities) {
+            if (e.erased || e.paperSpace) continue;
+            AddEntity(box, e, depth);
+        }
+    }
+
+private:
+    void AddEntity(Box& box, const Entity& e, int depth)
+    {
         std::visit(
             [&](const auto& g) {
                 using G = std::decay_t<decltype(g)>;
@@ -66,7 +83,7 @@ std::optional<std::pair<Point3, Point3>> ModelExtents(const Drawing& d)
                 } else if constexpr (std::is_same_v<G, TextGeom>) {
                     box.Add(g.insertion);
                 } else if constexpr (std::is_same_v<G, InsertGeom>) {
-                    box.Add(g.insertion);
+                    AddInsert(box, g, depth);
                 } else if constexpr (std::is_same_v<G, LwPolylineGeom>) {
                     for (const auto& v : g.vertices) box.Add({v.x, v.y, g.elevation});
                 } else if constexpr (std::is_same_v<G, PolylineGeom>) {
@@ -79,6 +96,52 @@ std::optional<std::pair<Point3, Point3>> ModelExtents(const Drawing& d)
             },
             e.geometry);
     }
+
+    // The corners of the block's bounds, scaled, rotated and moved to the insertion point; the
+    // insertion point alone when the block is unknown, empty or nested too deep.
+    void AddInsert(Box& box, const InsertGeom& g, int depth)
+    {
+        const Box* inner = depth < kMaxDepth ? BlockBox(g.block, depth + 1) : nullptr;
+        if (!inner || inner->empty) {
+            box.Add(g.insertion);
+            return;
+        }
+        const BlockDef& b = *blocks_.at(base::ToUpper(g.block));
+        const double c = std::cos(g.rotation), s = std::sin(g.rotation);
+        for (const double x : {inner->lo.x, inner->hi.x})
+            for (const double y : {inner->lo.y, inner->hi.y})
+                for (const double z : {inner->lo.z, inner->hi.z}) {
+                    const double bx = (x - b.base.x) * g.xscale, by = (y - b.base.y) * g.yscale;
+                    box.Add({g.insertion.x + bx * c - by * s, g.insertion.y + bx * s + by * c,
+                             g.insertion.z + (z - b.base.z) * g.zscale});
+                }
+    }
+
+    const Box* BlockBox(const std::string& name, int depth)
+    {
+        const std::string key = base::ToUpper(name);
+        if (auto it = boxes_.find(key); it != boxes_.end()) return &it->second;
+        const auto b = blocks_.find(key);
+        if (b == blocks_.end()) return nullptr;
+        // Empty while it is measured, so that a block holding itself counts as its base point.
+        Box& box = boxes_.emplace(key, Box{}).first->second;
+        Box measured;
+        AddEntities(measured, b->second->entities, depth);
+        box = measured;
+        return &box;
+    }
+
+    static constexpr int kMaxDepth = 16;
+    std::map<std::string, const BlockDef*> blocks_;
+    std::map<std::string, Box> boxes_;
+};
+
+}  // namespace
+
+std::optional<std::pair<Point3, Point3>> ModelExtents(const Drawing& d)
+{
+    Box box;
+    Extents(d).AddEntities(box, d.entities, 0);
     if (box.empty) return std::nullopt;
     return std::make_pair(box.lo, box.hi);
 }

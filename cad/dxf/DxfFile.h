@@ -10,14 +10,16 @@
 #include <string_view>
 
 #include "cad/Drawing.h"
+#include "cad/dxf/DxfAudit.h"
 #include "cad/dxf/DxfError.h"
 
 namespace orvik::cad::dxf {
 
-// Reads a file; DxfError (file, line, reason) on anything that is not a sound DXF drawing.
-Drawing LoadDxf(const std::filesystem::path& file);
+// Reads a file; DxfError (file, line, reason) on anything that is not a sound DXF drawing and
+// cannot be repaired. What was repaired or assumed is added to `audit` when given.
+Drawing LoadDxf(const std::filesystem::path& file, DxfAudit* audit = nullptr);
 // Reads DXF bytes; `name` is used in error messages.
-Drawing ReadDxf(std::string_view bytes, const std::filesystem::path& name);
+Drawing ReadDxf(std::string_view bytes, const std::filesystem::path& name, DxfAudit* audit = nullptr);
 
 // Writes atomically: a temporary file in the same folder, then a rename. On failure the old
 // file is untouched and DxfError is thrown. A drawing not read from a file is written as R2018.

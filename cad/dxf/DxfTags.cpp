@@ -159,9 +159,14 @@ TagFile SplitTags(std::string_view bytes, const std::filesystem::path& file)
         file_.lines.push_back(codeLineNo);
         const Tag& tag = file_.tags.back();
         CheckValue(tag, lineNo, file);
-        if (tag.code == 0 && Trim(tag.value) == "EOF") return file_;
+        if (tag.code == 0 && Trim(tag.value) == "EOF") {
+            file_.lineCount = lineNo;
+            return file_;
+        }
     }
-    throw DxfError(file, lineNo, "file ends without \"0 EOF\" (truncated)");
+    file_.endsWithEof = false;
+    file_.lineCount = lineNo;
+    return file_;
 }
 
 double RealValue(std::string_view value)

@@ -16,6 +16,8 @@ namespace orvik::cad::dxf {
 struct TagFile {
     Tags tags;
     std::vector<std::uint32_t> lines;
+    bool endsWithEof = true;  // false: the bytes ran out before "0 EOF"
+    std::uint32_t lineCount = 0;
 };
 
 enum class ValueKind { Text, Integer, Real, Handle };
@@ -31,8 +33,9 @@ inline constexpr std::size_t kMaxLineLength = 65536;
 
 // Splits the bytes of an ASCII DXF file into tags up to and including "0 EOF". Values stay in
 // the file's encoding. Numbers are checked against their group code. Throws DxfError naming
-// `file` and the line on binary DXF, DWG, empty or truncated input, overlong lines, a group code
-// without value, non-numeric group codes or values.
+// `file` and the line on binary DXF, DWG, empty input, overlong lines, a group code without value,
+// non-numeric group codes or values. Input that ends without "0 EOF" after a whole tag is
+// returned with endsWithEof false: the reader decides whether what is there is whole.
 TagFile SplitTags(std::string_view bytes, const std::filesystem::path& file);
 
 // True for 1 to 16 hexadecimal digits (spaces around allowed).

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -157,7 +158,8 @@ private:
 
     TextCodec MakeCodec() const
     {
-        if (IsUtf8Version(version_)) return TextCodec::Utf8();
+        // Texts read as UTF-8 under a single-byte code page are written back as they came.
+        if (IsUtf8Version(version_) || Find(d_, layout::kUtf8Text)) return TextCodec::Utf8();
         std::string page = "ANSI_1252";
         if (auto it = d_.header.find("DWGCODEPAGE"); it != d_.header.end())
             if (const auto* s = std::get_if<std::string>(&it->second)) page = *s;
@@ -521,6 +523,7 @@ private:
                 style.owner.clear();
                 out.Put(0, poly.type);
                 out.Put(EntityBody(poly, style, newHandle));
+                if (const auto* leader = std::get_if<LeaderGeom>(&e.geometry)) PutR12Arrowhead(out, e, *leader);
                 continue;
             }
             out.Put(0, e.type);
@@ -536,6 +539,33 @@ private:
             } else {
                 out.Put(EntityBody(e, style, newHandle));
             }
+        }
+    }
+
+    // R12 readers show a leader's arrowhead only as geometry: a filled triangle (SOLID) at the
+    // first vertex, as long as the arrow size and a third of it wide, pointing along the first
+    // segment.
+    void PutR12Arrowhead(Output& out, const Entity& e, const LeaderGeom& g)
+    {
+        if (!g.arrow || g.vertices.size() < 2 || g.arrowSize <= 0) return;
+        const Point3& tip = g.vertices[0];
+        const double dx = g.vertices[1].x - tip.x, dy = g.vertices[1].y - tip.y;
+        const double length = std::hypot(dx, dy);
+        if (length <= 0) return;
+        const double ux = dx / length, uy = dy / length, half = g.arrowSize / 6;
+        const Point3 base{tip.x + ux * g.arrowSize, tip.y + uy * g.arrowSize, tip.z};
+        const Point3 left{base.x - uy * half, base.y + ux * half, tip.z};
+        const Point3 right{base.x + uy * half, base.y - ux * half, tip.z};
+        out.Put(0, "SOLID");
+        if (handles_) out.Put(5, NewHandle());
+        out.Put(8, e.layer);
+        for (const Tag& t : e.tags)
+            if (t.code == 62) out.Put(62, t.value);
+        const Point3 corners[] = {tip, left, right, right};
+        for (int i = 0; i < 4; ++i) {
+            out.Put(10 + i, FormatReal(corners[i].x));
+            out.Put(20 + i, FormatReal(corners[i].y));
+            out.Put(30 + i, FormatReal(corners[i].z));
         }
     }
 

@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"IntegerNotNumber", Header("AC1015") + Entities("  0\nLINE\n 62\nred\n") + "  0\nEOF\n", 18,
                 "needs an integer"},
         BadCase{"UnknownVersion", Header("AC1099") + Entities(kLine) + "  0\nEOF\n", 8, "unknown DXF version"},
-        BadCase{"DuplicateHandles", Header("AC1015") + Entities(kLine + kLine) + "  0\nEOF\n", 31, "duplicate handle 1F"},
+        // Entities with a taken handle are renumbered; other records are not.
+        BadCase{"DuplicateHandles",
+                Header("AC1015") + "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\n1F\n  0\nDICTIONARY\n  5\n1F\n  0\nENDSEC\n  0\nEOF\n",
+                21, "duplicate handle 1F"},
         BadCase{"HandleNotHex", Header("AC1015") + Entities("  0\nLINE\n  5\nXYZ\n") + "  0\nEOF\n", 17, "not hexadecimal"},
         BadCase{"InvalidUtf8", Header("AC1032") + Entities("  0\nTEXT\n  1\n\xff\xfe\n") + "  0\nEOF\n", 18, "not valid UTF-8"},
         BadCase{"SectionNotClosed", Header("AC1015") + "  0\nSECTION\n  2\nENTITIES\n" + kLine + "  0\nEOF\n", 29,

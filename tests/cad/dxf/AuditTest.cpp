@@ -1,0 +1,129 @@
+// Damaged or odd files that the reader repairs or reads under an assumption: each one loads,
+// names what was done with its code, and saves as a sound file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cad/dxf/DxfFile.h"
+#include "cad/dxf/DxfTags.h"
+
+namespace orvik::cad::dxf {
+namespace {
+
+std::string Header(const std::string& body) { return "  0\nSECTION\n  2\nHEADER\n" + body + "  0\nENDSEC\n"; }
+std::string Version(const std::string& v) { return "  9\n$ACADVER\n  1\n" + v + "\n"; }
+std::string CodePage(const std::string& p) { return "  9\n$DWGCODEPAGE\n  3\n" + p + "\n"; }
+std::string Entities(const std::string& body) { return "  0\nSECTION\n  2\nENTITIES\n" + body + "  0\nENDSEC\n"; }
+std::string Line(const std::string& layer) { return "  0\nLINE\n  5\n1F\n  8\n" + layer + "\n 10\n1.0\n 20\n2.0\n 11\n3.0\n 21\n4.0\n"; }
+const std::string kLayers =
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n"
+    "  0\nENDTAB\n  0\nENDSEC\n";
+const std::string kEof = "  0\nEOF\n";
+
+struct AuditCase {
+    const char* name;
+    std::string bytes;
+    std::vector<AuditCode> codes;  // exactly these, in this order
+};
+
+void PrintTo(const AuditCase& c, std::ostream* os) { *os << c.name; }
+
+class Audit : public ::testing::TestWithParam<AuditCase> {};
+
+TEST_P(Audit, ReportsItsCodesAndSavesASoundFile)
+{
+    const AuditCase& c = GetParam();
+    DxfAudit audit;
+    const Drawing d = ReadDxf(c.bytes, "audit.dxf", &audit);
+    std::vector<AuditCode> codes;
+    for (const AuditFinding& f : audit.findings) {
+        codes.push_back(f.code);
+        EXPECT_FALSE(f.text.empty());
+        EXPECT_EQ(f.text.find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(codes, c.codes) << FormatAudit(audit);
+    // What was saved reads back without anything left to repair but the assumptions.
+    DxfAudit again;
+    ReadDxf(WriteDxf(d), "saved.dxf", &again);
+    EXPECT_FALSE(again.Has(AuditCode::HeaderAfterEndsec));
+    EXPECT_FALSE(again.Has(AuditCode::EofMissing));
+    EXPECT_EQ(again.Has(AuditCode::Utf8UnderCodePage), audit.Has(AuditCode::Utf8UnderCodePage));
+}
+
+// Header variables after a stray ENDSEC, as old dxflib writers put them.
+const std::string kDxflibHeader = "  0\nSECTION\n  2\nHEADER\n" + Version("AC1009") +
+                                  "  9\n$HANDSEED\n  5\nFFFF\n  0\nENDSEC\n  9\n$DIMASZ\n 40\n2.5\n  0\nENDSEC\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Audit,
+    ::testing::Values(
+        AuditCase{"Clean", Header(Version("AC1015") + CodePage("ANSI_1252")) + kLayers + Entities(Line("0")) + kEof, {}},
+        AuditCase{"CleanCp932", Header(Version("AC1015") + CodePage("ANSI_932")) + kLayers + Entities(Line("\x8B\x81\x90\xCF")) + kEof, {}},
+        AuditCase{"AsciiWithoutCodePage", Header(Version("AC1009")) + kLayers + Entities(Line("0")) + kEof, {}},
+        AuditCase{"NoCodePage", Header(Version("AC1015")) + kLayers + Entities(Line("caf\xE9")) + kEof, {AuditCode::EncodingAssumed}},
+        AuditCase{"UnknownCodePage", Header(Version("AC1015") + CodePage("KLINGON")) + kLayers + Entities(Line("caf\xE9")) + kEof,
+                  {AuditCode::EncodingAssumed}},
+        AuditCase{"Utf8UnderAnsi1252", Header(Version("AC1015") + CodePage("ANSI_1252")) + kLayers + Entities(Line("地番")) + kEof,
+                  {AuditCode::Utf8UnderCodePage}},
+        AuditCase{"Utf8WithoutCodePage", Header(Version("AC1009")) + kLayers + Entities(Line("地番")) + kEof, {AuditCode::Utf8UnderCodePage}},
+        AuditCase{"UnknownSection", Header(Version("AC1015")) + kLayers + "  0\nSECTION\n  2\nMYDATA\n999\nnote\n  0\nENDSEC\n" + Entities(Line("0")) + kEof,
+                  {AuditCode::UnknownSectionKept}},
+        AuditCase{"NoLayerTable", Header(Version("AC1015")) + Entities(Line("0")) + kEof, {AuditCode::LayerTableMissing}},
+        AuditCase{"HeaderAfterStrayEndsec", kDxflibHeader + kLayers + Entities(Line("0")) + kEof, {AuditCode::HeaderAfterEndsec}},
+        AuditCase{"DuplicateEntityHandle", Header(Version("AC1015")) + kLayers + Entities(Line("0") + Line("0")) + kEof,
+                  {AuditCode::HandleRenumbered}},
+        AuditCase{"NoEof", Header(Version("AC1015")) + kLayers + Entities(Line("0")), {AuditCode::EofMissing}},
+        AuditCase{"NoEofNoLayers", Header(Version("AC1015")) + Entities(Line("0")), {AuditCode::EofMissing, AuditCode::LayerTableMissing}}));
+
+TEST(Audit, StrayEndsecKeepsTheLaterVariablesAndDropsTheEndsec)
+{
+    const Drawing d = ReadDxf(kDxflibHeader + kLayers + Entities(Line("0")) + kEof, "dxflib.dxf");
+    ASSERT_TRUE(d.header.count("DIMASZ"));
+    EXPECT_EQ(std::get<double>(d.header.at("DIMASZ")), 2.5);
+    const TagFile saved = SplitTags(WriteDxf(d), "saved.dxf");
+    const auto endsecs = std::count(saved.tags.begin(), saved.tags.end(), Tag{0, "ENDSEC"});
+    const auto sections = std::count(saved.tags.begin(), saved.tags.end(), Tag{0, "SECTION"});
+    EXPECT_EQ(endsecs, sections);
+    EXPECT_TRUE(saved.endsWithEof);
+}
+
+TEST(Audit, Utf8UnderCodePageKeepsItsBytesAndDecodesEscapes)
+{
+    const std::string bytes = Header(Version("AC1018") + CodePage("ANSI_1252")) + kLayers +
+                              Entities(Line("地番") + "  0\nTEXT\n  5\n20\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n1.0\n  1\n\\U+5730\\U+756A 12\n") + kEof;
+    const Drawing d = ReadDxf(bytes, "gdal.dxf");
+    ASSERT_EQ(d.entities.size(), 2u);
+    EXPECT_EQ(d.entities[0].layer, "地番");
+    EXPECT_EQ(std::get<TextGeom>(d.entities[1].geometry).text, "地番 12");
+    const std::string written = WriteDxf(d);
+    EXPECT_NE(written.find("  8\n地番\n"), std::string::npos);
+    EXPECT_EQ(written.find("\\U+"), std::string::npos);  // no escapes added to a UTF-8 text
+}
+
+TEST(Audit, TakenEntityHandleIsRenumberedAboveEveryHandle)
+{
+    const std::string bytes = Header(Version("AC1015") + "  9\n$HANDSEED\n  5\n30\n") + kLayers +
+                              Entities(Line("0") + Line("0") + "  0\nCIRCLE\n  5\n2A\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n1.0\n") + kEof;
+    Drawing d = ReadDxf(bytes, "duplicates.dxf");
+    ASSERT_EQ(d.entities.size(), 3u);
+    EXPECT_EQ(d.entities[0].handle, "1F");
+    EXPECT_EQ(d.entities[1].handle, "30");  // the seed: above 2A, the highest handle of the file
+    EXPECT_FALSE(d.entities[1].modified);
+    EXPECT_GT(std::stoull(d.NewHandle(), nullptr, 16), 0x30ull);
+    const Drawing back = ReadDxf(WriteDxf(d), "saved.dxf");
+    EXPECT_EQ(back.entities[1].handle, "30");
+}
+
+TEST(Audit, FileCutInsideASectionIsStillRefused)
+{
+    const std::string bytes = Header(Version("AC1015")) + "  0\nSECTION\n  2\nENTITIES\n" + Line("0");
+    try {
+        ReadDxf(bytes, "cut.dxf");
+        FAIL() << "a file cut inside a section loaded";
+    } catch (const DxfError& e) {
+        EXPECT_NE(e.reason().find("without \"0 EOF\""), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace orvik::cad::dxf
