@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <unordered_set>
 
 namespace orvik::app::gui {
 
@@ -26,6 +28,25 @@ QPointF ClosestOnSegment(QPointF p, QPointF a, QPointF b) {
     return a + d * t;
 }
 
+// A segment in one pen, its ends in a fixed order.
+struct SegmentKey {
+    int pen;
+    double ax, ay, bx, by;
+
+    static SegmentKey Of(int pen, QPointF a, QPointF b) {
+        if (std::tie(b.rx(), b.ry()) < std::tie(a.rx(), a.ry())) std::swap(a, b);
+        return {pen, a.x(), a.y(), b.x(), b.y()};
+    }
+    friend bool operator==(const SegmentKey&, const SegmentKey&) = default;
+    struct Hash {
+        std::size_t operator()(const SegmentKey& k) const {
+            std::size_t h = std::hash<int>()(k.pen);
+            for (double v : {k.ax, k.ay, k.bx, k.by}) h = h * 1000003u ^ std::hash<double>()(v);
+            return h;
+        }
+    };
+};
+
 bool HasCurves(const QPainterPath& path) {
     for (int i = 0; i < path.elementCount(); ++i) {
         if (path.elementAt(i).isCurveTo()) return true;
@@ -46,22 +67,29 @@ ViewIndex::ViewIndex(picture::Scene scene) : scene_(std::move(scene)) {
     items.reserve(paths + scene_.texts.size());
     lineStart_.reserve(paths + 1);
     penOf_.reserve(paths);
+    std::unordered_set<SegmentKey, SegmentKey::Hash> drawn;
     for (std::size_t i = 0; i < paths; ++i) {
         const picture::ScenePath& scenePath = scene_.paths[i];
         const QPainterPath& path = scenePath.path;
         const QList<QPolygonF> polygons = path.toSubpathPolygons();
         outlines_.emplace_back(polygons.begin(), polygons.end());
+        auto pen = std::find(pens_.begin(), pens_.end(), scenePath.color);
+        if (pen == pens_.end()) pen = pens_.insert(pens_.end(), scenePath.color);
+        penOf_.push_back(static_cast<int>(pen - pens_.begin()));
         const bool straight = !HasCurves(path) && !scenePath.filled;
         straight_.push_back(straight ? 1 : 0);
         lineStart_.push_back(lines_.size());
         if (straight) {
             for (const QPolygonF& polygon : polygons) {
-                for (qsizetype k = 1; k < polygon.size(); ++k) lines_.emplace_back(polygon[k - 1], polygon[k]);
+                for (qsizetype k = 1; k < polygon.size(); ++k) {
+                    // A segment drawn already in the same pen (side lines over an outline) is
+                    // drawn once: whenever this one meets the view, the box of the earlier one does.
+                    if (drawn.insert(SegmentKey::Of(penOf_.back(), polygon[k - 1], polygon[k])).second) {
+                        lines_.emplace_back(polygon[k - 1], polygon[k]);
+                    }
+                }
             }
         }
-        auto pen = std::find(pens_.begin(), pens_.end(), scenePath.color);
-        if (pen == pens_.end()) pen = pens_.insert(pens_.end(), scenePath.color);
-        penOf_.push_back(static_cast<int>(pen - pens_.begin()));
         // Widened a little so that a horizontal or vertical line still has a box.
         const QRectF box = path.boundingRect().adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
         boxes_.push_back(box);

@@ -39,7 +39,8 @@ public:
     // True when the path is an unfilled one without curves: its outline is exact.
     bool Straight(int path) const { return straight_[path] != 0; }
     QRectF PathBox(int path) const { return boxes_[path]; }
-    // The straight outline of a path as segments (empty for curved ones).
+    // The straight outline of a path as segments to draw (empty for curved ones), without the
+    // segments an earlier path draws in the same pen.
     std::span<const QLineF> Lines(int path) const {
         return {lines_.data() + lineStart_[path], lines_.data() + lineStart_[path + 1]};
     }
