@@ -1,10 +1,12 @@
 #include "annot/AnnotationWriter.h"
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
 #include <string>
 
 #include "base/NumberText.h"
+#include "base/Text.h"
 #include "geom/AcadCtrl2016.h"
 #include "records/AreaRecord.h"
 #include "records/HostPoints.h"
@@ -14,6 +16,11 @@ namespace orvik {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+
+// A new text comes unturned: only another angle is set.
+void SetRotation(host::IText& text, double radians) {
+    if (radians != 0) text.SetRotation(radians);
+}
 
 void Log(const WriterTarget& target, host::IAcadObject& object) {
     if (target.log.recording) target.log.ids.push_back(object.ObjectID());
@@ -53,17 +60,17 @@ void AddNumber(const WriterTarget& target, const TAcadTriangle& t, const TAcadPo
                int number, double numberRadius, double numberTextHeight,
                const host::AngleSettings& angles) {
     const std::string& layer = target.settings.textLayer;
-    host::EnsureLayer(target.doc, layer, false);
-    auto modelSpace = target.doc.ModelSpace();
+    target.session->EnsureLayer(target.doc, layer);
+    host::IBlock& modelSpace = target.session->ModelSpace(target.doc);
     const host::Point3 centre = ToHost(position);
 
-    auto circle = modelSpace->AddCircle(centre, numberRadius);
+    auto circle = modelSpace.AddCircle(centre, numberRadius);
     circle->SetLayer(layer);
     circle->Update();
     Log(target, *circle);
 
-    auto text = modelSpace->AddText(std::to_string(number), centre, numberTextHeight);
-    text->SetRotation(NumberTextRotation(angles));
+    auto text = modelSpace.AddText(std::to_string(number), centre, numberTextHeight);
+    SetRotation(*text, NumberTextRotation(angles));
     text->SetAlignment(host::kAlignMiddleCenter);
     text->SetTextAlignmentPoint(centre);
     text->SetLayer(layer);
@@ -81,6 +88,18 @@ double RightTriangleArea(const TAcadPoint& corner, const TAcadPoint& apex, const
 }
 
 }  // namespace
+
+host::IBlock& WriterSession::ModelSpace(host::IDocument& doc) {
+    if (!modelSpace_) modelSpace_ = doc.ModelSpace();
+    return *modelSpace_;
+}
+
+void WriterSession::EnsureLayer(host::IDocument& doc, const std::string& name) {
+    const auto same = [&](const std::string& known) { return base::EqualsIgnoreCase(known, name); };
+    if (std::any_of(ensuredLayers_.begin(), ensuredLayers_.end(), same)) return;
+    host::EnsureLayer(doc, name, false);
+    ensuredLayers_.push_back(name);
+}
 
 WriterTarget TargetOf(host::CommandRun& run) {
     return WriterTarget{*run.doc, run.ctx.settings, run.ctx.state.CreationLog};
@@ -112,8 +131,8 @@ void WriteLengthText(const WriterTarget& target, const TAcadPoint& a, const TAca
     const std::string value = FormatRounded(target.settings.lengthDigits,
                                             target.settings.lengthRounding, length / scaleDivisor);
     const host::Point3 at = ToHost(mid);
-    auto text = target.doc.ModelSpace()->AddText(value, at, sideTextHeight);
-    text->SetRotation(LengthTextRotation(f, angles));
+    auto text = target.session->ModelSpace(target.doc).AddText(value, at, sideTextHeight);
+    SetRotation(*text, LengthTextRotation(f, angles));
     text->SetAlignment(host::kAlignBottomCenter);
     text->SetTextAlignmentPoint(at);
     text->SetLayer(layer);
@@ -132,7 +151,7 @@ void WriteSideLengths(const WriterTarget& target, const TAcadTriangle& t, double
 void DrawSideLine(const WriterTarget& target, const TAcadPoint& p1, const TAcadPoint& p2,
                   bool checkExisting, const std::string& layer) {
     if (checkExisting && LineThroughPoint(target.doc, MidPoint(p1, p2))) return;
-    auto line = target.doc.ModelSpace()->AddLine(ToHost(p1), ToHost(p2));
+    auto line = target.session->ModelSpace(target.doc).AddLine(ToHost(p1), ToHost(p2));
     line->SetLayer(layer);
     line->Update();
     Log(target, *line);
@@ -162,10 +181,10 @@ void WriteNumberBaseHeight(const WriterTarget& target, const TAcadTriangle& t,
 void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double sideTextHeight,
                       double scaleDivisor, const host::AngleSettings& angles, bool threeSide) {
     const settings::ToolSettings& s = target.settings;
-    host::EnsureLayer(target.doc, s.sideLayer, false);
+    target.session->EnsureLayer(target.doc, s.sideLayer);
     // The host refuses a text on a layer that does not exist; the length texts come before the
     // number writer would make the layer.
-    host::EnsureLayer(target.doc, s.textLayer, false);
+    target.session->EnsureLayer(target.doc, s.textLayer);
     DrawSideLine(target, t.p1, t.p3, true, s.sideLayer);
     DrawSideLine(target, t.p2, t.p3, true, s.sideLayer);
     if (threeSide) {
@@ -181,7 +200,7 @@ void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double
         WriteLengthText(target, apex, foot, sideTextHeight, scaleDivisor, angles, true, s.textLayer);
         WriteLengthText(target, baseEnd, baseStart, sideTextHeight, scaleDivisor, angles, true,
                         s.textLayer);
-        host::EnsureLayer(target.doc, s.heightLayer, false);
+        target.session->EnsureLayer(target.doc, s.heightLayer);
         DrawSideLine(target, apex, foot, false, s.heightLayer);
         const int number = s.nextNumber;
         const double radius = base::TextToReal(s.numberRadius);

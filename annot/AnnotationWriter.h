@@ -3,6 +3,7 @@
 // triangle's area record.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,28 @@
 
 namespace orvik {
 
+// What the writer keeps for one command run so that the host is asked once, not per entity:
+// the model-space proxy and the layers already made sure of. (Over COM each call and each
+// release of a proxy is a round trip.)
+class WriterSession {
+public:
+    host::IBlock& ModelSpace(host::IDocument& doc);
+    // EnsureLayer (not made current), once per name in any letter case.
+    void EnsureLayer(host::IDocument& doc, const std::string& name);
+
+private:
+    std::shared_ptr<host::IBlock> modelSpace_;
+    std::vector<std::string> ensuredLayers_;
+};
+
 // Where the writer works: the active document, the window's settings (rounding, layers,
-// number, radius and text height) and the creation log it appends to while recording.
+// number, radius and text height), the creation log it appends to while recording, and what it
+// keeps for the run.
 struct WriterTarget {
     host::IDocument& doc;
     settings::ToolSettings& settings;
     host::CreationLog& log;
+    std::shared_ptr<WriterSession> session = std::make_shared<WriterSession>();
 };
 
 // The target of one attached command run.

@@ -85,19 +85,23 @@ void Measure(benchmark::State& state, const Scenario& scenario) {
     state.counters["calls/triangle"] = static_cast<double>(calls) / triangles;
 }
 
+void AutoClick(host::CommandContext& ctx) { Button10Click(ctx); }
+void SplitClick(host::CommandContext& ctx) { Button12Click(ctx); }
+void GroupClick(host::CommandContext& ctx) { Button13Click(ctx); }
+
 void AutoFirst(cad::Engine& engine, cad::ScriptedOperator& user) {
     user.Push("point 9000,8000");
-    Click(engine, Button10Click);
+    Click(engine, AutoClick);
 }
 
-void Auto(benchmark::State& state) { Measure(state, {nullptr, "point 9000,8000", Button10Click, false}); }
+void Auto(benchmark::State& state) { Measure(state, {nullptr, "point 9000,8000", AutoClick, false}); }
 
 void Group(benchmark::State& state) {
     Measure(state, {[](cad::Engine& engine, cad::ScriptedOperator& user) {
                         user.Push("point 9000,8000");
-                        Click(engine, Button12Click);
+                        Click(engine, SplitClick);
                     },
-                    "all", Button13Click, false});
+                    "all", GroupClick, false});
 }
 
 void Table(benchmark::State& state) {
