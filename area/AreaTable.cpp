@@ -39,8 +39,7 @@ void DrawInto(host::IBlock& block, const AreaTable& table, const AreaTableSettin
     }
     for (const TableText& t : table.texts) {
         const std::shared_ptr<host::IText> text = block.AddText(t.text, t.at, settings.textHeight);
-        text->SetLayer(settings.layer);
-        text->SetRotation(0);
+        text->SetLayer(settings.layer);  // a new text comes unturned: no rotation to set
         text->SetAlignment(t.alignment);
         text->SetTextAlignmentPoint(t.at);
     }
