@@ -11,13 +11,13 @@ namespace orvik {
 
 namespace {
 
-void RegionCommand(host::CommandContext& ctx, bool annotate) {
+void RegionCommand(host::CommandContext& ctx, bool annotate, const RegionSplitOptions& options = {}) {
     const host::FrameRow row{.reset = true, .cancel = 1, .errors = host::ErrorPolicy::Quiet};
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         auto utility = run.doc->Utility();
         const host::Point3 pick = utility->GetPoint(std::nullopt, "領域内の１点を指示 : ");
         utility->Prompt("\r\n点が指示されました.\r\n");
-        SplitRegion(run, FromHost(pick), annotate);
+        SplitRegion(run, FromHost(pick), annotate, options);
     });
 }
 
@@ -49,8 +49,14 @@ SegmentGroup ReadSelection(host::ISelectionSet& set, int count) {
 void Button10Click(host::CommandContext& ctx) { RegionCommand(ctx, true); }
 void Button12Click(host::CommandContext& ctx) { RegionCommand(ctx, false); }
 void Button6Click(host::CommandContext& ctx) { RegionCommand(ctx, true); }
+void RegionSplitClick(host::CommandContext& ctx, bool annotate, const RegionSplitOptions& options) {
+    RegionCommand(ctx, annotate, options);
+}
 
-void Button13Click(host::CommandContext& ctx) {
+void Button13Click(host::CommandContext& ctx) { GroupSelectionClick(ctx, {}); }
+
+void GroupSelectionClick(host::CommandContext& ctx,
+                         const std::function<void(const std::vector<TAcadTriangle>&)>& onAnnotated) {
     const host::FrameRow row{.reset = true, .cancel = 1, .errors = host::ErrorPolicy::Reporting};
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         host::TempSelectionSet set(*run.doc);
@@ -59,7 +65,7 @@ void Button13Click(host::CommandContext& ctx) {
         if (count == 0) return;
         SegmentGroup group = ReadSelection(*set, count);
         if (group.lines.empty() && group.polylines.empty()) return;
-        AnnotateSegmentGroup(run, group);
+        AnnotateSegmentGroup(run, group, onAnnotated);
     });
 }
 

@@ -1,6 +1,10 @@
 // The triangle commands of the tool window, one per button.
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include "annot/RegionSplit.h"
 #include "host/CommandFrame.h"
 
 namespace orvik {
@@ -8,6 +12,11 @@ namespace orvik {
 void Button10Click(host::CommandContext& ctx);  // 自動: split a picked region and annotate it
 void Button12Click(host::CommandContext& ctx);  // 分割: split only
 void Button6Click(host::CommandContext& ctx);   // １点指示: as 自動
+// 自動 (annotate) and 分割 with the caller's options (the command line's cross-check).
+void RegionSplitClick(host::CommandContext& ctx, bool annotate, const RegionSplitOptions& options);
+// 群選択, telling onAnnotated about the triangles it numbered.
+void GroupSelectionClick(host::CommandContext& ctx,
+                         const std::function<void(const std::vector<TAcadTriangle>&)>& onAnnotated);
 void Button13Click(host::CommandContext& ctx);  // 群選択: annotate the triangles among picked segments
 void Button8Click(host::CommandContext& ctx);   // ２辺指示: complete a triangle from two sides
 void Button1Click(host::CommandContext& ctx);   // 基準線: build a triangle on a baseline

@@ -23,7 +23,8 @@ bool SameTriangle(const TAcadTriangle& a, const TAcadTriangle& b) {
     return false;
 }
 
-void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group) {
+void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
+                          const std::function<void(const std::vector<TAcadTriangle>&)>& onAnnotated) {
     const ListAnnotation values = PrepareListAnnotation(run);
 
     if (!group.polylines.empty()) PolylinesToSegments(group.lines, group.polylines, group.vertices);
@@ -51,6 +52,7 @@ void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group) {
         AnnotateListedTriangle(target, t, values, written, NumberSizeRead::AtNumber);
     }
     run.BringHostToFront();
+    if (onAnnotated) onAnnotated(annotated);
 }
 
 }  // namespace orvik

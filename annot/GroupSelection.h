@@ -1,6 +1,7 @@
 // Group selection: annotate every triangle among picked lines and polylines of a split region.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "geom/DrawingRecords.h"
@@ -20,7 +21,9 @@ struct SegmentGroup {
 bool SameTriangle(const TAcadTriangle& a, const TAcadTriangle& b);
 
 // Recovers the triangles of the group and writes their lengths (each side once) and numbers.
-// A triangle found twice (a side drawn twice) is annotated once.
-void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group);
+// A triangle found twice (a side drawn twice) is annotated once. onAnnotated hears of the
+// triangles annotated, in numbering order.
+void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
+                          const std::function<void(const std::vector<TAcadTriangle>&)>& onAnnotated = {});
 
 }  // namespace orvik

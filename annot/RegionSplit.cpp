@@ -217,6 +217,10 @@ void AnnotateRegion(host::CommandRun& run, const std::vector<TAcadTriangle>& tri
 
 }  // namespace
 
+std::vector<TAcadPoint> TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick) {
+    return TraceOutline(run, pick);
+}
+
 bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const TAcadPoint> working,
                      std::span<const TAcadPoint> outline, double viewSize) {
     const TAcadPoint mid = MidPoint(a, b);
@@ -248,7 +252,8 @@ RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, doubl
     return result;
 }
 
-void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate) {
+void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
+                 const RegionSplitOptions& options) {
     settings::ToolSettings& s = run.ctx.settings;
     host::IDocument& doc = *run.doc;
     const ListAnnotation values = PrepareListAnnotation(run);
@@ -256,7 +261,8 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate) {
 
     const std::vector<TAcadPoint> outline = TraceOutline(run, pick);
     if (!outline.empty()) {
-        const RegionTriangulation split = TriangulateRegion(outline, viewSize);
+        const RegionTriangulation split = options.widest ? TriangulateRegionWidest(outline, viewSize)
+                                                         : TriangulateRegion(outline, viewSize);
         auto modelSpace = doc.ModelSpace();
         for (const TAcadLine& cut : split.cuts) {
             auto line = modelSpace->AddLine(ToHost(cut.st), ToHost(cut.ed));
@@ -265,8 +271,9 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate) {
         }
         if (!split.ok) {
             run.ShowMessage("分割に失敗しました．", "IJ_Orvik");
-        } else if (annotate) {
-            AnnotateRegion(run, split.triangles, values);
+        } else {
+            if (annotate) AnnotateRegion(run, split.triangles, values);
+            if (options.onSplit) options.onSplit({outline, split.triangles});
         }
     }
     run.BringHostToFront();

@@ -3,6 +3,7 @@
 // side lines and every triangle is annotated.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -28,8 +29,29 @@ bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const T
 // Ear cutting of an outline polygon with the pass limit 4 × n.
 RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, double viewSize);
 
+// A finished split: the traced outline and its triangles in numbering order.
+struct RegionSplitResult {
+    std::vector<TAcadPoint> outline;
+    std::vector<TAcadTriangle> triangles;
+};
+
+// What a caller asks of a split besides the drawing: to hear of each finished one.
+struct RegionSplitOptions {
+    bool widest = false;  // TriangulateRegionWidest instead of ear cutting
+    std::function<void(const RegionSplitResult&)> onSplit;
+};
+
+// The triangulation by valid diagonals whose smallest angle is largest, numbered so that
+// neighbours mostly follow each other; ok is false when the outline has none.
+RegionTriangulation TriangulateRegionWidest(std::span<const TAcadPoint> outline, double viewSize);
+
+// The outline around pick as the host's BOUNDARY traces it (the temporary polyline erased);
+// empty, after the message, when no boundary could be made.
+std::vector<TAcadPoint> TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick);
+
 // The work after the pick: trace the boundary around pick, split it, draw the cuts and, when
 // annotate, write lengths and numbers.
-void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate);
+void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
+                 const RegionSplitOptions& options = {});
 
 }  // namespace orvik

@@ -54,9 +54,13 @@ std::string InsertExpression(const std::string& blockName) {
 std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
                                         const std::vector<std::string>& sortedRecordLines,
                                         const AreaTableSettings& settings) {
-    host::IDocument& doc = *run.doc;
     AreaTable table = ComputeAreaTable(sortedRecordLines, settings);
+    if (!PlaceTable(run, table, settings)) return std::nullopt;
+    return table;
+}
 
+bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSettings& settings) {
+    host::IDocument& doc = *run.doc;
     const NumberedBlock block = CreateNumberedBlock(doc, kBlockPrefix);
     const BlockDefinitionGuard definition(doc, block.name);
     host::EnsureLayer(doc, settings.layer, false);
@@ -65,21 +69,22 @@ std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
     const host::ObjectId lastBefore = host::LastEntityId(doc);
     doc.SendCommand(InsertExpression(block.name));
     host::WaitForHostIdle(run.ctx, *run.app, kPlacementPollMs);
-    if (host::LastEntityId(doc) == lastBefore) return std::nullopt;
+    if (host::LastEntityId(doc) == lastBefore) return false;
     ExplodeLastReference(doc, block.name);
-    return table;
+    return true;
 }
 
 void Button3Click(host::CommandContext& ctx) { Button3Click(ctx, AreaTableObserver{}); }
 
-void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced) {
+void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow) {
     host::FrameRow row;
     row.reset = true;
     row.errors = host::ErrorPolicy::Reporting;
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         // Settings first: a wrong one is reported before the user picks and before anything
         // is created in the drawing.
-        const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+        AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+        settings.tsuboRow = tsuboRow;
         std::optional<std::vector<std::string>> lines =
             CollectAreaRecords(*run.doc, ctx.settings.allData);
         if (!lines) return;

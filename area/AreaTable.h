@@ -22,8 +22,13 @@ std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
                                         const std::vector<std::string>& sortedRecordLines,
                                         const AreaTableSettings& settings);
 
+// Draws a computed table (the area table or another of its form) into a new block Orvik_N and
+// places it as BuildAreaTable does. False when the user placed nothing.
+bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSettings& settings);
+
 void Button3Click(host::CommandContext& ctx);
-// The same, telling onPlaced about the table once it is placed (the command line keeps them).
-void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced);
+// The same, telling onPlaced about the table once it is placed (the command line keeps them);
+// tsuboRow adds the row 坪 under 面積.
+void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow = false);
 
 }  // namespace orvik

@@ -111,11 +111,12 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
     const double width = x[m];
     const double h = s.rowHeight;
     const std::size_t n = sortedRecordLines.size();
-    const std::size_t rowCount = n + (s.threeSide ? 3 : 4);
+    const std::size_t rowCount = n + (s.threeSide ? 3 : 4) + (s.tsuboRow ? 1 : 0);
     auto top = [&](std::size_t r) { return -static_cast<double>(r) * h; };
     auto middle = [&](std::size_t r) { return top(r) - h / 2; };
 
     AreaTable table;
+    table.recordLines = sortedRecordLines;
     for (std::size_t r = 0; r <= rowCount; ++r) {
         table.lines.push_back({{0, top(r), 0}, {width, top(r), 0}});
     }
@@ -186,6 +187,8 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
         totalRow(n + 2, "1/2", area(sum / 2));
         totalRow(n + 3, "面積", final(sum / 2));
     }
+    // 1 坪 = 400/121 m², from the area before its final rounding.
+    if (s.tsuboRow) totalRow(rowCount - 1, "坪", final((s.threeSide ? sum : sum / 2) * 121 / 400));
     return table;
 }
 

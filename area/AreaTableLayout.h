@@ -26,6 +26,7 @@ struct AreaTableSettings {
     int areaRounding = 1;
     int finalDigits = 2;
     int finalRounding = 1;
+    bool tsuboRow = false;  // a row 坪 under 面積: the area × 121/400, rounded as 面積
 };
 
 // A table setting that cannot give a table; what() is the message shown to the user.
@@ -74,6 +75,7 @@ struct AreaTable {
     std::vector<std::vector<std::string>> rows;
     std::vector<TableLine> lines;  // horizontal top to bottom, then vertical left to right
     std::vector<TableText> texts;  // in drawing order
+    std::vector<std::string> recordLines;  // the sorted record lines it was computed from
 };
 
 // The table of the sorted record lines under checked settings. A line that is not a record

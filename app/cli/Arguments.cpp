@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/ExtensionSettings.h"
 #include "app/cli/Commands.h"
 #include "base/NumberText.h"
 #include "settings/ToolSettings.h"
@@ -59,6 +60,13 @@ constexpr std::array kSettingKeys{
 // An integer text gives its value whatever the fallback; any other text gives the fallback.
 bool IsInteger(std::string_view text) { return base::TextToIntDef(text, 0) == base::TextToIntDef(text, 1); }
 
+bool IsExtensionKey(std::string_view key) {
+    for (const ExtensionKey& k : ExtensionKeys()) {
+        if (k.name == key) return true;
+    }
+    return false;
+}
+
 std::pair<std::string, std::string> ParseSet(const std::string& text) {
     std::size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) {
@@ -66,6 +74,10 @@ std::pair<std::string, std::string> ParseSet(const std::string& text) {
     }
     std::string key = text.substr(0, eq);
     std::string value = text.substr(eq + 1);
+    if (IsExtensionKey(key)) {
+        if (value != "0" && value != "1") throw UsageError("--set " + key + " needs 0 or 1, got '" + value + "'");
+        return {key, value};
+    }
     for (const SettingKey& k : kSettingKeys) {
         if (k.name != key) continue;
         if (k.integer && !IsInteger(value)) {
@@ -161,7 +173,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
         } else if (name == "--settings") {
             o.settingsFile = file();
         } else if (name == "--set") {
-            o.sets.push_back(ParseSet(value()));
+            auto set = ParseSet(value());
+            (IsExtensionKey(set.first) ? o.extensionSets : o.sets).push_back(std::move(set));
         } else if (name == "--number") {
             o.number = ParseNumber(value());
         } else if (name == "--png") {
@@ -230,11 +243,15 @@ std::string HelpText() {
         "                        the input is overwritten only when FILE names it)\n"
         "  --settings FILE       a settings file in the tool window's format\n"
         "  --set KEY=VALUE       one key of section LT_Orvik, e.g. Kyuuseki=1, Syakudo=2,\n"
-        "                        Keta1=3 (repeatable; applied after --settings)\n"
+        "                        Keta1=3 (repeatable; applied after --settings); or of\n"
+        "                        section Orvik_Ext: Bunkatu=1 (自動 and 分割 choose the split\n"
+        "                        whose smallest angle is largest), Tsubo=1 (作成 adds a row\n"
+        "                        坪 under 面積)\n"
         "  --number N            the triangle number to start from (1 to 1000, default 1)\n"
         "  --png FILE            a picture of the resulting drawing (PNG)\n"
         "  --svg FILE            the same picture as SVG\n"
-        "  --table-csv FILE      the rows of every area table built in this run (UTF-8 CSV)\n"
+        "  --table-csv FILE      the rows of every area table built in this run (UTF-8 CSV;\n"
+        "                        numbers plain, without the drawing's padding)\n"
         "  --audit               only load DRAWING and list what its reader repaired or\n"
         "                        assumed, one \"CODE: text\" line each (exit status 0 clean,\n"
         "                        1 repaired, 2 unreadable); without it the same list is\n"
@@ -243,6 +260,9 @@ std::string HelpText() {
         "  --version             the program's version\n"
         "\n"
         "Every message box is printed to standard error as \"CAPTION: TEXT\".\n"
+        "After each split (auto, split, group) and each table placed, one line on standard\n"
+        "output compares the table's area (rows from rounded sides) with the coordinates':\n"
+        "  step N (WORD): 表 A m² / 座標 B m² / 差 A-B m² (per mille‰)\n"
         "Exit status: 0 all steps ran without a message, 1 a step showed a message or failed,\n"
         "2 unusable arguments or an unreadable drawing.\n";
     return text;

@@ -35,6 +35,7 @@ struct Options {
     std::optional<std::string> output;
     std::optional<std::string> settingsFile;
     std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
+    std::vector<std::pair<std::string, std::string>> extensionSets;  // --set of section Orvik_Ext
     std::optional<int> number;
     std::optional<std::string> png;
     std::optional<std::string> svg;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 
 #include "annot/Commands.h"
+#include "annot/CoordinateTableCommand.h"
 #include "area/AreaRecords.h"
 #include "tools/Tools.h"
 
@@ -17,18 +19,58 @@ void Run(host::CommandContext& ctx, const StepHooks&) {
     Click(ctx);
 }
 
+// The table settings of the cross-check; nothing when they cannot give a table (the table
+// command itself says so when it is run).
+std::optional<AreaTableSettings> CheckSettings(const host::CommandContext& ctx) {
+    try {
+        return ReadAreaTableSettings(ctx.settings);
+    } catch (const AreaTableSettingsError&) {
+        return std::nullopt;
+    }
+}
+
+template <bool annotate>
+void RunRegion(host::CommandContext& ctx, const StepHooks& hooks) {
+    RegionSplitOptions options;
+    options.widest = hooks.widestSplit;
+    options.onSplit = [&](const RegionSplitResult& split) {
+        const auto settings = CheckSettings(ctx);
+        if (settings && hooks.onCrossCheck) {
+            hooks.onCrossCheck(CheckSplit(split.triangles, split.outline, {}, *settings));
+        }
+    };
+    RegionSplitClick(ctx, annotate, options);
+}
+
+void RunGroup(host::CommandContext& ctx, const StepHooks& hooks) {
+    GroupSelectionClick(ctx, [&](const std::vector<TAcadTriangle>& triangles) {
+        const auto settings = CheckSettings(ctx);
+        if (settings && hooks.onCrossCheck && !triangles.empty()) {
+            hooks.onCrossCheck(CheckTriangles(triangles, *settings));
+        }
+    });
+}
+
+void RunCoordinates(host::CommandContext& ctx, const StepHooks& hooks) {
+    CoordinateTableClick(ctx, hooks.onTablePlaced);
+}
+
 void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
-    Button3Click(ctx, hooks.onTablePlaced);
+    Button3Click(ctx, [&](const AreaTable& table) {
+        if (hooks.onTablePlaced) hooks.onTablePlaced(table);
+        const auto settings = CheckSettings(ctx);
+        if (settings && hooks.onCrossCheck) hooks.onCrossCheck(CheckTable(table, *settings));
+    }, hooks.tsuboRow);
 }
 
 constexpr const char* kRegionPoint = "X,Y          a point inside the region";
 
 const std::array kCommands{
-    CommandEntry{"auto", "自動", kRegionPoint, Run<Button10Click>},
-    CommandEntry{"split", "分割", kRegionPoint, Run<Button12Click>},
+    CommandEntry{"auto", "自動", kRegionPoint, RunRegion<true>},
+    CommandEntry{"split", "分割", kRegionPoint, RunRegion<false>},
     CommandEntry{"point", "１点指示", kRegionPoint, Run<Button6Click>},
     CommandEntry{"group", "群選択", "SELECTION    the segments (window:, crossing: or all)",
-                 Run<Button13Click>},
+                 RunGroup},
     CommandEntry{"two-sides", "２辺指示", "X,Y X,Y      a point on each of two sides", Run<Button8Click>},
     CommandEntry{"baseline", "基準線",
                  "X,Y [X,Y]    a point on the baseline; the side to build on, when asked",
@@ -40,6 +82,9 @@ const std::array kCommands{
     CommandEntry{"table", "作成",
                  "[SELECTION] X,Y  the number texts when AllData=0; the table's top-left corner",
                  RunTable},
+    CommandEntry{"coordinates", "座標求積",
+                 "X,Y X,Y      a point inside the region; the coordinate table's top-left corner",
+                 RunCoordinates},
     CommandEntry{"length", "長さ記入", "X,Y          a point on the segment", Run<Button11Click>},
     CommandEntry{"rotate", "文字回転", "X,Y          a point on the text", Run<Button2Click>},
     CommandEntry{"move-number", "番号移動",

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "area/AreaCrossCheck.h"
 #include "area/AreaTable.h"
 #include "host/CommandFrame.h"
 
@@ -12,6 +13,10 @@ namespace orvik::app::cli {
 // What the step runner wants to hear from a command besides its effects on the drawing.
 struct StepHooks {
     AreaTableObserver onTablePlaced;
+    // The table's area against the coordinates' after each split and each table placed.
+    std::function<void(const AreaCrossCheck&)> onCrossCheck;
+    bool widestSplit = false;  // 自動 and 分割 keep triangles wide
+    bool tsuboRow = false;     // 作成 adds the row 坪
 };
 
 struct CommandEntry {

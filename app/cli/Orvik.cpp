@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ExtensionSettings.h"
 #include "app/IniFile.h"
 #include "app/SettingsFile.h"
 #include "app/ToolModel.h"
@@ -56,6 +57,14 @@ settings::ToolSettings MakeSettings(const Options& o) {
     return settings;
 }
 
+// The defaults, then section Orvik_Ext of the settings file, then the --set keys of that section.
+ExtensionSettings MakeExtensionSettings(const Options& o) {
+    IniFile ini;
+    if (o.settingsFile) ini = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
+    for (const auto& [key, value] : o.extensionSets) ini.Set(kExtensionSection, key, value);
+    return ReadExtensionSettings(ini);
+}
+
 void WriteTextFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -76,7 +85,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     err << cad::dxf::FormatAudit(audit);
     cad::Engine engine(std::move(drawing));
-    StepsReport report = RunSteps(engine, settings, o.steps, err);
+    StepsReport report = RunSteps(engine, settings, MakeExtensionSettings(o), o.steps, err);
+    for (const StepCrossCheck& c : report.checks) out << c.step << ": " << FormatCrossCheck(c.check) << "\n";
 
     cad::dxf::SaveDxf(engine.GetDrawing(), output);
     out << "drawing: " << output << "\n";

@@ -28,8 +28,8 @@ std::shared_ptr<cad::ScriptedOperator> OperatorFor(const Step& step) {
 
 }  // namespace
 
-StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const std::vector<Step>& steps,
-                     std::ostream& err) {
+StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const ExtensionSettings& extension,
+                     const std::vector<Step>& steps, std::ostream& err) {
     StepsReport report;
     engine.SetRunning(true);
     host::MemoryDesktop desktop;
@@ -38,12 +38,16 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, cons
     std::shared_ptr<host::IHostConnector> connector = engine.Connector();
     host::CommandContext ctx{*connector, desktop, messages, settings, state};
     StepHooks hooks;
+    hooks.widestSplit = extension.widestSplit;
+    hooks.tsuboRow = extension.tsuboRow;
     hooks.onTablePlaced = [&](const AreaTable& table) { report.tables.push_back(table.rows); };
+    std::string label;
+    hooks.onCrossCheck = [&](const AreaCrossCheck& check) { report.checks.push_back({label, check}); };
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         const CommandEntry& command = Commands()[static_cast<std::size_t>(step.command)];
-        std::string label = "step " + std::to_string(i + 1) + " (" + step.typed + ")";
+        label = "step " + std::to_string(i + 1) + " (" + step.typed + ")";
         auto op = OperatorFor(step);
         engine.SetOperator(op);
         int shownBefore = messages.Count();

@@ -4,22 +4,30 @@
 #include <ostream>
 #include <vector>
 
+#include "app/ExtensionSettings.h"
 #include "app/cli/Arguments.h"
 #include "app/cli/TableCsv.h"
+#include "area/AreaCrossCheck.h"
 #include "cad/Engine.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik::app::cli {
 
+struct StepCrossCheck {
+    std::string step;  // "step N (WORD)"
+    AreaCrossCheck check;
+};
+
 struct StepsReport {
     bool failed = false;  // a step showed a message, failed, or left answers unused
     std::vector<TableRows> tables;  // every area table placed, in order
+    std::vector<StepCrossCheck> checks;  // the cross-check of every split and table, in order
 };
 
 // Runs the steps in order on the engine's drawing with one settings record and one program
 // state, as the tool window would run the clicks. Each step's answers are its operator's
 // queue; an answer left over is reported on err. Message boxes go to err as "CAPTION: TEXT".
-StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const std::vector<Step>& steps,
-                     std::ostream& err);
+StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const ExtensionSettings& extension,
+                     const std::vector<Step>& steps, std::ostream& err);
 
 }  // namespace orvik::app::cli

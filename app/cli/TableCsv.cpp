@@ -1,10 +1,25 @@
 #include "app/cli/TableCsv.h"
 
+#include <optional>
+#include <string_view>
+
+#include "base/NumberText.h"
+
 namespace orvik::app::cli {
 
 namespace {
 
+// A number cell without the blanks that line its figures up in the drawing.
+std::optional<std::string_view> PlainNumber(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::string_view trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (!base::ParseReal(trimmed)) return std::nullopt;
+    return trimmed;
+}
+
 std::string Field(const std::string& text) {
+    if (const auto number = PlainNumber(text)) return std::string(*number);
     bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
                  (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote) return text;

@@ -8,8 +8,9 @@ namespace orvik::app::cli {
 
 using TableRows = std::vector<std::vector<std::string>>;
 
-// One CSV line per row (RFC 4180 quoting; a field with a blank at either end is quoted too, so
-// that the padding of the final area survives a reader that trims), "\n" line ends, UTF-8.
+// One CSV line per row, "\n" line ends, UTF-8. A number is written plain, without the blanks
+// that line it up in the drawing, so that a spreadsheet reads it as a number; any other field
+// is quoted as RFC 4180 asks, and also when it has a blank at either end.
 // Tables follow one another, separated by an empty line.
 std::string TablesToCsv(const std::vector<TableRows>& tables);
 

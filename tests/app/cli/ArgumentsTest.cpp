@@ -36,7 +36,7 @@ TEST(ArgumentsTest, EveryCommandByNameAndCaption) {
         EXPECT_NE(HelpText().find(c.caption), std::string::npos) << c.caption;
         EXPECT_NE(c.run, nullptr) << c.name;
     }
-    EXPECT_EQ(Commands().size(), 12u);
+    EXPECT_EQ(Commands().size(), 13u);
 }
 
 TEST(ArgumentsTest, OptionsAnywhereAndNegativeCoordinates) {
@@ -107,13 +107,13 @@ TEST(ArgumentsTest, UnusableArgumentsGiveOneLineAndStatusTwo) {
     }
 }
 
-TEST(TableCsvTest, QuotesWhatAReaderWouldSplitOrTrim) {
+TEST(TableCsvTest, NumbersPlainAndQuotesWhatAReaderWouldSplitOrTrim) {
     std::vector<TableRows> tables{
-        {{"No.", "a"}, {"1", "6.0000"}, {"", "6.00  "}},
-        {{"x,y", "say \"hi\""}},
+        {{"No.", "a"}, {"1", "6.0000"}, {"", "6.00  "}, {" -0.50", "1e3"}},
+        {{"x,y", "say \"hi\""}, {" 合計", "6.00 m"}},
     };
-    EXPECT_EQ(TablesToCsv(tables),
-              "No.,a\n1,6.0000\n,\"6.00  \"\n\n\"x,y\",\"say \"\"hi\"\"\"\n");
+    EXPECT_EQ(TablesToCsv(tables), "No.,a\n1,6.0000\n,6.00\n-0.50,1e3\n\n\"x,y\",\"say \"\"hi\"\"\"\n"
+                                   "\" 合計\",6.00 m\n");
     EXPECT_EQ(TablesToCsv({}), "");
 }
 

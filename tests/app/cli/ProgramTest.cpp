@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -197,7 +198,7 @@ TEST_F(ProgramTest, SplitsAnnotatesAndTabulatesTheExampleLot) {
     EXPECT_EQ(total[3], "合計");
     EXPECT_EQ(Units(total[4]), rowSum);
     EXPECT_EQ(area[3], "面積");
-    EXPECT_EQ(area[4].size(), area[4].find('.') + 3 + 2) << "two decimals, two blanks";
+    EXPECT_EQ(area[4].size(), area[4].find('.') + 3) << "two decimals, as a plain number";
     // The table is in the drawing as plain texts: its total stands there as drawn.
     bool totalDrawn = false;
     for (const cad::Entity& e : out.entities) {
@@ -221,6 +222,77 @@ TEST_F(ProgramTest, SettingsAndStartNumberReachTheCommands) {
     EXPECT_EQ(rows[1][3].size() - rows[1][3].find('.'), 3u) << "area digits 2: " << rows[1][3];
     EXPECT_EQ(rows[rows.size() - 2][2], "1/2");
     EXPECT_EQ(CountOn(cad::dxf::LoadDxf(P("out.dxf")), "LINE", "H_TAKASA"), kBoundaryVertices - 2);
+}
+
+// The figures after "座標 " and "表 " on the line of a step, read from standard output.
+struct CheckLine {
+    double table = -1;
+    double coordinates = -1;
+};
+CheckLine CheckLineOf(const std::string& out, const std::string& step) {
+    CheckLine line;
+    const std::size_t at = out.find(step + ": 表 ");
+    if (at == std::string::npos) return line;
+    const std::size_t coordinates = out.find("座標 ", at);
+    line.table = std::stod(out.substr(at + step.size() + std::string(": 表 ").size()));
+    line.coordinates = std::stod(out.substr(coordinates + std::string("座標 ").size()));
+    return line;
+}
+
+// The smallest angle of a record's triangle, opposite its shortest side, in degrees.
+double SmallestAngleOf(const Record& r) {
+    double s[] = {r.a, r.b, r.c};
+    std::sort(std::begin(s), std::end(s));
+    return std::acos((s[1] * s[1] + s[2] * s[2] - s[0] * s[0]) / (2 * s[1] * s[2])) * 180 / std::numbers::pi;
+}
+
+TEST_F(ProgramTest, CrossChecksEachStepAndKeepsTrianglesWideOnRequest) {
+    double smallest[2] = {0, 0};
+    for (int widest = 0; widest < 2; ++widest) {
+        SCOPED_TRACE(widest);
+        std::vector<std::string> args{lot_.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv")};
+        if (widest) args.insert(args.end(), {"--set", "Bunkatu=1", "--set", "Tsubo=1"});
+        args.insert(args.end(), {"自動", kInside, "作成", kTableCorner});
+        Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const CheckLine split = CheckLineOf(r.out, "step 1 (自動)");
+        const CheckLine table = CheckLineOf(r.out, "step 2 (作成)");
+        EXPECT_NEAR(split.coordinates, LotArea() / 1e6, 1e-4) << r.out;
+        EXPECT_NEAR(table.coordinates, LotArea() / 1e6, 1e-4) << r.out;
+        EXPECT_EQ(split.table, table.table) << r.out;
+        auto rows = ReadCsv(P("table.csv"));
+        ASSERT_GE(rows.size(), 3u);
+        const std::size_t areaRow = rows.size() - (widest ? 2 : 1);
+        ASSERT_EQ(rows[areaRow][3], "面積");
+        EXPECT_EQ(std::stod(rows[areaRow][4]), table.table);
+        if (widest) {
+            ASSERT_EQ(rows.back()[3], "坪");
+            EXPECT_NEAR(std::stod(rows.back()[4]), table.table * 121 / 400, 0.006);
+        }
+        const std::vector<Record> records = Records(cad::dxf::LoadDxf(P("out.dxf")));
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(kBoundaryVertices - 2));
+        smallest[widest] = 180;
+        for (const Record& rec : records) smallest[widest] = std::min(smallest[widest], SmallestAngleOf(rec));
+    }
+    EXPECT_GT(smallest[1], smallest[0]);
+}
+
+TEST_F(ProgramTest, CoordinateTableOfTheExampleLot) {
+    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv"), "座標求積", kInside,
+                    kTableCorner});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto rows = ReadCsv(P("table.csv"));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBoundaryVertices + 4));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}));
+    for (int i = 1; i <= kBoundaryVertices; ++i) EXPECT_EQ(rows[i][0], "K" + std::to_string(i));
+    EXPECT_EQ(rows.back()[3], "地積");
+    EXPECT_NEAR(std::stod(rows.back()[4]), LotArea() / 1e6, 0.006);
+    // The names stand in the drawing on the text layer, beside the table's own copies.
+    int names = 0;
+    for (const cad::Entity& e : cad::dxf::LoadDxf(P("out.dxf")).entities) {
+        names += !e.erased && e.type == "TEXT" && e.layer == "H_TEXT" && std::get<cad::TextGeom>(e.geometry).text == "K1";
+    }
+    EXPECT_EQ(names, 2);
 }
 
 // With AllData=0 the table takes the number texts the user picks, then the corner.

@@ -1,0 +1,54 @@
+#include "annot/CoordinateTableCommand.h"
+
+#include <optional>
+
+#include "annot/RegionSplit.h"
+#include "area/CoordinateTable.h"
+#include "base/NumberText.h"
+#include "host/HostRoutines.h"
+#include "records/HostPoints.h"
+#include "settings/ToolSettings.h"
+
+namespace orvik {
+
+namespace {
+
+// The point names stand up and right of their vertex, as high as the side lengths.
+void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, double height) {
+    const settings::ToolSettings& s = run.ctx.settings;
+    host::EnsureLayer(*run.doc, s.textLayer, false);
+    auto modelSpace = run.doc->ModelSpace();
+    for (const SurveyPoint& p : points) {
+        const host::Point3 at{static_cast<double>(p.drawing.x) + height / 2,
+                              static_cast<double>(p.drawing.y) + height / 2, 0};
+        auto text = modelSpace->AddText(p.name, at, height);
+        text->SetLayer(s.textLayer);
+        text->Update();
+    }
+}
+
+}  // namespace
+
+void CoordinateTableClick(host::CommandContext& ctx, const AreaTableObserver& onPlaced) {
+    host::FrameRow row;
+    row.reset = true;
+    row.errors = host::ErrorPolicy::Reporting;
+    host::RunCommand(ctx, row, [&](host::CommandRun& run) {
+        // Settings first, as for the area table: a wrong one is reported before the pick.
+        const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+        const std::optional<double> labelHeight = base::ParseReal(ctx.settings.sideTextHeight);
+        auto utility = run.doc->Utility();
+        const host::Point3 pick = utility->GetPoint(std::nullopt, "領域内の１点を指示 : ");
+        utility->Prompt("\r\n点が指示されました.\r\n");
+        const std::vector<TAcadPoint> outline = TraceRegionOutline(run, FromHost(pick));
+        if (outline.size() < 3) return;
+        const std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
+        LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
+        const AreaTable table = ComputeCoordinateTable(points, settings);
+        const bool placed = PlaceTable(run, table, settings);
+        run.BringHostToFront();
+        if (placed && onPlaced) onPlaced(table);
+    });
+}
+
+}  // namespace orvik

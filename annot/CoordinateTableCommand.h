@@ -1,0 +1,14 @@
+// 座標求積: traces a region as 自動 does, names its vertices K1, K2, … in the drawing and places
+// the coordinate area table the way the area table is placed.
+#pragma once
+
+#include "area/AreaTable.h"
+#include "host/CommandFrame.h"
+
+namespace orvik {
+
+// Answers: a point inside the region, then the table's top-left corner (the INSERT). onPlaced
+// hears of the table once it is placed.
+void CoordinateTableClick(host::CommandContext& ctx, const AreaTableObserver& onPlaced = {});
+
+}  // namespace orvik

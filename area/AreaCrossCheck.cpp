@@ -1,0 +1,114 @@
+#include "area/AreaCrossCheck.h"
+
+#include <cmath>
+#include <charconv>
+
+#include "area/AreaRecords.h"
+#include "base/NumberText.h"
+#include "geom/AcadCtrl2016.h"
+
+namespace orvik {
+
+namespace {
+
+double Squared(double v) { return v * v; }
+
+// Twice the signed area of the outline's chords (positive counter-clockwise).
+double SignedChordArea2(std::span<const TAcadPoint> outline) {
+    long double sum = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const TAcadPoint& p = outline[i];
+        const TAcadPoint& q = outline[(i + 1) % outline.size()];
+        sum += p.x * q.y - q.x * p.y;
+    }
+    return static_cast<double>(sum);
+}
+
+// Signed area between a chord and its arc: a positive bulge turns counter-clockwise from p to
+// q, so the arc lies right of the chord and adds to a counter-clockwise outline.
+double ArcSegmentArea(const TAcadPoint& p, const TAcadPoint& q, double bulge) {
+    if (bulge == 0) return 0;
+    const double theta = 4 * std::atan(bulge);
+    const double chord = static_cast<double>(Distance2D(p, q));
+    const double radius2 = Squared(chord) / (4 * Squared(std::sin(theta / 2)));
+    return radius2 / 2 * (theta - std::sin(theta));
+}
+
+AreaTable TableOf(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        lines.push_back(RecordLineOf(triangles[i], static_cast<int>(i + 1)));
+    }
+    return ComputeAreaTable(lines, settings);
+}
+
+double TriangleCoordinateArea(const TAcadTriangle& t) {
+    const TAcadPoint corners[] = {t.p1, t.p2, t.p3};
+    return std::fabs(SignedChordArea2(corners)) / 2;
+}
+
+// Fixed decimals with '.' whatever the locale; signed adds "+" before a positive value.
+std::string Fixed(double value, int decimals, bool sign) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("?");
+    return sign && value >= 0 ? "+" + text : text;
+}
+
+}  // namespace
+
+double FinalTableArea(const AreaTable& table) {
+    for (const std::vector<std::string>& row : table.rows) {
+        if (row.size() >= 2 && row[row.size() - 2] == "面積") return base::TextToReal(row.back());
+    }
+    return 0;
+}
+
+std::string RecordLineOf(const TAcadTriangle& t, int number) {
+    return FormatRecordLine({std::to_string(number), static_cast<double>(Distance2D(t.p1, t.p2)),
+                             static_cast<double>(Distance2D(t.p2, t.p3)),
+                             static_cast<double>(Distance2D(t.p3, t.p1))});
+}
+
+AreaCrossCheck CheckSplit(std::span<const TAcadTriangle> triangles, std::span<const TAcadPoint> outline,
+                          std::span<const double> bulges, const AreaTableSettings& settings) {
+    AreaCrossCheck check;
+    check.tableArea = FinalTableArea(TableOf(triangles, settings));
+    double signedArea = SignedChordArea2(outline) / 2;
+    const double orientation = signedArea < 0 ? -1 : 1;
+    for (std::size_t i = 0; i < bulges.size() && i < outline.size(); ++i) {
+        if (bulges[i] == 0) continue;
+        check.chords = true;
+        signedArea += ArcSegmentArea(outline[i], outline[(i + 1) % outline.size()], bulges[i]);
+    }
+    check.coordinateArea = orientation * signedArea / Squared(settings.scaleDivisor);
+    return check;
+}
+
+AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings) {
+    AreaCrossCheck check;
+    check.tableArea = FinalTableArea(TableOf(triangles, settings));
+    double sum = 0;
+    for (const TAcadTriangle& t : triangles) sum += TriangleCoordinateArea(t);
+    check.coordinateArea = sum / Squared(settings.scaleDivisor);
+    return check;
+}
+
+AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& settings) {
+    AreaCrossCheck check;
+    check.tableArea = FinalTableArea(table);
+    double sum = 0;
+    for (const std::string& line : table.recordLines) {
+        if (const auto r = ParseRecordLine(line)) sum += TriangleAreaBySides(r->a, r->b, r->c);
+    }
+    check.coordinateArea = sum / Squared(settings.scaleDivisor);
+    return check;
+}
+
+std::string FormatCrossCheck(const AreaCrossCheck& check) {
+    return "表 " + Fixed(check.tableArea, 4, false) + " m² / 座標 " + Fixed(check.coordinateArea, 4, false) +
+           " m² / 差 " + Fixed(check.Difference(), 4, true) + " m² (" + Fixed(check.PerMille(), 3, true) +
+           "‰)" + (check.chords ? "（弧を含む）" : "");
+}
+
+}  // namespace orvik

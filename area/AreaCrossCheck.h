@@ -1,0 +1,45 @@
+// The area the table gives beside the area the coordinates give. The table computes every row
+// from sides rounded to the length digits, so its sum drifts from the outline's area; the
+// surveyor sees by how much after every split and every table.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "area/AreaTableLayout.h"
+#include "geom/Records.h"
+
+namespace orvik {
+
+struct AreaCrossCheck {
+    double tableArea = 0;       // the table's final 面積, as drawn (m² with the divisor applied)
+    double coordinateArea = 0;  // the outline's or the triangles' area from coordinates
+    bool chords = false;        // the outline had arcs that the split replaced by their chords
+
+    double Difference() const { return tableArea - coordinateArea; }
+    double PerMille() const { return coordinateArea == 0 ? 0 : Difference() / coordinateArea * 1000; }
+};
+
+// The table's final area: the value of its row 面積.
+double FinalTableArea(const AreaTable& table);
+
+// The record line a triangle would get once annotated: its plan sides P1–P2, P2–P3, P3–P1.
+std::string RecordLineOf(const TAcadTriangle& triangle, int number);
+
+// A split of an outline: the table those triangles would give against the shoelace area of the
+// outline (its chords plus the arc segments given by bulges, one per vertex, 0 for a straight
+// side; an empty bulge list means straight sides).
+AreaCrossCheck CheckSplit(std::span<const TAcadTriangle> triangles, std::span<const TAcadPoint> outline,
+                          std::span<const double> bulges, const AreaTableSettings& settings);
+
+// Triangles without an outline (a group of picked segments): against the sum of their own areas.
+AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings);
+
+// A placed table: its final area against the areas of its records' exact sides.
+AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& settings);
+
+// "表 294.61 m² / 座標 294.51 m² / 差 +0.10 m² (+0.34‰)", with "（弧を含む）" when chords.
+std::string FormatCrossCheck(const AreaCrossCheck& check);
+
+}  // namespace orvik

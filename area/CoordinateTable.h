@@ -1,0 +1,37 @@
+// 座標求積表: the area of an outline from its vertices' survey coordinates, as a table of the
+// same form as the area table (so it is drawn and placed the same way).
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "area/AreaTableLayout.h"
+#include "geom/Records.h"
+
+namespace orvik {
+
+// A vertex in survey axes: X is north (the drawing's y), Y is east (the drawing's x), both in
+// metres (drawing units divided by the scale divisor).
+struct SurveyPoint {
+    std::string name;   // K1, K2, …
+    TAcadPoint drawing;  // where it stands in the drawing
+    double x = 0;
+    double y = 0;
+};
+
+// The outline's vertices clockwise from the one nearest the top-left corner of its extent,
+// named K1, K2, … (a surveyor's habit).
+std::vector<SurveyPoint> SurveyPoints(std::span<const TAcadPoint> outline, double scaleDivisor);
+
+// Column widths of 点名, X, Y, Xn-1−Xn+1 and 倍面積 in drawing units.
+inline const std::vector<double> kCoordinateTableWidths{1500, 3500, 3500, 3500, 4500};
+
+// The table: a header, one row per point (X and Y with 3 decimals, the difference of the X of
+// the points before and after it, its double area Y × difference with the area digits), then
+// the rows 倍面積 (the sum), 面積 (half, area digits) and 地積 (half, final digits). Every row is
+// computed from the texts shown above it. settings.widths are replaced by widths.
+AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableSettings settings,
+                                 const std::vector<double>& widths = kCoordinateTableWidths);
+
+}  // namespace orvik

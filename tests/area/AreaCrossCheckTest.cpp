@@ -1,0 +1,101 @@
+// The table's area against the coordinates': the drift of rows computed from rounded sides,
+// arcs the split replaced by chords, and the placed table against its records' exact sides.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "area/AreaCrossCheck.h"
+#include "area/AreaRecords.h"
+
+namespace orvik {
+namespace {
+
+AreaTableSettings Defaults() { return ReadAreaTableSettings(settings::ToolSettings{}); }
+
+// Drawing units are millimetres under the default divisor 1000.
+TAcadPoint P(double xMetres, double yMetres) { return {xMetres * 1000, yMetres * 1000, 0}; }
+
+// A right triangle with legs of 10.004 m: every side rounds down, the table gives 50.00 m²
+// where the coordinates give 50.040008 m².
+const TAcadTriangle kDrift{P(0, 0), P(10.004, 0), P(0, 10.004)};
+const std::vector<TAcadPoint> kSquare{P(0, 0), P(10, 0), P(10, 10), P(0, 10)};
+const std::vector<TAcadTriangle> kSquareSplit{{P(0, 0), P(10, 0), P(10, 10)}, {P(0, 0), P(10, 10), P(0, 10)}};
+const double kSemicircle = 25 * std::numbers::pi / 2;
+
+struct SplitCase {
+    const char* name;
+    std::vector<TAcadTriangle> triangles;
+    std::vector<TAcadPoint> outline;
+    std::vector<double> bulges;
+    double table;
+    double coordinates;
+    bool chords;
+};
+
+TEST(CheckSplit, TableAgainstOutline) {
+    const SplitCase cases[] = {
+        {"drifting triangle", {kDrift}, {kDrift.p1, kDrift.p2, kDrift.p3}, {}, 50.00, 50.040008, false},
+        {"square", kSquareSplit, kSquare, {}, 100.00, 100, false},
+        {"square, clockwise", kSquareSplit, {P(0, 10), P(10, 10), P(10, 0), P(0, 0)}, {}, 100.00, 100, false},
+        {"straight bulges", kSquareSplit, kSquare, {0, 0, 0, 0}, 100.00, 100, false},
+        // A half circle of radius 5 m over the top side, counter-clockwise and clockwise.
+        {"arc", kSquareSplit, kSquare, {0, 0, 1, 0}, 100.00, 100 + kSemicircle, true},
+        {"arc, clockwise", kSquareSplit, {P(0, 10), P(10, 10), P(10, 0), P(0, 0)}, {-1, 0, 0, 0}, 100.00,
+         100 + kSemicircle, true},
+        // An arc bulging into the lot takes area away.
+        {"arc inwards", kSquareSplit, kSquare, {0, 0, -0.2, 0}, 100.00, 0, true},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AreaCrossCheck check = CheckSplit(c.triangles, c.outline, c.bulges, Defaults());
+        EXPECT_DOUBLE_EQ(check.tableArea, c.table);
+        if (c.coordinates > 0) {
+            EXPECT_NEAR(check.coordinateArea, c.coordinates, 1e-9);
+        }
+        EXPECT_EQ(check.chords, c.chords);
+    }
+    // Bulge 0.2: θ = 4·atan 0.2, the segment r²/2·(θ − sin θ) with r = 5 / sin(θ/2).
+    const double theta = 4 * std::atan(0.2), r = 5 / std::sin(theta / 2);
+    const AreaCrossCheck inwards = CheckSplit(kSquareSplit, kSquare, std::vector<double>{0, 0, -0.2, 0}, Defaults());
+    EXPECT_NEAR(inwards.coordinateArea, 100 - r * r / 2 * (theta - std::sin(theta)), 1e-9);
+}
+
+TEST(CheckSplit, DifferenceAndPerMille) {
+    const AreaCrossCheck check = CheckSplit(std::vector{kDrift}, std::vector{kDrift.p1, kDrift.p2, kDrift.p3}, {},
+                                            Defaults());
+    EXPECT_NEAR(check.Difference(), -0.040008, 1e-9);
+    EXPECT_NEAR(check.PerMille(), -0.040008 / 50.040008 * 1000, 1e-9);
+    EXPECT_EQ(FormatCrossCheck(check), "表 50.0000 m² / 座標 50.0400 m² / 差 -0.0400 m² (-0.800‰)");
+    AreaCrossCheck arc = check;
+    arc.chords = true;
+    arc.tableArea = 50.05;
+    EXPECT_EQ(FormatCrossCheck(arc), "表 50.0500 m² / 座標 50.0400 m² / 差 +0.0100 m² (+0.200‰)（弧を含む）");
+}
+
+TEST(CheckTriangles, SumOfTheirOwnAreas) {
+    std::vector<TAcadTriangle> triangles = kSquareSplit;
+    triangles.push_back(kDrift);
+    const AreaCrossCheck check = CheckTriangles(triangles, Defaults());
+    EXPECT_DOUBLE_EQ(check.tableArea, 150.00);
+    EXPECT_NEAR(check.coordinateArea, 150.040008, 1e-9);
+    EXPECT_FALSE(check.chords);
+}
+
+TEST(CheckTable, FinalAreaAgainstExactSides) {
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        settings::ToolSettings tool;
+        tool.method = method;
+        const AreaTableSettings settings = ReadAreaTableSettings(tool);
+        const AreaTable table = ComputeAreaTable({RecordLineOf(kDrift, 1)}, settings);
+        const AreaCrossCheck check = CheckTable(table, settings);
+        EXPECT_DOUBLE_EQ(check.tableArea, FinalTableArea(table));
+        EXPECT_NEAR(check.coordinateArea, 50.040008, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace orvik

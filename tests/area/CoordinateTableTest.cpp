@@ -1,0 +1,94 @@
+// 座標求積表 as values: the points' order and names, survey axes, and every row from the texts
+// shown above it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "area/CoordinateTable.h"
+#include "settings/ToolSettings.h"
+
+namespace orvik {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+AreaTableSettings Defaults() { return ReadAreaTableSettings(settings::ToolSettings{}); }
+
+std::vector<TAcadPoint> Metres(std::initializer_list<std::array<double, 2>> xy) {
+    std::vector<TAcadPoint> v;
+    for (const auto& p : xy) v.push_back({p[0] * 1000, p[1] * 1000, 0});
+    return v;
+}
+
+TEST(SurveyPoints, ClockwiseFromTheTopLeftInSurveyAxes) {
+    struct Case {
+        const char* name;
+        std::vector<TAcadPoint> outline;
+    };
+    const Case cases[] = {
+        {"counter-clockwise", Metres({{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
+        {"clockwise", Metres({{10, 10}, {10, 0}, {0, 0}, {0, 10}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SurveyPoint> p = SurveyPoints(c.outline, 1000);
+        ASSERT_EQ(p.size(), 4u);
+        const double expected[4][2] = {{10, 0}, {10, 10}, {0, 10}, {0, 0}};  // X north, Y east
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(p[i].name, "K" + std::to_string(i + 1));
+            EXPECT_DOUBLE_EQ(p[i].x, expected[i][0]) << i;
+            EXPECT_DOUBLE_EQ(p[i].y, expected[i][1]) << i;
+        }
+    }
+    EXPECT_TRUE(SurveyPoints({}, 1000).empty());
+}
+
+TEST(CoordinateTable, RowsOfASquareAndAnLShape) {
+    struct Case {
+        const char* name;
+        std::vector<TAcadPoint> outline;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"square 10 m",
+         Metres({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+         {{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"},
+          {"K1", "10.000", "0.000", "-10.000", "0.0000"},
+          {"K2", "10.000", "10.000", "10.000", "100.0000"},
+          {"K3", "0.000", "10.000", "10.000", "100.0000"},
+          {"K4", "0.000", "0.000", "-10.000", "0.0000"},
+          {"", "", "", "倍面積", "200.0000"},
+          {"", "", "", "面積", "100.0000"},
+          {"", "", "", "地積", "100.00"}}},
+        // Arms 8 m wide: 256 m²; the top at 20.0004 m is shown, and counted, as 20.000.
+        {"L-shape",
+         Metres({{0, 0}, {20, 0}, {20, 8}, {8, 8}, {8, 20.0004}, {0, 20.0004}}),
+         {{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"},
+          {"K1", "20.000", "0.000", "-20.000", "0.0000"},
+          {"K2", "20.000", "8.000", "12.000", "96.0000"},
+          {"K3", "8.000", "8.000", "12.000", "96.0000"},
+          {"K4", "8.000", "20.000", "8.000", "160.0000"},
+          {"K5", "0.000", "20.000", "8.000", "160.0000"},
+          {"K6", "0.000", "0.000", "-20.000", "0.0000"},
+          {"", "", "", "倍面積", "512.0000"},
+          {"", "", "", "面積", "256.0000"},
+          {"", "", "", "地積", "256.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AreaTable table = ComputeCoordinateTable(SurveyPoints(c.outline, 1000), Defaults());
+        EXPECT_EQ(table.rows, c.expected);
+        // Every cell but the empty ones of the total rows is drawn; the lines close the grid.
+        std::size_t cells = 0;
+        for (const auto& row : table.rows) {
+            for (const auto& cell : row) cells += !cell.empty();
+        }
+        EXPECT_EQ(table.texts.size(), cells);
+        EXPECT_EQ(table.lines.size(), c.expected.size() + 1 + 6);
+    }
+}
+
+}  // namespace
+}  // namespace orvik
