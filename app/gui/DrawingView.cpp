@@ -161,7 +161,6 @@ void DrawingView::mouseMoveEvent(QMouseEvent* e) {
     }
     if (dragStart_) dragNow_ = pixel;
     if (picking_) Hover(pixel);
-    emit cursorMoved(ToDrawing(pixel));
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* e) {

@@ -27,7 +27,6 @@ public:
     void ZoomExtents();
     // Centre of the view and its scale, drawing units per pixel.
     void SetView(QPointF center, double unitsPerPixel);
-    double UnitsPerPixel() const { return 1.0 / scale_; }
     QPointF ToDrawing(QPointF pixel) const;
     QPointF ToPixel(QPointF drawing) const;
 
@@ -38,7 +37,6 @@ public:
     // ends it with `picked`. TakeAnswer returns it once.
     void BeginPick(cad::PickRequest request);
     bool Picking() const { return picking_.has_value(); }
-    std::optional<cad::PickRequest> PickMode() const { return picking_; }
     void CancelPick();  // answers cancel
     // A scene around the origin that follows the cursor during the next point pick.
     void SetPreview(picture::Scene scene);
@@ -51,7 +49,6 @@ public:
 
 signals:
     void picked();
-    void cursorMoved(QPointF drawing);
 
 protected:
     void paintEvent(QPaintEvent*) override;
