@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
@@ -227,6 +230,20 @@ TEST_F(GuiSession, MoveNumberDragsFromTheOldCentreToTheClick) {
     EXPECT_NEAR(after->center.y, y + 500, 1e-3);
     EXPECT_FALSE(W().View().Anchor().has_value());
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(GuiSession, ADxfDroppedOnTheWindowIsOpened) {
+    const auto lot = SourceDir() / "examples" / "lot.dxf";
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(lot.string()))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&W(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&W(), &drop);
+    EXPECT_TRUE(W().File().endsWith("lot.dxf"));
+    EXPECT_FALSE(W().View().Index().Scene().paths.empty());
+    EXPECT_TRUE(W().windowTitle().startsWith("lot.dxf"));
 }
 
 TEST_F(GuiSession, AnUnreadableDrawingShowsAMessageAndKeepsTheOpenOne) {
