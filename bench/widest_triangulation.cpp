@@ -1,6 +1,6 @@
 // The split that keeps triangles wide: its dynamic programming (valid diagonals, then the
 // choice) on a wavy lot outline of n vertices, beside ear cutting of the same outline; the
-// counters give the smallest angle each reaches in degrees.
+// counters give the smallest angle each reaches in degrees and whether it split the whole lot.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -33,24 +33,30 @@ double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 void BM_Widest(benchmark::State& state) {
     const std::vector<TAcadPoint> lot = WavyLot(static_cast<int>(state.range(0)));
     double smallest = 0;
+    bool ok = false;
     for (auto _ : state) {
         const orvik::RegionTriangulation split = orvik::TriangulateRegionWidest(lot, kViewSize);
         benchmark::DoNotOptimize(split.triangles.data());
         smallest = orvik::SmallestAngle(split.triangles);
+        ok = split.ok;
     }
     state.counters["smallest_deg"] = Degrees(smallest);
+    state.counters["complete"] = ok;
 }
 BENCHMARK(BM_Widest)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_EarCutting(benchmark::State& state) {
     const std::vector<TAcadPoint> lot = WavyLot(static_cast<int>(state.range(0)));
     double smallest = 0;
+    bool ok = false;
     for (auto _ : state) {
         const orvik::RegionTriangulation split = orvik::TriangulateRegion(lot, kViewSize);
         benchmark::DoNotOptimize(split.triangles.data());
         smallest = orvik::SmallestAngle(split.triangles);
+        ok = split.ok;
     }
     state.counters["smallest_deg"] = Degrees(smallest);
+    state.counters["complete"] = ok;  // ear cutting may stop at its pass limit
 }
 BENCHMARK(BM_EarCutting)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 

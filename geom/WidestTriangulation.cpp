@@ -92,11 +92,13 @@ private:
         Score s;
         if (k - i >= 2) s.Add(score_[At(i, k)]);
         if (j - k >= 2) s.Add(score_[At(k, j)]);
+        // More angles only lower a score: one that does not beat the best so far never will.
+        const std::size_t cell = At(i, j);
+        if (apex_[cell] >= 0 && !s.Beats(score_[cell])) return;
         for (double angle : TriangleAngles(p_[static_cast<std::size_t>(i)], p_[static_cast<std::size_t>(k)],
                                            p_[static_cast<std::size_t>(j)])) {
             s.Add(angle);
         }
-        std::size_t cell = At(i, j);
         if (apex_[cell] < 0 || s.Beats(score_[cell])) {
             score_[cell] = s;
             apex_[cell] = k;

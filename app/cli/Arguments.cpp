@@ -183,6 +183,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.svg = file();
         } else if (name == "--table-csv") {
             o.tableCsv = file();
+        } else if (name == "--report") {
+            o.report = file();
         } else {
             throw UsageError("unknown option '" + w + "' (see --help)");
         }
@@ -252,6 +254,8 @@ std::string HelpText() {
         "  --svg FILE            the same picture as SVG\n"
         "  --table-csv FILE      the rows of every area table built in this run (UTF-8 CSV;\n"
         "                        numbers plain, without the drawing's padding)\n"
+        "  --report FILE         the run as JSON: per step its command, triangles (number,\n"
+        "                        sides in m, area in m²), cross-check figures and messages\n"
         "  --audit               only load DRAWING and list what its reader repaired or\n"
         "                        assumed, one \"CODE: text\" line each (exit status 0 clean,\n"
         "                        1 repaired, 2 unreadable); without it the same list is\n"

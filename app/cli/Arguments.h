@@ -40,6 +40,7 @@ struct Options {
     std::optional<std::string> png;
     std::optional<std::string> svg;
     std::optional<std::string> tableCsv;
+    std::optional<std::string> report;  // --report: the run as JSON
     bool help = false;
     bool version = false;
     bool audit = false;  // only load the drawing and report what its reader repaired

@@ -8,6 +8,7 @@
 #include "annot/Commands.h"
 #include "annot/CoordinateTableCommand.h"
 #include "area/AreaRecords.h"
+#include "geom/AcadCtrl2016.h"
 #include "tools/Tools.h"
 
 namespace orvik::app::cli {
@@ -29,12 +30,41 @@ std::optional<AreaTableSettings> CheckSettings(const host::CommandContext& ctx) 
     }
 }
 
+std::vector<StepTriangle> StepTriangles(const std::vector<TAcadTriangle>& triangles, int firstNumber,
+                                        double scaleDivisor) {
+    std::vector<StepTriangle> out;
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const TAcadTriangle& t = triangles[i];
+        const double a = static_cast<double>(Distance2D(t.p1, t.p2)) / scaleDivisor;
+        const double b = static_cast<double>(Distance2D(t.p2, t.p3)) / scaleDivisor;
+        const double c = static_cast<double>(Distance2D(t.p3, t.p1)) / scaleDivisor;
+        const std::string number = firstNumber > 0 ? std::to_string(firstNumber + static_cast<int>(i)) : "";
+        out.push_back({number, a, b, c, TriangleAreaBySides(a, b, c)});
+    }
+    return out;
+}
+
+std::vector<StepTriangle> RecordTriangles(const AreaTable& table, double scaleDivisor) {
+    std::vector<StepTriangle> out;
+    for (const std::string& line : table.recordLines) {
+        const auto r = ParseRecordLine(line);
+        if (!r) continue;
+        const double a = r->a / scaleDivisor, b = r->b / scaleDivisor, c = r->c / scaleDivisor;
+        out.push_back({r->numberText, a, b, c, TriangleAreaBySides(a, b, c)});
+    }
+    return out;
+}
+
 template <bool annotate>
 void RunRegion(host::CommandContext& ctx, const StepHooks& hooks) {
     RegionSplitOptions options;
     options.widest = hooks.widestSplit;
+    const int firstNumber = annotate ? ctx.settings.nextNumber : 0;
     options.onSplit = [&](const RegionSplitResult& split) {
         const auto settings = CheckSettings(ctx);
+        if (settings && hooks.onTriangles) {
+            hooks.onTriangles(StepTriangles(split.triangles, firstNumber, settings->scaleDivisor));
+        }
         if (settings && hooks.onCrossCheck) {
             hooks.onCrossCheck(CheckSplit(split.triangles, split.outline, {}, *settings));
         }
@@ -43,8 +73,12 @@ void RunRegion(host::CommandContext& ctx, const StepHooks& hooks) {
 }
 
 void RunGroup(host::CommandContext& ctx, const StepHooks& hooks) {
+    const int firstNumber = ctx.settings.nextNumber;
     GroupSelectionClick(ctx, [&](const std::vector<TAcadTriangle>& triangles) {
         const auto settings = CheckSettings(ctx);
+        if (settings && hooks.onTriangles) {
+            hooks.onTriangles(StepTriangles(triangles, firstNumber, settings->scaleDivisor));
+        }
         if (settings && hooks.onCrossCheck && !triangles.empty()) {
             hooks.onCrossCheck(CheckTriangles(triangles, *settings));
         }
@@ -59,6 +93,7 @@ void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
     Button3Click(ctx, [&](const AreaTable& table) {
         if (hooks.onTablePlaced) hooks.onTablePlaced(table);
         const auto settings = CheckSettings(ctx);
+        if (settings && hooks.onTriangles) hooks.onTriangles(RecordTriangles(table, settings->scaleDivisor));
         if (settings && hooks.onCrossCheck) hooks.onCrossCheck(CheckTable(table, *settings));
     }, hooks.tsuboRow);
 }

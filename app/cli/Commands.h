@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "area/AreaCrossCheck.h"
 #include "area/AreaTable.h"
@@ -10,8 +11,19 @@
 
 namespace orvik::app::cli {
 
+// A triangle a step split, numbered or tabulated: its number text (empty when it got none),
+// its sides in metres and its area in m² from its coordinates or its record's exact sides.
+struct StepTriangle {
+    std::string number;
+    double a = 0;
+    double b = 0;
+    double c = 0;
+    double area = 0;
+};
+
 // What the step runner wants to hear from a command besides its effects on the drawing.
 struct StepHooks {
+    std::function<void(const std::vector<StepTriangle>&)> onTriangles;
     AreaTableObserver onTablePlaced;
     // The table's area against the coordinates' after each split and each table placed.
     std::function<void(const AreaCrossCheck&)> onCrossCheck;

@@ -12,6 +12,7 @@
 #include "app/SettingsFile.h"
 #include "app/ToolModel.h"
 #include "app/cli/Arguments.h"
+#include "app/cli/RunReport.h"
 #include "app/cli/StepRunner.h"
 #include "app/cli/TableCsv.h"
 #include "app/picture/FontSetup.h"
@@ -86,7 +87,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     err << cad::dxf::FormatAudit(audit);
     cad::Engine engine(std::move(drawing));
     StepsReport report = RunSteps(engine, settings, MakeExtensionSettings(o), o.steps, err);
-    for (const StepCrossCheck& c : report.checks) out << c.step << ": " << FormatCrossCheck(c.check) << "\n";
+    for (const StepRecord& step : report.steps) {
+        for (const AreaCrossCheck& check : step.checks) out << step.label << ": " << FormatCrossCheck(check) << "\n";
+    }
 
     cad::dxf::SaveDxf(engine.GetDrawing(), output);
     out << "drawing: " << output << "\n";
@@ -97,6 +100,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         if (o.svg) picture::SaveSvg(engine.GetDrawing(), *o.svg);
         if (o.png) out << "picture: " << *o.png << "\n";
         if (o.svg) out << "picture: " << *o.svg << "\n";
+    }
+    if (o.report) {
+        WriteTextFile(*o.report, RunReportJson(report));
+        out << "report: " << *o.report << "\n";
     }
     if (o.tableCsv) {
         WriteTextFile(*o.tableCsv, TablesToCsv(report.tables));

@@ -41,13 +41,19 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, cons
     hooks.widestSplit = extension.widestSplit;
     hooks.tsuboRow = extension.tsuboRow;
     hooks.onTablePlaced = [&](const AreaTable& table) { report.tables.push_back(table.rows); };
-    std::string label;
-    hooks.onCrossCheck = [&](const AreaCrossCheck& check) { report.checks.push_back({label, check}); };
+    report.steps.reserve(steps.size());  // current stays valid
+    StepRecord* current = nullptr;
+    hooks.onCrossCheck = [&](const AreaCrossCheck& check) { current->checks.push_back(check); };
+    hooks.onTriangles = [&](const std::vector<StepTriangle>& triangles) {
+        current->triangles.insert(current->triangles.end(), triangles.begin(), triangles.end());
+    };
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         const CommandEntry& command = Commands()[static_cast<std::size_t>(step.command)];
-        label = "step " + std::to_string(i + 1) + " (" + step.typed + ")";
+        const std::string label = "step " + std::to_string(i + 1) + " (" + step.typed + ")";
+        report.steps.push_back({label, command.name, {}, {}, {}});
+        current = &report.steps.back();
         auto op = OperatorFor(step);
         engine.SetOperator(op);
         int shownBefore = messages.Count();
@@ -59,6 +65,7 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, cons
             report.failed = true;
         }
         if (messages.Count() != shownBefore) report.failed = true;
+        current->messages.assign(messages.Shown().begin() + shownBefore, messages.Shown().end());
         if (op->Remaining() > 0) {
             err << "orvik: " << label << ": " << op->Remaining() << " answer"
                 << (op->Remaining() == 1 ? " was" : "s were") << " not asked for" << std::endl;

@@ -6,6 +6,7 @@
 
 #include "app/ExtensionSettings.h"
 #include "app/cli/Arguments.h"
+#include "app/cli/Commands.h"
 #include "app/cli/TableCsv.h"
 #include "area/AreaCrossCheck.h"
 #include "cad/Engine.h"
@@ -13,15 +14,19 @@
 
 namespace orvik::app::cli {
 
-struct StepCrossCheck {
-    std::string step;  // "step N (WORD)"
-    AreaCrossCheck check;
+// What one step did, for the cross-check lines and the run's report.
+struct StepRecord {
+    std::string label;    // "step N (WORD)"
+    std::string command;  // English name
+    std::vector<StepTriangle> triangles;
+    std::vector<AreaCrossCheck> checks;
+    std::vector<std::string> messages;  // "CAPTION: TEXT"
 };
 
 struct StepsReport {
     bool failed = false;  // a step showed a message, failed, or left answers unused
     std::vector<TableRows> tables;  // every area table placed, in order
-    std::vector<StepCrossCheck> checks;  // the cross-check of every split and table, in order
+    std::vector<StepRecord> steps;
 };
 
 // Runs the steps in order on the engine's drawing with one settings record and one program

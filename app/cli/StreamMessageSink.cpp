@@ -4,14 +4,14 @@ namespace orvik::app::cli {
 
 host::MessageAnswer StreamMessageSink::Show(const std::string& text, const std::string& caption,
                                             host::MessageIcon, host::MessageButtons buttons) {
-    ++count_;
     // A message of several lines stays one line of output.
     std::string oneLine;
     for (char c : text) {
         if (c == '\r') continue;
         oneLine += c == '\n' ? ' ' : c;
     }
-    out_ << caption << ": " << oneLine << std::endl;
+    shown_.push_back(caption + ": " + oneLine);
+    out_ << shown_.back() << std::endl;
     return buttons == host::MessageButtons::YesNo ? host::MessageAnswer::Yes
                                                   : host::MessageAnswer::Ok;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "host/Messages.h"
 
@@ -15,11 +17,12 @@ public:
     host::MessageAnswer Show(const std::string& text, const std::string& caption,
                              host::MessageIcon icon, host::MessageButtons buttons) override;
 
-    int Count() const { return count_; }
+    int Count() const { return static_cast<int>(shown_.size()); }
+    const std::vector<std::string>& Shown() const { return shown_; }  // "CAPTION: TEXT", in order
 
 private:
     std::ostream& out_;
-    int count_ = 0;
+    std::vector<std::string> shown_;
 };
 
 }  // namespace orvik::app::cli

@@ -277,6 +277,28 @@ TEST_F(ProgramTest, CrossChecksEachStepAndKeepsTrianglesWideOnRequest) {
     EXPECT_GT(smallest[1], smallest[0]);
 }
 
+TEST_F(ProgramTest, ReportHasEveryStepsTrianglesChecksAndMessages) {
+    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--report", P("run.json"), "自動", kInside, "作成",
+                    kTableCorner, "auto", "50000,50000"});
+    ASSERT_EQ(r.status, 1) << r.err;
+    // Read back by Python's own JSON reader: steps, triangles per step, checks, messages.
+    const std::string script =
+        "import json,sys\n"
+        "d=json.load(open(sys.argv[1]))\n"
+        "print(' '.join('%s:%d:%d:%d' % (s['command'], len(s['triangles']), len(s['checks']), len(s['messages']))"
+        " for s in d['steps']))\n"
+        "t=d['steps'][1]['triangles'][0]; print(t['number'], '%.4f' % sum(x['area'] for x in d['steps'][0]['triangles']))\n";
+    FILE* pipe = popen(("/usr/bin/python3 -c " + Quote(script) + " " + Quote(P("run.json"))).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    char area[32];
+    std::snprintf(area, sizeof area, "%.4f", LotArea() / 1e6);
+    EXPECT_EQ(output, "auto:9:1:0 table:9:1:0 auto:0:0:1\n1 " + std::string(area) + "\n");
+}
+
 TEST_F(ProgramTest, CoordinateTableOfTheExampleLot) {
     Result r = Run({lot_.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv"), "座標求積", kInside,
                     kTableCorner});
