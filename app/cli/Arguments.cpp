@@ -185,6 +185,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.tableCsv = file();
         } else if (name == "--report") {
             o.report = file();
+        } else if (name == "--table-xlsx") {
+            o.tableXlsx = file();
         } else {
             throw UsageError("unknown option '" + w + "' (see --help)");
         }
@@ -254,6 +256,8 @@ std::string HelpText() {
         "  --svg FILE            the same picture as SVG\n"
         "  --table-csv FILE      the rows of every area table built in this run (UTF-8 CSV;\n"
         "                        numbers plain, without the drawing's padding)\n"
+        "  --table-xlsx FILE     the same tables as an .xlsx workbook, a sheet each, totals as\n"
+        "                        SUM formulas (where built with libxlsxwriter)\n"
         "  --report FILE         the run as JSON: per step its command, triangles (number,\n"
         "                        sides in m, area in m²), cross-check figures and messages\n"
         "  --audit               only load DRAWING and list what its reader repaired or\n"

@@ -41,6 +41,7 @@ struct Options {
     std::optional<std::string> svg;
     std::optional<std::string> tableCsv;
     std::optional<std::string> report;  // --report: the run as JSON
+    std::optional<std::string> tableXlsx;  // --table-xlsx: the tables as a workbook
     bool help = false;
     bool version = false;
     bool audit = false;  // only load the drawing and report what its reader repaired

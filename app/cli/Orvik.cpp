@@ -16,6 +16,9 @@
 #include "app/cli/StepRunner.h"
 #include "app/cli/TableCsv.h"
 #include "app/picture/FontSetup.h"
+#ifdef ORVIK_XLSX
+#include "app/cli/xlsx/TableXlsx.h"
+#endif
 #include "app/picture/PictureFile.h"
 #include "cad/Engine.h"
 #include "cad/dxf/DxfFile.h"
@@ -100,6 +103,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         if (o.svg) picture::SaveSvg(engine.GetDrawing(), *o.svg);
         if (o.png) out << "picture: " << *o.png << "\n";
         if (o.svg) out << "picture: " << *o.svg << "\n";
+    }
+    if (o.tableXlsx) {
+#ifdef ORVIK_XLSX
+        SaveTablesXlsx(report.tables, *o.tableXlsx);
+        out << "table: " << *o.tableXlsx << "\n";
+#else
+        throw std::runtime_error("--table-xlsx: this orvik was built without libxlsxwriter");
+#endif
     }
     if (o.report) {
         WriteTextFile(*o.report, RunReportJson(report));

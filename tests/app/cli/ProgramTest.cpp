@@ -299,6 +299,50 @@ TEST_F(ProgramTest, ReportHasEveryStepsTrianglesChecksAndMessages) {
     EXPECT_EQ(output, "auto:9:1:0 table:9:1:0 auto:0:0:1\n1 " + std::string(area) + "\n");
 }
 
+// Every cell of both tables read back by openpyxl against the CSV of the same run: numbers
+// equal as numbers, texts as texts; the first total is a formula whose cached value is the text.
+TEST_F(ProgramTest, WorkbookHoldsTheTablesAsTheDrawingShowsThem) {
+#ifndef ORVIK_XLSX
+    GTEST_SKIP() << "built without libxlsxwriter";
+#else
+    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--table-csv", P("t.csv"), "--table-xlsx", P("t.xlsx"),
+                    "自動", kInside, "作成", kTableCorner, "座標求積", kInside, "30000,30000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string script =
+        "import csv,sys,openpyxl\n"
+        "tables=[[]]\n"
+        "for row in csv.reader(open(sys.argv[1],encoding='utf-8')):\n"
+        "    tables[-1].append(row) if row else tables.append([])\n"
+        "values=openpyxl.load_workbook(sys.argv[2],data_only=True)\n"
+        "formulas=openpyxl.load_workbook(sys.argv[2])\n"
+        "print(' '.join(values.sheetnames))\n"
+        "bad=0\n"
+        "for t,name in zip(tables,values.sheetnames):\n"
+        "    for r,row in enumerate(t):\n"
+        "        for c,text in enumerate(row):\n"
+        "            v=values[name].cell(r+1,c+1).value\n"
+        "            try: ok=v==float(text) and r>0\n"
+        "            except ValueError: ok=False\n"
+        "            ok=ok or (v if v is not None else '')==text\n"
+        "            if not ok: bad+=1; print('cell',name,r,c,repr(text),repr(v))\n"
+        "    print(name, [c.value for row in formulas[name].iter_rows() for c in row\n"
+        "                 if isinstance(c.value,str) and c.value.startswith('=')])\n"
+        "print('bad',bad)\n";
+    FILE* pipe = popen(("/usr/bin/python3 -c " + Quote(script) + " " + Quote(P("t.csv")) + " " + Quote(P("t.xlsx")) +
+                        " 2>&1").c_str(),
+                       "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    // After the split the picked point lies in one triangle: the coordinate table has three points.
+    const int rows = kBoundaryVertices - 2 + 1;
+    EXPECT_EQ(output, "求積表1 座標求積表1\n求積表1 ['=SUM(E2:E" + std::to_string(rows) +
+                          ")']\n座標求積表1 ['=SUM(E2:E4)']\nbad 0\n");
+#endif
+}
+
 TEST_F(ProgramTest, CoordinateTableOfTheExampleLot) {
     Result r = Run({lot_.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv"), "座標求積", kInside,
                     kTableCorner});

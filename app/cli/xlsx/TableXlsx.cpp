@@ -1,0 +1,100 @@
+#include "app/cli/xlsx/TableXlsx.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "base/NumberText.h"
+
+namespace orvik::app::cli {
+
+namespace {
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
+};
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Decimals of a number text; nothing when the text is no number.
+std::optional<int> Decimals(const std::string& text) {
+    if (!base::ParseReal(text) || text.find_first_of("eE") != std::string::npos) return std::nullopt;
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+std::string ColumnName(std::size_t column) { return std::string(1, static_cast<char>('A' + column)); }
+
+// Display columns of a UTF-8 text: wide for anything beyond ASCII.
+double Width(const std::string& text) {
+    double width = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) width += c < 0x80 ? 1 : 2;
+    }
+    return width;
+}
+
+}  // namespace
+
+void SaveTablesXlsx(const std::vector<TableRows>& tables, const std::string& path) {
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new(path.c_str()));
+    if (!workbook) throw std::runtime_error("cannot write " + path);
+    std::map<int, lxw_format*> formats;  // by decimals
+    auto format = [&](int decimals) {
+        auto& f = formats[decimals];
+        if (!f) {
+            f = workbook_add_format(workbook.get());
+            const std::string code = decimals == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+            format_set_num_format(f, code.c_str());
+        }
+        return f;
+    };
+    int areaTables = 0, coordinateTables = 0;
+    for (const TableRows& rows : tables) {
+        const bool coordinates = !rows.empty() && !rows[0].empty() && rows[0][0] == "点名";
+        const std::string name = coordinates ? "座標求積表" + std::to_string(++coordinateTables)
+                                             : "求積表" + std::to_string(++areaTables);
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), name.c_str());
+        std::vector<double> widths;
+        bool summed = false;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                const std::string text = Trimmed(rows[r][c]);
+                if (widths.size() <= c) widths.resize(c + 1, 0);
+                widths[c] = std::max(widths[c], Width(text));
+                if (text.empty()) continue;
+                const auto row = static_cast<lxw_row_t>(r);
+                const auto col = static_cast<lxw_col_t>(c);
+                const std::optional<int> decimals = r == 0 ? std::nullopt : Decimals(text);
+                if (!decimals) {
+                    worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
+                    continue;
+                }
+                const double value = base::TextToReal(text);
+                const bool total = c + 1 == rows[r].size() && c >= 1 && !rows[r][c - 1].empty() && rows[r][0].empty();
+                if (total && !summed && r >= 2) {
+                    summed = true;
+                    const std::string formula = "=SUM(" + ColumnName(c) + "2:" + ColumnName(c) + std::to_string(r) + ")";
+                    worksheet_write_formula_num(sheet, row, col, formula.c_str(), format(*decimals), value);
+                } else {
+                    worksheet_write_number(sheet, row, col, value, format(*decimals));
+                }
+            }
+        }
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c] + 2, nullptr);
+        }
+    }
+    lxw_workbook* raw = workbook.release();
+    if (workbook_close(raw) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace orvik::app::cli
