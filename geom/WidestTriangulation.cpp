@@ -49,10 +49,12 @@ double AngleAt(const TAcadPoint& v, const TAcadPoint& a, const TAcadPoint& b) {
 class Solver {
 public:
     Solver(std::span<const TAcadPoint> polygon, double rayLength)
-        : p_(polygon), n_(static_cast<int>(polygon.size())), valid_(Cells(), 0), score_(Cells()),
-          apex_(Cells(), -1) {
+        : p_(polygon), n_(static_cast<int>(polygon.size())), turn_(SignedArea2(polygon) < 0 ? -1 : 1),
+          valid_(Cells(), 0), score_(Cells()), apex_(Cells(), -1) {
         for (int i = 0; i < n_; ++i) {
-            for (int j = i + 1; j < n_; ++j) valid_[At(i, j)] = IsSide(i, j) || Inside(i, j, rayLength);
+            for (int j = i + 1; j < n_; ++j) {
+                valid_[At(i, j)] = IsSide(i, j) || (!LeavesOutside(i, j) && !LeavesOutside(j, i) && Inside(i, j, rayLength));
+            }
         }
     }
 
@@ -85,6 +87,33 @@ private:
         const TAcadPoint& b = p_[static_cast<std::size_t>(j)];
         return PointInPolygon(MidPoint(a, b), p_, n_, rayLength) && !SegmentCrossesPolygon(a, b, p_, n_);
     }
+    // Whether the segment from vertex i towards vertex j starts clearly outside the corner at i
+    // (beyond a relative tolerance, so that nothing the full test would take is passed over).
+    // Rejects most invalid diagonals in constant time.
+    bool LeavesOutside(int i, int j) const {
+        const TAcadPoint& v = Vertex(i);
+        const TAcadPoint& before = Vertex(turn_ > 0 ? i - 1 : i + 1);
+        const TAcadPoint& after = Vertex(turn_ > 0 ? i + 1 : i - 1);
+        const double dx = static_cast<double>(Vertex(j).x - v.x), dy = static_cast<double>(Vertex(j).y - v.y);
+        const double ax = static_cast<double>(after.x - v.x), ay = static_cast<double>(after.y - v.y);
+        const double bx = static_cast<double>(before.x - v.x), by = static_cast<double>(before.y - v.y);
+        auto cross = [](double ux, double uy, double wx, double wy) { return ux * wy - uy * wx; };
+        const double d = std::hypot(dx, dy);
+        const double eps = 1e-9 * d * (std::hypot(ax, ay) + std::hypot(bx, by));
+        // The inside turns counter-clockwise from the side to `after` round to the side to `before`.
+        if (cross(ax, ay, bx, by) > 0) return cross(ax, ay, dx, dy) < -eps || cross(dx, dy, bx, by) < -eps;
+        return cross(bx, by, dx, dy) > eps && cross(dx, dy, ax, ay) > eps;
+    }
+    const TAcadPoint& Vertex(int i) const { return p_[static_cast<std::size_t>(((i % n_) + n_) % n_)]; }
+    static double SignedArea2(std::span<const TAcadPoint> p) {
+        long double sum = 0;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const TAcadPoint& q = p[(i + 1) % p.size()];
+            sum += p[i].x * q.y - q.x * p[i].y;
+        }
+        return static_cast<double>(sum);
+    }
+
     bool Done(int i, int j) const { return j - i < 2 || apex_[At(i, j)] >= 0; }
 
     void Try(int i, int k, int j) {
@@ -107,6 +136,7 @@ private:
 
     std::span<const TAcadPoint> p_;
     int n_;
+    int turn_;  // +1 counter-clockwise, −1 clockwise
     std::vector<char> valid_;
     std::vector<Score> score_;
     std::vector<int> apex_;
