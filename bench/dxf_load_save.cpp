@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/TriangleDrawing.h"
 #include "cad/dxf/DxfFile.h"
 
 namespace {
@@ -17,34 +18,11 @@ using namespace orvik::cad;
 
 constexpr int kEntities = 100000;
 
-// Triangles as the commands leave them: three sides, a circle and a number text with its record
-// per triangle, plus one closed polyline per triangle.
-Drawing MakeDrawing()
-{
-    Drawing d;
-    d.AddLayer("H_HEN");
-    d.AddLayer("H_TEXT");
-    int n = 0;
-    for (int k = 0; n < kEntities; ++k) {
-        const double x = (k % 200) * 10.0, y = (k / 200) * 10.0;
-        const Point3 a{x, y, 0}, b{x + 6, y, 0}, c{x + 3, y + 5, 0};
-        AddLine(d, a, b, "H_HEN");
-        AddLine(d, b, c, "H_HEN");
-        AddLine(d, c, a, "H_HEN");
-        AddCircle(d, {x + 3, y + 1.7, 0}, 0.8, "H_TEXT");
-        Entity& t = AddText(d, std::to_string(k + 1), {x + 3, y + 1.7, 0}, 0.5, "H_TEXT");
-        t.xdata.push_back(XDataApp{"LT_ORVIK", {XDataItem{1010, std::vector<double>{6, std::hypot(3, 5), std::hypot(3, 5)}}}});
-        AddLwPolyline(d, {a, b, c}, {}, true, "0");
-        n += 6;
-    }
-    return d;
-}
-
 const std::filesystem::path& BenchFile()
 {
     static const std::filesystem::path file = [] {
         auto path = std::filesystem::temp_directory_path() / ("orvik-bench-" + std::to_string(::getpid()) + ".dxf");
-        dxf::SaveDxf(MakeDrawing(), path);
+        dxf::SaveDxf(orvik::bench::MakeTriangleDrawing(kEntities), path);
         return path;
     }();
     return file;

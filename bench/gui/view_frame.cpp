@@ -14,6 +14,7 @@
 #include "app/gui/ViewIndex.h"
 #include "app/picture/FontSetup.h"
 #include "app/picture/PictureFile.h"
+#include "bench/TriangleDrawing.h"
 #include "cad/dxf/DxfFile.h"
 
 namespace {
@@ -24,32 +25,10 @@ using namespace orvik::cad;
 constexpr int kEntities = 100000;
 const QSize kFrame(1280, 800);
 
-// The drawing of dxf_load_save: triangles as the commands leave them (three sides, a circle
-// and a number text with its record), plus one closed polyline per triangle.
-Drawing MakeDrawing() {
-    Drawing d;
-    d.AddLayer("H_HEN");
-    d.AddLayer("H_TEXT");
-    int n = 0;
-    for (int k = 0; n < kEntities; ++k) {
-        const double x = (k % 200) * 10.0, y = (k / 200) * 10.0;
-        const Point3 a{x, y, 0}, b{x + 6, y, 0}, c{x + 3, y + 5, 0};
-        AddLine(d, a, b, "H_HEN");
-        AddLine(d, b, c, "H_HEN");
-        AddLine(d, c, a, "H_HEN");
-        AddCircle(d, {x + 3, y + 1.7, 0}, 0.8, "H_TEXT");
-        Entity& t = AddText(d, std::to_string(k + 1), {x + 3, y + 1.7, 0}, 0.5, "H_TEXT");
-        t.xdata.push_back(XDataApp{"LT_ORVIK", {XDataItem{1010, std::vector<double>{6, std::hypot(3, 5), std::hypot(3, 5)}}}});
-        AddLwPolyline(d, {a, b, c}, {}, true, "0");
-        n += 6;
-    }
-    return d;
-}
-
 const std::filesystem::path& BenchFile() {
     static const std::filesystem::path file = [] {
         auto path = std::filesystem::temp_directory_path() / ("orvik-view-bench-" + std::to_string(::getpid()) + ".dxf");
-        dxf::SaveDxf(MakeDrawing(), path);
+        dxf::SaveDxf(orvik::bench::MakeTriangleDrawing(kEntities), path);
         return path;
     }();
     return file;
