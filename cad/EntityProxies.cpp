@@ -95,6 +95,12 @@ public:
         return xy;
     }
     bool Closed() override { return Geom<LwPolylineGeom>(Begin()).closed; }
+    double Bulge(int index) override {
+        const auto& vertices = Geom<LwPolylineGeom>(Begin()).vertices;
+        if (index < 0 || static_cast<std::size_t>(index) >= vertices.size())
+            throw HostError("Invalid input: vertex index " + std::to_string(index), host::HostErrorKind::InvalidCall);
+        return vertices[static_cast<std::size_t>(index)].bulge;
+    }
 };
 
 class TextProxy : public EntityProxy<host::IText> {
@@ -196,6 +202,8 @@ public:
             copy.handle.clear();
             copy.owner.clear();
             copy.tags.clear();
+            copy.source = {};
+            copy.color = 256;
             Transform(copy, m);
             parts.push_back(std::move(copy));
         }

@@ -125,6 +125,10 @@ class ILwPolyline : public IEntity {
 public:
     virtual std::vector<double> Coordinates() = 0;  // x0, y0, x1, y1, …
     virtual bool Closed() = 0;
+    // tan(included angle / 4) of the side from vertex index to the next: 0 for a straight side,
+    // positive for an arc turning counter-clockwise. An index past the vertices raises
+    // HostError (InvalidCall).
+    virtual double Bulge(int index) = 0;
 };
 
 class IText : public IEntity {

@@ -94,6 +94,13 @@ ObjectId LastEntityId(IDocument& doc) {
     }
 }
 
+std::vector<double> ReadBulges(ILwPolyline& polyline, std::size_t vertexCount) {
+    std::vector<double> bulges;
+    bulges.reserve(vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i) bulges.push_back(polyline.Bulge(static_cast<int>(i)));
+    return bulges;
+}
+
 AngleSettings ReadAngleSettings(IDocument& doc) {
     const VariableRestorer units(doc, "AUNITS");  // also after a failed read
     doc.SetVariable("AUNITS", std::int16_t{0});

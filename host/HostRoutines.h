@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/CommandFrame.h"
 #include "host/Host.h"
@@ -38,6 +39,10 @@ std::shared_ptr<ISelectionSet> GetTempSelectionSet(IDocument& doc);
 
 // Object id of the drawing's last entity, or 0; never throws.
 ObjectId LastEntityId(IDocument& doc);
+
+// The bulge of each of the polyline's first vertexCount vertices (0 for a straight side), one
+// host call per vertex: callers ask only when they use the arcs.
+std::vector<double> ReadBulges(ILwPolyline& polyline, std::size_t vertexCount);
 
 struct AngleSettings {
     double angBase = 0;  // radians

@@ -31,6 +31,10 @@ public:
         return ToDoubles(*remote().Get("Coordinates").get());
     }
     bool Closed() override { return ToBool(*remote().Get("Closed").get()); }
+    double Bulge(int index) override {
+        const Variant i = MakeI4(index);
+        return ToR8(*remote().Call("GetBulge", {&i}).get());
+    }
 };
 
 class TextProxy final : public EntityProxy<host::IText> {

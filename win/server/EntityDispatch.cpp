@@ -89,6 +89,7 @@ const MemberTable<host::ILwPolyline>& PolylineTable() {
     static const MemberTable<P> table = EntityTable<P>({
         Get<P>("Coordinates", [](P& p, Invocation& in) { in.Return(MakeDoubles(p.Coordinates())); }),
         Get<P>("Closed", [](P& p, Invocation& in) { in.Return(MakeBool(p.Closed())); }),
+        Method<P>("GetBulge", 1, 1, [](P& p, Invocation& in) { in.Return(MakeR8(p.Bulge(in.I4(0)))); }),
     });
     return table;
 }
