@@ -182,9 +182,16 @@ std::string FormatPickCoordinate(double value) {
     return std::string(buffer, end);
 }
 
-// Traces the boundary around pick with the host's BOUNDARY command and takes its vertices,
-// erasing the temporary polyline. Empty when no boundary was made or it is not a polyline.
-std::vector<TAcadPoint> TraceOutline(host::CommandRun& run, const TAcadPoint& pick) {
+// The traced boundary: its vertices and, when asked for, the bulge of each side.
+struct TracedOutline {
+    std::vector<TAcadPoint> points;
+    std::vector<double> bulges;
+};
+
+// Traces the boundary around pick with the host's BOUNDARY command and takes its vertices (and
+// bulges when withBulges), erasing the temporary polyline. Empty when no boundary was made or it
+// is not a polyline.
+TracedOutline TraceOutline(host::CommandRun& run, const TAcadPoint& pick, bool withBulges) {
     host::IDocument& doc = *run.doc;
     const host::ObjectId before = host::LastEntityId(doc);
     doc.SendCommand("_-BOUNDARY A O P \r" + FormatPickCoordinate(static_cast<double>(pick.x)) +
@@ -200,8 +207,9 @@ std::vector<TAcadPoint> TraceOutline(host::CommandRun& run, const TAcadPoint& pi
     auto polyline = host::As<host::ILwPolyline>(entity);
     if (!polyline) return {};
     const std::vector<double> xy = polyline->Coordinates();
-    std::vector<TAcadPoint> outline;
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) outline.push_back({xy[i], xy[i + 1], 0});
+    TracedOutline outline;
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) outline.points.push_back({xy[i], xy[i + 1], 0});
+    if (withBulges) outline.bulges = host::ReadBulges(*polyline, outline.points.size());
     polyline->Erase();
     return outline;
 }
@@ -218,7 +226,7 @@ void AnnotateRegion(host::CommandRun& run, const std::vector<TAcadTriangle>& tri
 }  // namespace
 
 std::vector<TAcadPoint> TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick) {
-    return TraceOutline(run, pick);
+    return TraceOutline(run, pick, false).points;
 }
 
 bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const TAcadPoint> working,
@@ -259,7 +267,8 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
     const ListAnnotation values = PrepareListAnnotation(run);
     const double viewSize = host::AsReal(doc.GetVariable("VIEWSIZE"));
 
-    const std::vector<TAcadPoint> outline = TraceOutline(run, pick);
+    const TracedOutline traced = TraceOutline(run, pick, static_cast<bool>(options.onSplit));
+    const std::vector<TAcadPoint>& outline = traced.points;
     if (!outline.empty()) {
         const RegionTriangulation split = options.widest ? TriangulateRegionWidest(outline, viewSize)
                                                          : TriangulateRegion(outline, viewSize);
@@ -273,7 +282,7 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
             run.ShowMessage("分割に失敗しました．", "IJ_Orvik");
         } else {
             if (annotate) AnnotateRegion(run, split.triangles, values);
-            if (options.onSplit) options.onSplit({outline, split.triangles});
+            if (options.onSplit) options.onSplit({outline, traced.bulges, split.triangles});
         }
     }
     run.BringHostToFront();

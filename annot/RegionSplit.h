@@ -29,13 +29,17 @@ bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const T
 // Ear cutting of an outline polygon with the pass limit 4 × n.
 RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, double viewSize);
 
-// A finished split: the traced outline and its triangles in numbering order.
+// A finished split: the traced outline, the bulge of each outline side (the host keeps an arc
+// of the boundary as one side with its bulge; the triangles use its chord) and the triangles in
+// numbering order.
 struct RegionSplitResult {
     std::vector<TAcadPoint> outline;
+    std::vector<double> bulges;
     std::vector<TAcadTriangle> triangles;
 };
 
-// What a caller asks of a split besides the drawing: to hear of each finished one.
+// What a caller asks of a split besides the drawing: to hear of each finished one. The bulges
+// cost one host call per outline vertex and are read only for onSplit.
 struct RegionSplitOptions {
     bool widest = false;  // TriangulateRegionWidest instead of ear cutting
     std::function<void(const RegionSplitResult&)> onSplit;
