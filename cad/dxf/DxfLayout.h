@@ -9,6 +9,7 @@ inline const std::string kSections = "#SECTIONS";          // section names in f
 inline const std::string kVersion = "#VERSION";            // $ACADVER as read (code 1)
 inline const std::string kNoHandles = "#NOHANDLES";        // present when entities had no handles
 inline const std::string kUtf8Text = "#UTF8TEXT";          // present when an old file's texts were UTF-8
+inline const std::string kBinary = "#BINARY";              // present when the file was binary: group code bytes (code 70)
 inline const std::string kHeader = "HEADER";               // the HEADER section's groups
 inline const std::string kTables = "#TABLES";              // table names in file order (code 2)
 inline const std::string kBlockRecordOrder = "#BLOCK_RECORDS";  // record names in table order

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
     ::testing::Values(
         BadCase{"Empty", "", 0, "empty file"},
-        BadCase{"BinaryDxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x00\x00", 1, "binary DXF is not supported"},
+        BadCase{"BinaryDxfWithoutGroups", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), 0, "at byte 22: the first group code"},
         BadCase{"Dwg", std::string("AC1032\0\0\0\0\0\x01", 12), 1, "DWG"},
         BadCase{"Truncated", kGood.substr(0, kGood.size() - 12), 30, "without \"0 EOF\""},
         BadCase{"OddLineCount", Header("AC1015") + "  0\n", 11, "no value"},
