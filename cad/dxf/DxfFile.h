@@ -1,4 +1,4 @@
-// Loading and saving drawings as ASCII DXF, R12 (AC1009) to R2018 (AC1032).
+// Loading and saving drawings as DXF, text (ASCII) or binary, R12 (AC1009) to R2018 (AC1032).
 //
 // Everything the drawing model does not type (other sections, tables, objects, header
 // variables, entity groups, other applications' extended data) is kept in the drawing and
