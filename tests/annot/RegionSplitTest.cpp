@@ -130,6 +130,45 @@ TEST(RegionSplitModes, SplitOnlyDrawsTheCutsAndNothingElse) {
     EXPECT_EQ(f.settings.nextNumber, 3);
 }
 
+// A 4 × 3 m lot whose south side is a half circle bowing out of it: the boundary keeps that side
+// as one edge of bulge 1 (or −1 when run east to west); the split cuts along its chord.
+void ArcLot(EngineFixture& f) {
+    f.Line(4000, 0, 4000, 3000);
+    f.Line(4000, 3000, 0, 3000);
+    f.Line(0, 3000, 0, 0);
+    cad::AddArc(f.drawing(), {2000, 0, 0}, 2000, std::numbers::pi, 2 * std::numbers::pi);
+}
+
+TEST(RegionSplitModes, ListenerHearsTheOutlinesBulgesAtOneHostCallPerVertex) {
+    long calls[2] = {0, 0};
+    for (const bool listening : {false, true}) {
+        SCOPED_TRACE(listening);
+        EngineFixture f;
+        ArcLot(f);
+        f.user->Point(2000, 1000);
+        RegionSplitOptions options;
+        std::vector<RegionSplitResult> heard;
+        if (listening) options.onSplit = [&](const RegionSplitResult& split) { heard.push_back(split); };
+        RegionSplitClick(f.ctx, false, options);
+        calls[listening] = f.engine.CallCount();
+        EXPECT_TRUE(f.messages.shown.empty());
+        EXPECT_EQ(f.Lines("H_HEN").size(), 1u);
+        if (!listening) continue;
+        ASSERT_EQ(heard.size(), 1u);
+        const RegionSplitResult& split = heard[0];
+        ASSERT_EQ(split.outline.size(), 4u);
+        ASSERT_EQ(split.bulges.size(), split.outline.size());
+        for (std::size_t i = 0; i < split.outline.size(); ++i) {
+            const TAcadPoint& a = split.outline[i];
+            const TAcadPoint& b = split.outline[(i + 1) % split.outline.size()];
+            const bool southSide = a.y == 0 && b.y == 0;
+            EXPECT_NEAR(split.bulges[i], southSide ? (b.x > a.x ? 1 : -1) : 0, 1e-9) << "side " << i;
+        }
+        EXPECT_EQ(split.triangles.size(), 2u);
+    }
+    EXPECT_EQ(calls[true] - calls[false], 4) << "one call per vertex, and none without a listener";
+}
+
 TEST(RegionSplitModes, OnePickInATriangleWritesItsLengthsAndNumber) {
     EngineFixture f;
     f.Outline({{0, 0, 0}, {3000, 0, 0}, {0, 4000, 0}});

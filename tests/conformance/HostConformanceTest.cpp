@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -174,6 +176,37 @@ TYPED_TEST(HostConformance, LastEntityAfterSendCommandIsTheBoundary) {
     for (std::size_t i = 0; i < xy.size(); i += 2) vertices.emplace_back(xy[i], xy[i + 1]);
     std::sort(vertices.begin(), vertices.end());
     EXPECT_EQ(vertices, (std::vector<std::pair<double, double>>{{0, 0}, {0, 60}, {100, 0}, {100, 60}}));
+}
+
+// examples/arc_lot.dxf: a 16 × 12 m lot whose south side is an arc of radius 32.5 m from
+// (0, 0) to (16000, 0), bowing south. Its boundary keeps that side as one edge with its bulge.
+TYPED_TEST(HostConformance, BoundaryKeepsAnArcSideAsItsBulge) {
+    const char* root = std::getenv("ORVIK_SOURCE_DIR");
+    ASSERT_TRUE(root);
+    this->host->Open(std::string(root) + "/examples/arc_lot.dxf");
+    const auto doc = this->host->Document();
+    doc->SendCommand("_-BOUNDARY A O P \r8000,6000\r\r");
+    const auto outline = host::As<host::ILwPolyline>(doc->ObjectIdToObject(host::LastEntityId(*doc)));
+    ASSERT_TRUE(outline);
+    const std::vector<double> xy = outline->Coordinates();
+    ASSERT_EQ(xy.size(), 8u);
+    const int n = static_cast<int>(xy.size() / 2);
+    const std::vector<double> bulges = host::ReadBulges(*outline, xy.size() / 2);
+    // The arc turns left when run west to east: tan(sweep / 4), sign by the run's direction.
+    const double arcBulge = std::tan(std::asin(8000.0 / 32500) / 2);
+    int arcs = 0;
+    for (int i = 0; i < n; ++i) {
+        const double x0 = xy[2 * i], y0 = xy[2 * i + 1];
+        const double x1 = xy[2 * ((i + 1) % n)], y1 = xy[2 * ((i + 1) % n) + 1];
+        const bool roadSide = std::fabs(y0) < 1e-6 && std::fabs(y1) < 1e-6;
+        const double expected = roadSide ? (x1 > x0 ? arcBulge : -arcBulge) : 0;
+        EXPECT_NEAR(bulges[static_cast<std::size_t>(i)], expected, 1e-9) << "side " << i;
+        arcs += roadSide;
+    }
+    EXPECT_EQ(arcs, 1);
+    for (int index : {-1, n}) {
+        EXPECT_EQ(this->KindOf([&] { outline->Bulge(index); }), HostErrorKind::InvalidCall) << index;
+    }
 }
 
 TYPED_TEST(HostConformance, CancelledOrEmptyPickIsCancelled) {
