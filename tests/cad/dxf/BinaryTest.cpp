@@ -3,6 +3,7 @@
 // with the byte offset of the damage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "cad/dxf/DxfBinary.h"
