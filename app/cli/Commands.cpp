@@ -66,7 +66,7 @@ void RunRegion(host::CommandContext& ctx, const StepHooks& hooks) {
             hooks.onTriangles(StepTriangles(split.triangles, firstNumber, settings->scaleDivisor));
         }
         if (settings && hooks.onCrossCheck) {
-            hooks.onCrossCheck(CheckSplit(split.triangles, split.outline, {}, *settings));
+            hooks.onCrossCheck(CheckSplit(split.triangles, split.outline, split.bulges, *settings));
         }
     };
     RegionSplitClick(ctx, annotate, options);

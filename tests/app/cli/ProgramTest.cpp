@@ -277,6 +277,59 @@ TEST_F(ProgramTest, CrossChecksEachStepAndKeepsTrianglesWideOnRequest) {
     EXPECT_GT(smallest[1], smallest[0]);
 }
 
+// The line a step printed on standard output, without its end.
+std::string StepLine(const std::string& out, const std::string& step) {
+    const std::size_t at = out.find(step + ": ");
+    if (at == std::string::npos) return "";
+    return out.substr(at, out.find('\n', at) - at);
+}
+
+// The cross-check after 自動 on lots drawn as lines and on the example drawings: the coordinate
+// area is the outline's, arcs included; a lot with an arc side says so and its table, cut along
+// the chord, falls short by the arc's segment.
+TEST_F(ProgramTest, CrossCheckCountsArcSidesOfTheOutline) {
+    // examples/make_arc_lot.py: a 16 × 12 m lot whose road side is an arc of radius 32.5 m.
+    const double sweep = 2 * std::asin(8000.0 / 32500);
+    const double arcSegment = 32.5 * 32.5 / 2 * (sweep - std::sin(sweep));
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> corners;  // drawn as lines; none: the example file
+        const char* example;
+        std::string inside;
+        double chordArea;  // m², the outline with straight sides
+        double arcArea;    // m², what its arc sides add
+    };
+    const Case cases[] = {
+        {"square", {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, nullptr, "5000,5000", 100, 0},
+        {"L-shape", {{0, 0}, {12000, 0}, {12000, 5000}, {5000, 5000}, {5000, 10000}, {0, 10000}}, nullptr,
+         "2000,2000", 85, 0},
+        {"arc lot", {}, "arc_lot.dxf", "8000,6000", 192, arcSegment},
+        {"example lot", {}, "lot.dxf", kInside, LotArea() / 1e6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path drawing = dir_ / "lines.dxf";
+        if (c.example) {
+            drawing = fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / c.example;
+        } else {
+            cad::Drawing d;
+            for (std::size_t i = 0; i < c.corners.size(); ++i) {
+                const auto [x1, y1] = c.corners[i];
+                const auto [x2, y2] = c.corners[(i + 1) % c.corners.size()];
+                cad::AddLine(d, {x1, y1, 0}, {x2, y2, 0});
+            }
+            cad::dxf::SaveDxf(d, drawing);
+        }
+        Result r = Run({drawing.string(), "-o", P("out.dxf"), "自動", c.inside});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const CheckLine check = CheckLineOf(r.out, "step 1 (自動)");
+        EXPECT_NEAR(check.coordinates, c.chordArea + c.arcArea, 1e-4) << r.out;
+        EXPECT_NEAR(check.table, c.chordArea, 0.15) << r.out;
+        const std::string line = StepLine(r.out, "step 1 (自動)");
+        EXPECT_EQ(line.ends_with("（弧を含む）"), c.arcArea > 0) << line;
+    }
+}
+
 TEST_F(ProgramTest, ReportHasEveryStepsTrianglesChecksAndMessages) {
     Result r = Run({lot_.string(), "-o", P("out.dxf"), "--report", P("run.json"), "自動", kInside, "作成",
                     kTableCorner, "auto", "50000,50000"});
