@@ -1,16 +1,38 @@
 // Fuzz target: any bytes either load or raise DxfError; what loads is written, and what is
-// written loads again with the same entities. Any other exception or a sanitizer report is a
-// finding.
+// written loads again with the same entities. A drawing read from text is also turned into binary
+// DXF (one- or two-byte group codes by the input's length), so that the binary reader and writer
+// see every file the text reader takes. Any other exception or a sanitizer report is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "cad/dxf/DxfBinary.h"
 #include "cad/dxf/DxfFile.h"
+
+namespace {
+
+using namespace orvik::cad;
+
+void RequireSameEntities(const Drawing& a, const Drawing& b)
+{
+    if (a.entities.size() != b.entities.size()) std::abort();
+    for (std::size_t i = 0; i < a.entities.size(); ++i)
+        if (!(OriginalTags(a.entities[i]) == OriginalTags(b.entities[i]))) std::abort();
+}
+
+// Writes `d`, reads what was written (DxfError here is a finding) and compares.
+void RequireRoundTrip(const Drawing& d)
+{
+    const Drawing again = dxf::ReadDxf(dxf::WriteDxf(d), "rewritten.dxf");
+    RequireSameEntities(d, again);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace orvik::cad;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Drawing first;
     try {
@@ -18,10 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const dxf::DxfError&) {
         return 0;
     }
-    const std::string written = dxf::WriteDxf(first);
-    const Drawing second = dxf::ReadDxf(written, "rewritten.dxf");  // DxfError here is a finding too
-    if (second.entities.size() != first.entities.size()) std::abort();
-    for (std::size_t i = 0; i < first.entities.size(); ++i)
-        if (!(first.entities[i].tags == second.entities[i].tags)) std::abort();
+    RequireRoundTrip(first);
+    if (dxf::IsBinaryDxf(bytes)) return 0;
+    std::string binary;
+    try {
+        // Text may hold values binary cannot (a 16-bit group beyond 16 bits, a code without a type).
+        binary = dxf::TextToBinary(dxf::WriteDxf(first), 1 + static_cast<int>(size % 2));
+    } catch (const dxf::DxfError&) {
+        return 0;
+    }
+    const Drawing fromBinary = dxf::ReadDxf(binary, "binary.dxf");  // DxfError here is a finding
+    if (fromBinary.entities.size() != first.entities.size()) std::abort();
+    RequireRoundTrip(fromBinary);
     return 0;
 }
