@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace orvik::base {
@@ -11,5 +12,7 @@ namespace orvik::base {
 // std::runtime_error says what failed. (POSIX: mkstemp, fsync, rename; Windows: CreateFileW,
 // FlushFileBuffers, MoveFileExW on absolute paths.)
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// The same with the content in pieces, written one after the other (no joined copy in memory).
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::string_view> pieces);
 
 }  // namespace orvik::base

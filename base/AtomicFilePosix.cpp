@@ -24,6 +24,11 @@ namespace {
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
 {
+    WriteFileAtomically(target, std::span<const std::string_view>(&bytes, 1));
+}
+
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::string_view> pieces)
+{
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (folder / PathFromUtf8("." + Utf8OfPath(target.filename()) + ".XXXXXX")).string();
     const int fd = mkstemp(temp.data());
@@ -34,13 +39,15 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         ::unlink(temp.c_str());
         Fail(what, error);
     };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon("cannot write " + temp);
+    for (const std::string_view bytes : pieces) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                abandon("cannot write " + temp);
+            }
+            done += static_cast<std::size_t>(n);
         }
-        done += static_cast<std::size_t>(n);
     }
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
     struct stat old {};

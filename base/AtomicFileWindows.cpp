@@ -81,6 +81,10 @@ private:
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    WriteFileAtomically(target, std::span<const std::string_view>(&bytes, 1));
+}
+
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::string_view> pieces) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(target, error);
     if (error) throw std::runtime_error("cannot resolve " + Utf8OfPath(target) + ": " + error.message());
@@ -90,7 +94,7 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     if (GetTempFileNameW(folder.c_str(), L"orv", 0, name) == 0)
         Fail("cannot create a temporary file in " + Utf8OfPath(folder), GetLastError());
     TemporaryFile temp{std::filesystem::path(name)};
-    temp.Write(bytes);
+    for (const std::string_view bytes : pieces) temp.Write(bytes);
     temp.MoveOver(absolute);
 }
 

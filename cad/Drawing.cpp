@@ -39,6 +39,11 @@ std::map<std::string, host::Variable> DefaultHeader() {
     };
 }
 
+Tags OriginalTags(const Entity& e) {
+    if (e.source.text) return e.source.text->Groups(e.source.offset, e.source.length);
+    return e.tags;
+}
+
 Drawing::Drawing() : header(DefaultHeader()) { AddLayer("0"); }
 
 std::string Drawing::NewHandle() {

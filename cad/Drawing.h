@@ -1,11 +1,13 @@
 // The in-memory drawing: what the embedded engine works on and what cad/dxf reads and writes.
 //
 // Every record keeps the typed fields the engine models plus, when it came from a file, its
-// original DXF group tags. A writer emits `tags` unchanged while `modified` is false, so an
-// entity nobody touched round-trips byte for byte; once the engine changes a record it sets
-// `modified` and the writer rebuilds the typed part from the fields (keeping the tags it does
-// not model, such as colour or linetype, from `tags`). Records of types the engine does not
-// model are kept as tags only (`geometry` holds std::monostate).
+// original DXF group tags. A writer emits the original groups unchanged while `modified` is
+// false, so an entity nobody touched round-trips byte for byte; once the engine changes a record
+// it sets `modified` and the writer rebuilds the typed part from the fields (keeping the groups it
+// does not model, such as colour or linetype). Records of types the engine does not model are
+// kept as groups only (`geometry` holds std::monostate). An entity read from a file holds no
+// groups of its own: it points at its bytes in the file's text, which the drawing keeps, and its
+// groups are split from them again when asked for (OriginalTags).
 //
 // Angles in records are radians. Text alignment is kept as the DXF pair (72 horizontal,
 // 73 vertical). Header variables are named without the leading '$'.
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -120,6 +123,24 @@ struct LeaderGeom {
 using Geometry = std::variant<std::monostate, LineGeom, LwPolylineGeom, PolylineGeom, TextGeom,
                               CircleGeom, ArcGeom, InsertGeom, LeaderGeom>;
 
+// The text of a file a drawing was read from, kept for the records that point into it.
+class SourceText {
+public:
+    virtual ~SourceText() = default;
+    // The groups of the record at [offset, offset + length) after its 0 group, texts in UTF-8.
+    virtual Tags Groups(std::size_t offset, std::size_t length) const = 0;
+};
+
+// Where a record read from a file sits in that file's text.
+struct SourceRange {
+    std::shared_ptr<const SourceText> text;  // null for a record made here
+    std::size_t offset = 0;  // its 0 group's first byte
+    std::uint32_t length = 0;  // up to the next record (its VERTEX/ATTRIB/SEQEND records included)
+    // The bytes are exactly what a writer writes for its groups (codes as writers put them, no
+    // carriage returns, texts that read and write back alike), so they can be copied as they are.
+    bool verbatim = false;
+};
+
 struct Entity {
     std::string type;        // DXF type name: "LINE", "LWPOLYLINE", "TEXT", … or any other
     host::ObjectId id = 0;   // the host-visible ObjectID: from Drawing::Add, or from the engine for 0
@@ -128,11 +149,18 @@ struct Entity {
     std::string layer = "0";  // 8
     bool paperSpace = false;  // 67 = 1
     bool erased = false;      // erased objects stay until saved; writers skip them
-    bool modified = true;     // false only while the record equals its `tags`
+    bool modified = true;     // false only while the record equals its original groups
+    std::int16_t color = 256;  // 62 as read (256: by layer); shown only, the groups keep it for writing
     Geometry geometry;
     std::vector<XDataApp> xdata;
-    Tags tags;  // original groups from the file (after the 0 group, XData included); empty when made here
+    // The original groups (after the 0 group, XData included): in `source` when read from a
+    // file, otherwise in `tags` (empty when made here). OriginalTags gives them either way.
+    Tags tags;
+    SourceRange source;
 };
+
+// The original groups of `e` (after its 0 group): split from its file's text when it points there.
+Tags OriginalTags(const Entity& e);
 
 struct Layer {
     std::string name;

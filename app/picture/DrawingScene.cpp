@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -26,19 +25,6 @@ double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 bool Finite(const cad::Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 QPointF Pt(const cad::Point3& p) { return {p.x, p.y}; }
-
-// Group 62 of the entity's own tags; by layer when it has none.
-int ColorIndex(const cad::Entity& e) {
-    for (const cad::Tag& t : e.tags) {
-        if (t.code != 62) continue;
-        int value = kByLayer;
-        std::string_view v = t.value;
-        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-        std::from_chars(v.data(), v.data() + v.size(), value);
-        return value;
-    }
-    return kByLayer;
-}
 
 // Adds the arc from `from` to `to` whose bulge is b (tan of a quarter of the included angle,
 // positive counter-clockwise); the path's current point is `from`.
@@ -109,7 +95,7 @@ private:
         std::string layerName = e.layer == "0" && !ctx.layer.empty() ? ctx.layer : e.layer;
         const cad::Layer* layer = FindLayer(layerName);
         if (layer && (layer->color < 0 || (layer->flags & 1) != 0)) return std::nullopt;
-        int index = ColorIndex(e);
+        int index = e.color;
         if (index == kByBlock) return ctx.color;
         if (index == kByLayer) return AciColor(layer ? layer->color : 7);
         return AciColor(std::abs(index));

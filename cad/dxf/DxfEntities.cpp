@@ -16,10 +16,12 @@ double ToDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 namespace {
 
-double Real(const Tag& t) { return RealValue(t.value); }
+double Real(const TagView& t) { return RealValue(t.value); }
+int Int(const TagView& t) { return static_cast<int>(IntegerValue(t.value)); }
 int Int(const Tag& t) { return static_cast<int>(IntegerValue(t.value)); }
 
-std::size_t FirstOf(const Tags& tags, int code, std::size_t from, std::size_t to)
+template <typename Range>
+std::size_t FirstOf(const Range& tags, int code, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i)
         if (tags[i].code == code) return i;
@@ -27,10 +29,11 @@ std::size_t FirstOf(const Tags& tags, int code, std::size_t from, std::size_t to
 }
 
 // Index of the first embedded 0 group (following VERTEX/ATTRIB/SEQEND records).
-std::size_t BodyEnd(const Tags& tags) { return FirstOf(tags, 0, 0, tags.size()); }
+template <typename Range>
+std::size_t BodyEnd(const Range& tags) { return FirstOf(tags, 0, 0, tags.size()); }
 
 // Sets x, y or z of `p` when `code` is one of base, base+10, base+20.
-bool SetCoord(Point3& p, const Tag& t, int base)
+bool SetCoord(Point3& p, const TagView& t, int base)
 {
     if (t.code == base) p.x = Real(t);
     else if (t.code == base + 10) p.y = Real(t);
@@ -39,7 +42,7 @@ bool SetCoord(Point3& p, const Tag& t, int base)
     return true;
 }
 
-void ReadPolylineVertices(PolylineGeom& g, const Tags& tags, std::size_t from)
+void ReadPolylineVertices(PolylineGeom& g, Groups tags, std::size_t from)
 {
     for (std::size_t i = from; i < tags.size(); ++i) {
         if (tags[i].code != 0 || tags[i].value != "VERTEX") continue;
@@ -47,7 +50,7 @@ void ReadPolylineVertices(PolylineGeom& g, const Tags& tags, std::size_t from)
         int flags = 0;
         std::size_t j = i + 1;
         for (; j < tags.size() && tags[j].code != 0; ++j) {
-            const Tag& t = tags[j];
+            const TagView& t = tags[j];
             if (SetCoord(v.point, t, 10)) continue;
             if (t.code == 42) v.bulge = Real(t);
             else if (t.code == 70) flags = Int(t);
@@ -57,7 +60,7 @@ void ReadPolylineVertices(PolylineGeom& g, const Tags& tags, std::size_t from)
     }
 }
 
-Geometry ReadGeometry(const std::string& type, const Tags& tags, std::size_t end)
+Geometry ReadGeometry(const std::string& type, Groups tags, std::size_t end)
 {
     if (type == "LINE") {
         LineGeom g;
@@ -69,7 +72,7 @@ Geometry ReadGeometry(const std::string& type, const Tags& tags, std::size_t end
         CircleGeom c;
         ArcGeom a;
         for (std::size_t i = 0; i < end; ++i) {
-            const Tag& t = tags[i];
+            const TagView& t = tags[i];
             if (SetCoord(c.center, t, 10)) continue;
             if (t.code == 40) c.radius = Real(t);
             else if (t.code == 50) a.startAngle = ToRadians(Real(t));
@@ -84,7 +87,7 @@ Geometry ReadGeometry(const std::string& type, const Tags& tags, std::size_t end
         TextGeom g;
         bool hasAlignment = false;
         for (std::size_t i = 0; i < end; ++i) {
-            const Tag& t = tags[i];
+            const TagView& t = tags[i];
             if (SetCoord(g.insertion, t, 10)) continue;
             if (SetCoord(g.alignment, t, 11)) { hasAlignment = true; continue; }
             switch (t.code) {
@@ -105,7 +108,7 @@ Geometry ReadGeometry(const std::string& type, const Tags& tags, std::size_t end
     if (type == "INSERT") {
         InsertGeom g;
         for (std::size_t i = 0; i < end; ++i) {
-            const Tag& t = tags[i];
+            const TagView& t = tags[i];
             if (SetCoord(g.insertion, t, 10)) continue;
             switch (t.code) {
             case 2: g.block = t.value; break;
@@ -121,7 +124,11 @@ Geometry ReadGeometry(const std::string& type, const Tags& tags, std::size_t end
     if (type == "LWPOLYLINE") {
         LwPolylineGeom g;
         for (std::size_t i = 0; i < end; ++i) {
-            const Tag& t = tags[i];
+            const TagView& t = tags[i];
+            if (t.code == 90 && g.vertices.empty()) {
+                const std::int64_t n = IntegerValue(t.value);
+                if (n > 0 && static_cast<std::size_t>(n) <= end) g.vertices.reserve(static_cast<std::size_t>(n));
+            }
             if (t.code == 10) g.vertices.push_back({Real(t), 0, 0});
             else if (t.code == 20 && !g.vertices.empty()) g.vertices.back().y = Real(t);
             else if (t.code == 42 && !g.vertices.empty()) g.vertices.back().bulge = Real(t);
@@ -133,7 +140,7 @@ Geometry ReadGeometry(const std::string& type, const Tags& tags, std::size_t end
     if (type == "LEADER") {
         LeaderGeom g;
         for (std::size_t i = 0; i < end; ++i) {
-            const Tag& t = tags[i];
+            const TagView& t = tags[i];
             if (t.code == 10) g.vertices.push_back({Real(t), 0, 0});
             else if (t.code == 20 && !g.vertices.empty()) g.vertices.back().y = Real(t);
             else if (t.code == 30 && !g.vertices.empty()) g.vertices.back().z = Real(t);
@@ -146,7 +153,7 @@ Geometry ReadGeometry(const std::string& type, const Tags& tags, std::size_t end
         int flags = 0;
         for (std::size_t i = 0; i < end; ++i)
             if (tags[i].code == 70) flags = Int(tags[i]);
-        if (flags & (16 | 64)) return std::monostate{};  // meshes stay tags
+        if (flags & (16 | 64)) return std::monostate{};  // meshes stay groups
         PolylineGeom g;
         g.closed = (flags & 1) != 0;
         ReadPolylineVertices(g, tags, end);
@@ -400,14 +407,21 @@ Tags PolylineTail(const Entity& e, const PolylineGeom& g, const EntityStyle& sty
 
 }  // namespace
 
-std::vector<XDataApp> ReadXData(const Tag* begin, const Tag* end)
+std::vector<TagView> ViewsOf(const Tags& tags)
+{
+    std::vector<TagView> views;
+    views.reserve(tags.size());
+    for (const Tag& t : tags) views.push_back(TagView{t.code, t.value, 0});
+    return views;
+}
+
+std::vector<XDataApp> ReadXData(Groups groups)
 {
     std::vector<XDataApp> apps;
-    for (const Tag* it = begin; it != end; ++it) {
-        const Tag& t = *it;
+    for (const TagView& t : groups) {
         if (t.code == 0) break;
         if (t.code == 1001) {
-            apps.push_back(XDataApp{t.value, {}});
+            apps.push_back(XDataApp{std::string(t.value), {}});
             continue;
         }
         if (apps.empty() || t.code < 1000) continue;
@@ -428,7 +442,7 @@ std::vector<XDataApp> ReadXData(const Tag* begin, const Tag* end)
             else
                 items.push_back(XDataItem{static_cast<std::int16_t>(t.code), static_cast<std::int32_t>(v)});
         } else {
-            items.push_back(XDataItem{static_cast<std::int16_t>(t.code), t.value});
+            items.push_back(XDataItem{static_cast<std::int16_t>(t.code), std::string(t.value)});
         }
     }
     return apps;
@@ -436,7 +450,7 @@ std::vector<XDataApp> ReadXData(const Tag* begin, const Tag* end)
 
 void AppendXData(Tags& out, const std::vector<XDataApp>& apps, const Tags& original)
 {
-    const std::vector<XDataApp> before = ReadXData(original);
+    const std::vector<XDataApp> before = ReadXData(ViewsOf(original));
     for (const XDataApp& app : apps) {
         auto same = std::find(before.begin(), before.end(), app);
         if (same != before.end()) {
@@ -471,15 +485,14 @@ void AppendXData(Tags& out, const std::vector<XDataApp>& apps, const Tags& origi
     }
 }
 
-void ReadEntityFields(Entity& e)
+void ReadEntityFields(Entity& e, Groups tags)
 {
-    const Tags& tags = e.tags;
     const std::size_t end = BodyEnd(tags);
     const std::size_t xdata = FirstOf(tags, 1001, 0, end);
     int depth = 0;
-    bool haveHandle = false;
+    bool haveHandle = false, haveColor = false;
     for (std::size_t i = 0; i < xdata; ++i) {
-        const Tag& t = tags[i];
+        const TagView& t = tags[i];
         switch (t.code) {
         case 102:
             depth += (!t.value.empty() && t.value[0] == '{') ? 1 : -1;
@@ -492,11 +505,18 @@ void ReadEntityFields(Entity& e)
             break;
         case 8: e.layer = t.value; break;
         case 67: e.paperSpace = Int(t) != 0; break;
+        case 62:
+            if (!haveColor) {
+                const std::int64_t c = IntegerValue(t.value);
+                if (c >= INT16_MIN && c <= INT16_MAX) e.color = static_cast<std::int16_t>(c);
+                haveColor = true;
+            }
+            break;
         default: break;
         }
     }
     e.geometry = ReadGeometry(e.type, tags, e.type == "POLYLINE" ? end : xdata);
-    e.xdata = ReadXData(tags.data() + xdata, tags.data() + end);
+    e.xdata = ReadXData(tags.subspan(xdata, end - xdata));
     if (auto* leader = std::get_if<LeaderGeom>(&e.geometry))
         for (const XDataApp& app : e.xdata) {
             if (app.app != "ACAD") continue;
@@ -545,7 +565,8 @@ std::vector<XDataApp> WithLeaderStyle(const Entity& e, const EntityStyle& style)
 
 Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<std::string()>& newHandle)
 {
-    if (!e.modified) return e.tags;
+    if (!e.modified) return OriginalTags(e);
+    const Tags original = OriginalTags(e);
     const std::vector<XDataApp> xdataOut = WithLeaderStyle(e, style);
     std::vector<Part> parts = TypedParts(e);
     Tags common;
@@ -553,7 +574,7 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
     Put(common, 8, e.layer);
 
     Tags out;
-    if (e.tags.empty()) {
+    if (original.empty()) {
         if (style.handles && !e.handle.empty()) Put(out, 5, e.handle);
         if (!style.r12) {
             Put(out, 330, e.owner.empty() ? style.owner : e.owner);
@@ -572,11 +593,11 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
         return out;
     }
 
-    const std::size_t end = BodyEnd(e.tags);
-    const std::size_t xdata = FirstOf(e.tags, 1001, 0, end);
+    const std::size_t end = BodyEnd(original);
+    const std::size_t xdata = FirstOf(original, 1001, 0, end);
     Tags typed = common;
     for (const Part& p : parts) typed.insert(typed.end(), p.tags.begin(), p.tags.end());
-    const Tags body(e.tags.begin(), e.tags.begin() + static_cast<std::ptrdiff_t>(xdata));
+    const Tags body(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(xdata));
     const std::set<int>& modeled = ModeledCodes(e.type);
     if (std::holds_alternative<LwPolylineGeom>(e.geometry) || std::holds_alternative<PolylineGeom>(e.geometry)) {
         // Only the closed bit of the flags is modeled.
@@ -597,15 +618,14 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
         out = MergeTyped(body, typed, modeled);
         if (e.type == "TEXT") KeepVerticalAlignmentInSecondSubclass(out);
     }
-    const Tags originalXData(e.tags.begin() + static_cast<std::ptrdiff_t>(xdata), e.tags.begin() + static_cast<std::ptrdiff_t>(end));
+    const Tags originalXData(original.begin() + static_cast<std::ptrdiff_t>(xdata), original.begin() + static_cast<std::ptrdiff_t>(end));
     AppendXData(out, xdataOut, originalXData);
 
-    const Tags tail(e.tags.begin() + static_cast<std::ptrdiff_t>(end), e.tags.end());
+    const Tags tail(original.begin() + static_cast<std::ptrdiff_t>(end), original.end());
     if (const auto* g = std::get_if<PolylineGeom>(&e.geometry)) {
         Entity before;
         before.type = e.type;
-        before.tags = e.tags;
-        ReadEntityFields(before);
+        ReadEntityFields(before, ViewsOf(original));
         const auto* was = std::get_if<PolylineGeom>(&before.geometry);
         if (!was || !SamePolyline(*was, *g)) {
             Tags fresh = PolylineTail(e, *g, style, newHandle);

@@ -4,21 +4,27 @@
 
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cad/Drawing.h"
+#include "cad/dxf/DxfTags.h"
 
 namespace orvik::cad::dxf {
 
-// Fills handle, owner, layer, paperSpace, geometry and xdata of `e` from `e.type` and `e.tags`.
-// Tags after the first embedded 0 group (VERTEX/ATTRIB/SEQEND records) are read only for
-// POLYLINE vertices.
-void ReadEntityFields(Entity& e);
+using Groups = std::span<const TagView>;
 
-// The extended data in `tags` (1001 groups and what follows each).
-std::vector<XDataApp> ReadXData(const Tag* begin, const Tag* end);
-inline std::vector<XDataApp> ReadXData(const Tags& tags) { return ReadXData(tags.data(), tags.data() + tags.size()); }
+// Views of owned groups, for the readers below.
+std::vector<TagView> ViewsOf(const Tags& tags);
+
+// Fills handle, owner, layer, paperSpace, color, geometry and xdata of `e` from `e.type` and
+// `groups`, the record's groups after its 0 group (texts decoded). Groups after the first
+// embedded 0 group (VERTEX/ATTRIB/SEQEND records) are read only for POLYLINE vertices.
+void ReadEntityFields(Entity& e, Groups groups);
+
+// The extended data in `groups` (1001 groups and what follows each) up to a 0 group.
+std::vector<XDataApp> ReadXData(Groups groups);
 
 struct EntityStyle {
     bool r12 = false;      // no subclass markers, no owners, no LEADER
@@ -28,7 +34,7 @@ struct EntityStyle {
     std::function<std::string(const std::string&)> blockRecordHandle;
 };
 
-// The groups after the 0 group of `e` for writing: `e.tags` when unchanged, otherwise the
+// The groups after the 0 group of `e` for writing: the original ones when unchanged, otherwise the
 // typed fields merged into the original groups (or made fresh for a new entity). New POLYLINE
 // vertices and SEQEND records get handles from `newHandle`.
 Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<std::string()>& newHandle);

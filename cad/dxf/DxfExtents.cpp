@@ -91,7 +91,7 @@ private:
                 } else if constexpr (std::is_same_v<G, LeaderGeom>) {
                     for (const auto& v : g.vertices) box.Add(v);
                 } else {
-                    AddTagPoints(box, e.tags);
+                    AddTagPoints(box, OriginalTags(e));
                 }
             },
             e.geometry);

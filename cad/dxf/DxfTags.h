@@ -12,6 +12,63 @@
 
 namespace orvik::cad::dxf {
 
+// One group as read: its code, its value's bytes and the line of its code. The value points
+// into the file's bytes (or into a decoded copy the reader keeps while it needs it).
+struct TagView {
+    int code = 0;
+    std::string_view value;
+    std::uint32_t line = 0;
+};
+
+// Reads the groups of an ASCII DXF text one by one, from a byte offset. With a file name it
+// checks what CheckTags checks (group codes, numbers against their codes, line lengths) and
+// throws DxfError; without one it reads text already checked.
+class TagCursor {
+public:
+    TagCursor(std::string_view text, std::size_t offset, std::uint32_t line,
+              const std::filesystem::path* checkedAs = nullptr);
+
+    // The next group; false at the end of the text.
+    bool Next(TagView& tag);
+    std::size_t Offset() const { return pos_; }   // where the next group's code line starts
+    std::uint32_t Line() const { return line_; }  // lines read so far
+    // False once a line read since the last ClearVerbatim differs from what a writer writes
+    // for the same group: a code not right-aligned in three columns, a carriage return.
+    bool Verbatim() const { return verbatim_; }
+    void ClearVerbatim() { verbatim_ = true; }
+
+private:
+    bool NextLine(std::string_view& line);
+
+    std::string_view text_;
+    std::size_t pos_;
+    std::uint32_t line_;
+    const std::filesystem::path* file_;
+    bool verbatim_ = true;
+};
+
+// The text of ASCII DXF bytes: without a UTF-8 byte order mark. Throws DxfError naming `file`
+// on empty input, binary DXF and DWG.
+std::string_view DxfText(std::string_view bytes, const std::filesystem::path& file);
+
+// What a first reading of a whole text finds out, checking every group on the way.
+struct TextSummary {
+    bool endsWithEof = true;       // false: the bytes ran out before "0 EOF"
+    bool endsWithEndsec = false;   // the last group read is "0 ENDSEC"
+    std::uint32_t lineCount = 0;
+    std::size_t end = 0;           // offset after "0 EOF" (or the text's size)
+    std::size_t records = 0;       // 0 groups
+    std::string version = "AC1009";  // $ACADVER and $DWGCODEPAGE of a leading HEADER section
+    std::string codePage;
+    std::uint32_t versionLine = 0; // line of $ACADVER's value
+    bool nonAsciiText = false;     // some text value has a byte above 127
+    std::uint32_t firstNonUtf8 = 0;  // value line of the first text value that is not UTF-8
+};
+
+// Reads `text` (from DxfText) up to and including "0 EOF" with every check of SplitTags. With
+// `headerOnly`, stops after a leading HEADER section: the version and code page are what it gives.
+TextSummary CheckTags(std::string_view text, const std::filesystem::path& file, bool headerOnly = false);
+
 // The groups of a file and the line of each group code.
 struct TagFile {
     Tags tags;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "base/AtomicFile.h"
@@ -16,6 +17,7 @@
 #include "cad/dxf/DxfFile.h"
 #include "cad/dxf/DxfHeader.h"
 #include "cad/dxf/DxfLayout.h"
+#include "cad/dxf/DxfSource.h"
 #include "cad/dxf/DxfTags.h"
 #include "cad/dxf/DxfTemplate.h"
 #include "cad/dxf/DxfVersions.h"
@@ -47,34 +49,58 @@ std::string FirstValue(const Tags& tags, int code, std::size_t from = 0)
     return {};
 }
 
-// Tag text output in the file's encoding.
+// Tag text output in the file's encoding, in pieces: text made here, and bytes of a read file's
+// text copied as they are (never joined in memory when saved).
 class Output {
 public:
     explicit Output(TextCodec& codec) : codec_(codec) {}
 
     void Put(int code, std::string_view value)
     {
+        std::string& text = Text();
         // Group codes right-aligned in three columns, as DXF writers do.
         char buf[8];
         char* end = std::to_chars(buf, buf + sizeof buf, code).ptr;
         const std::size_t len = static_cast<std::size_t>(end - buf);
-        if (len < 3) text_.append(3 - len, ' ');
-        text_.append(buf, len);
-        text_ += '\n';
-        if (!codec_.IsUtf8() && ValueKindOf(code) == ValueKind::Text) text_ += codec_.Encode(value);
-        else text_ += value;
-        text_ += '\n';
+        if (len < 3) text.append(3 - len, ' ');
+        text.append(buf, len);
+        text += '\n';
+        if (!codec_.IsUtf8() && ValueKindOf(code) == ValueKind::Text) text += codec_.Encode(value);
+        else text += value;
+        text += '\n';
     }
     void Put(const Tag& t) { Put(t.code, t.value); }
     void Put(const Tags& tags)
     {
         for (const Tag& t : tags) Put(t);
     }
-    std::string& Text() { return text_; }
+    // Bytes that stay where they are until the output is written; adjacent ones are one piece.
+    void PutBytes(std::string_view bytes)
+    {
+        if (!pieces_.empty() && !pieces_.back().made && pieces_.back().bytes.data() + pieces_.back().bytes.size() == bytes.data())
+            pieces_.back().bytes = std::string_view(pieces_.back().bytes.data(), pieces_.back().bytes.size() + bytes.size());
+        else
+            pieces_.push_back(Piece{false, {}, bytes});
+    }
+    void AppendTo(std::vector<std::string_view>& out) const
+    {
+        for (const Piece& p : pieces_) out.push_back(p.made ? std::string_view(p.text) : p.bytes);
+    }
 
 private:
+    struct Piece {
+        bool made;
+        std::string text;
+        std::string_view bytes;
+    };
+    std::string& Text()
+    {
+        if (pieces_.empty() || !pieces_.back().made) pieces_.push_back(Piece{true, {}, {}});
+        return pieces_.back().text;
+    }
+
     TextCodec& codec_;
-    std::string text_;
+    std::vector<Piece> pieces_;
 };
 
 class Writer {
@@ -88,9 +114,12 @@ public:
         NoteAllHandles();
     }
 
-    std::string Write()
+    // The file's bytes in order, pointing into this writer and the drawing's kept text.
+    std::vector<std::string_view> Pieces()
     {
-        TextCodec codec = MakeCodec();
+        codec_ = std::make_unique<TextCodec>(MakeCodec());
+        encoding_ = codec_->IsUtf8() ? std::string("UTF-8") : "CP" + std::to_string(codePage_);
+        TextCodec& codec = *codec_;
         std::vector<std::string> names;
         for (const Tag& t : *Find(d_, layout::kSections)) names.push_back(t.value);
         const bool anyBlock = std::any_of(d_.blocks.begin(), d_.blocks.end(), [](const BlockDef& b) { return !b.erased; });
@@ -98,7 +127,9 @@ public:
         if (anyBlock) AddSection(names, "BLOCKS");
         if (!d_.entities.empty()) AddSection(names, "ENTITIES");
         // The header is written last: it carries the handle seed, known only at the end.
-        std::vector<std::string> parts(names.size());
+        parts_.clear();
+        parts_.reserve(names.size() + 2);
+        for (std::size_t k = 0; k < names.size(); ++k) parts_.emplace_back(codec);
         std::size_t headerAt = names.size();
         const Tags* sectionsRead = Find(d_, layout::kSections);
         const auto commentsBefore = [&](const std::string& name) -> const Tags* {
@@ -107,7 +138,7 @@ public:
             return nullptr;
         };
         for (std::size_t k = 0; k < names.size(); ++k) {
-            Output out(codec);
+            Output& out = parts_[k];
             const std::string& name = names[k];
             if (const Tags* comments = commentsBefore(name)) out.Put(*comments);
             if (name == "HEADER") {
@@ -121,28 +152,31 @@ public:
             else if (name == "ENTITIES") WriteEntities(out, d_.entities, ModelOwner(), PaperOwner());
             else if (const Tags* raw = Find(d_, layout::Section(name))) out.Put(*raw);
             out.Put(0, "ENDSEC");
-            parts[k] = std::move(out.Text());
         }
         if (headerAt < names.size()) {
-            Output out(codec);
-            if (const Tags* comments = commentsBefore("HEADER")) out.Put(*comments);
+            Output& out = parts_[headerAt];
             out.Put(0, "SECTION");
             out.Put(2, "HEADER");
             WriteHeader(out);
             out.Put(0, "ENDSEC");
-            parts[headerAt] = std::move(out.Text());
         }
-        std::size_t size = 8;
-        for (const auto& p : parts) size += p.size();
+        parts_.emplace_back(codec);
+        Output& last = parts_.back();
+        if (const Tags* comments = Find(d_, layout::Comments(sectionsRead->size()))) last.Put(*comments);
+        last.Put(0, "EOF");
+        std::vector<std::string_view> pieces;
+        for (const Output& part : parts_) part.AppendTo(pieces);
+        return pieces;
+    }
+
+    std::string Write()
+    {
+        const std::vector<std::string_view> pieces = Pieces();
+        std::size_t size = 0;
+        for (const auto& p : pieces) size += p.size();
         std::string text;
         text.reserve(size);
-        for (const auto& p : parts) text += p;
-        if (const Tags* comments = Find(d_, layout::Comments(sectionsRead->size()))) {
-            Output out(codec);
-            out.Put(*comments);
-            text += out.Text();
-        }
-        text += "  0\nEOF\n";
+        for (const auto& p : pieces) text += p;
         return text;
     }
 
@@ -157,18 +191,32 @@ private:
         names.insert(at, name);
     }
 
-    TextCodec MakeCodec() const
+    TextCodec MakeCodec()
     {
         // Texts read as UTF-8 under a single-byte code page are written back as they came.
         if (IsUtf8Version(version_) || Find(d_, layout::kUtf8Text)) return TextCodec::Utf8();
         std::string page = "ANSI_1252";
         if (auto it = d_.header.find("DWGCODEPAGE"); it != d_.header.end())
             if (const auto* s = std::get_if<std::string>(&it->second)) page = *s;
+        codePage_ = CodePageNumber(page).value_or(1252);
         try {
-            return TextCodec::CodePage(CodePageNumber(page).value_or(1252));
+            return TextCodec::CodePage(codePage_);
         } catch (const std::exception&) {
+            codePage_ = 1252;
             return TextCodec::CodePage(1252);
         }
+    }
+
+    // The kept text of an entity when its bytes are what this writer would write for it.
+    const FileText* VerbatimText(const Entity& e)
+    {
+        if (e.modified || !e.source.verbatim || !e.source.text) return nullptr;
+        if (e.source.text.get() != lastText_) {
+            lastText_ = e.source.text.get();
+            lastFileText_ = dynamic_cast<const FileText*>(lastText_);
+            if (lastFileText_ && lastFileText_->Encoding() != encoding_) lastFileText_ = nullptr;
+        }
+        return lastFileText_;
     }
 
     void Note(const std::string& h)
@@ -193,10 +241,18 @@ private:
             Note(l.handle);
             NoteTags(l.tags);
         }
+        const SourceText* noted = nullptr;
         auto noteEntities = [&](const std::vector<Entity>& es) {
             for (const Entity& e : es) {
                 Note(e.handle);
-                NoteTags(e.tags);
+                if (!e.source.text) {
+                    NoteTags(e.tags);
+                } else if (e.source.text.get() != noted) {
+                    // Every record pointing into a file's text: its largest handle, once.
+                    noted = e.source.text.get();
+                    if (const auto* text = dynamic_cast<const FileText*>(noted)) maxHandle_ = std::max(maxHandle_, text->LargestHandle());
+                    else NoteTags(OriginalTags(e));
+                }
             }
         };
         noteEntities(d_.entities);
@@ -527,9 +583,13 @@ private:
                 if (const auto* leader = std::get_if<LeaderGeom>(&e.geometry)) PutR12Arrowhead(out, e, *leader);
                 continue;
             }
+            if (const FileText* text = VerbatimText(e)) {
+                out.PutBytes(text->Bytes(e.source.offset, e.source.length));
+                continue;
+            }
             out.Put(0, e.type);
             if (!e.modified) {
-                out.Put(e.tags);
+                out.Put(OriginalTags(e));
                 continue;
             }
             style.owner = e.paperSpace ? paperOwner : owner;
@@ -560,7 +620,7 @@ private:
         out.Put(0, "SOLID");
         if (handles_) out.Put(5, NewHandle());
         out.Put(8, e.layer);
-        for (const Tag& t : e.tags)
+        for (const Tag& t : OriginalTags(e))
             if (t.code == 62) out.Put(62, t.value);
         const Point3 corners[] = {tip, left, right, right};
         for (int i = 0; i < 4; ++i) {
@@ -591,6 +651,12 @@ private:
     bool r12_ = false;
     bool handles_ = true;
     unsigned long long maxHandle_ = 0;
+    std::unique_ptr<TextCodec> codec_;
+    int codePage_ = 0;
+    std::string encoding_;  // as FileText names it
+    std::vector<Output> parts_;
+    const SourceText* lastText_ = nullptr;
+    const FileText* lastFileText_ = nullptr;
 };
 
 // A drawing that was not read from a file, placed into the tables, layouts and objects of a
@@ -634,10 +700,13 @@ std::string WriteDxf(const Drawing& drawing)
 
 void SaveDxf(const Drawing& drawing, const std::filesystem::path& file)
 {
-    std::string bytes;
     try {
-        bytes = WriteDxf(drawing);
-        base::WriteFileAtomically(file, bytes);
+        if (!drawing.passthrough.count(layout::kSections) || BinaryCodeBytes(drawing)) {
+            base::WriteFileAtomically(file, WriteDxf(drawing));
+        } else {
+            Writer writer(drawing);
+            base::WriteFileAtomically(file, writer.Pieces());
+        }
     } catch (const DxfError&) {
         throw;
     } catch (const std::exception& e) {

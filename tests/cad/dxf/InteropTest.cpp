@@ -53,7 +53,7 @@ void AddCommandOutput(Drawing& d, const std::string& numberText, const std::stri
         d.Add(e);
     }
     for (Entity& e : d.entities)
-        if (e.type == "LINE" && !e.tags.empty()) {  // a loaded line moved to the new layer
+        if (e.type == "LINE" && !OriginalTags(e).empty()) {  // a loaded line moved to the new layer
             e.layer = layer;
             e.modified = true;
             break;

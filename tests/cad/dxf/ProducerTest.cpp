@@ -71,7 +71,7 @@ std::string AllTexts(const Drawing& d)
 {
     std::string all;
     for (const Entity& e : d.entities)
-        for (const Tag& t : e.tags)
+        for (const Tag& t : OriginalTags(e))
             if (t.code == 1 || t.code == 3) all += t.value + "\n";
     return all;
 }

@@ -33,7 +33,7 @@ void ExpectSameDrawing(const Drawing& a, const Drawing& b)
         EXPECT_EQ(x.handle, y.handle);
         EXPECT_EQ(x.layer, y.layer);
         EXPECT_EQ(x.xdata, y.xdata) << x.type << " " << x.handle;
-        EXPECT_EQ(x.tags, y.tags) << x.type << " " << x.handle;
+        EXPECT_EQ(OriginalTags(x), OriginalTags(y)) << x.type << " " << x.handle;
         EXPECT_EQ(x.geometry.index(), y.geometry.index());
     }
     ASSERT_EQ(a.layers.size(), b.layers.size());
