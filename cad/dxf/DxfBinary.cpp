@@ -1,11 +1,12 @@
 #include "cad/dxf/DxfBinary.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
-#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "cad/dxf/DxfError.h"
 #include "cad/dxf/DxfFile.h"
@@ -42,9 +43,15 @@ constexpr CodeRange kCodeRanges[] = {
 
 BinaryType BinaryTypeOf(int code)
 {
-    for (const CodeRange& r : kCodeRanges)
-        if (code >= r.first && code <= r.last) return r.type;
-    return BinaryType::Unknown;
+    // One look-up per group instead of a search through the ranges.
+    static const std::array<BinaryType, 1072> types = [] {
+        std::array<BinaryType, 1072> t;
+        t.fill(BinaryType::Unknown);
+        for (const CodeRange& r : kCodeRanges)
+            for (int c = r.first; c <= r.last; ++c) t[static_cast<std::size_t>(c)] = r.type;
+        return t;
+    }();
+    return code >= 0 && code < static_cast<int>(types.size()) ? types[static_cast<std::size_t>(code)] : BinaryType::Unknown;
 }
 
 std::size_t WidthOf(BinaryType type)
@@ -108,7 +115,7 @@ public:
         pos_ = start_ = kSentinel.size();
         // The first group is "0 SECTION": a two-byte code 0 starts with two zero bytes, a one-byte
         // code 0 is followed by the string's first letter.
-        Need(2, "the first group code");
+        Need(2, [] { return "the first group code"; });
         out_.codeBytes = bytes_[pos_ + 1] == '\0' ? 2 : 1;
         out_.text.reserve(bytes_.size() * 2);
         while (pos_ < bytes_.size()) {
@@ -131,23 +138,27 @@ private:
         throw DxfError(file_, 0, "at byte " + std::to_string(start_) + ": " + what);
     }
 
-    void Need(std::size_t n, const std::string& what) const
+    // Requires `n` more bytes; `what` names them (called only to word the error).
+    template <typename What>
+    void Need(std::size_t n, What what) const
     {
         if (bytes_.size() - pos_ < n)
-            Fail(what + " needs " + std::to_string(n) + " bytes, the file ends after " +
+            Fail(std::string(what()) + " needs " + std::to_string(n) + " bytes, the file ends after " +
                  std::to_string(bytes_.size() - pos_) + " (truncated)");
     }
+
+    static std::string Group(int code) { return "group code " + std::to_string(code); }
 
     int ReadCode()
     {
         std::size_t width = static_cast<std::size_t>(out_.codeBytes);
         if (width == 1) {
-            Need(1, "a group code");
+            Need(1, [] { return "a group code"; });
             if (static_cast<unsigned char>(bytes_[pos_]) != 255) return static_cast<unsigned char>(bytes_[pos_++]);
             ++pos_;  // 255 escapes a two-byte code
             width = 2;
         }
-        Need(width, "a group code");
+        Need(width, [] { return "a group code"; });
         const auto code = static_cast<int>(LittleEndian(bytes_.data() + pos_, width));
         pos_ += width;
         return code;
@@ -156,23 +167,22 @@ private:
     void ReadValue(int code)
     {
         const BinaryType type = BinaryTypeOf(code);
-        const std::string group = "group code " + std::to_string(code);
         switch (type) {
-        case BinaryType::Unknown: Fail(group + " has no known value type");
+        case BinaryType::Unknown: Fail(Group(code) + " has no known value type");
         case BinaryType::String: {
             const char* begin = bytes_.data() + pos_;
             const void* zero = std::memchr(begin, '\0', bytes_.size() - pos_);
-            if (!zero) Fail("the string of " + group + " has no terminating zero byte (truncated)");
+            if (!zero) Fail("the string of " + Group(code) + " has no terminating zero byte (truncated)");
             const std::string_view s(begin, static_cast<std::size_t>(static_cast<const char*>(zero) - begin));
-            if (s.find_first_of("\r\n") != std::string_view::npos) Fail("the string of " + group + " has a line break");
+            if (s.find_first_of("\r\n") != std::string_view::npos) Fail("the string of " + Group(code) + " has a line break");
             out_.text += s;
             pos_ += s.size() + 1;
             return;
         }
         case BinaryType::Chunk: {
-            Need(1, "the length of " + group);
+            Need(1, [&] { return "the length of " + Group(code); });
             const std::size_t length = static_cast<unsigned char>(bytes_[pos_++]);
-            Need(length, "the binary chunk of " + group);
+            Need(length, [&] { return "the binary chunk of " + Group(code); });
             static constexpr char kHex[] = "0123456789ABCDEF";
             for (std::size_t i = 0; i < length; ++i) {
                 const auto b = static_cast<unsigned char>(bytes_[pos_ + i]);
@@ -185,7 +195,7 @@ private:
         default: break;
         }
         const std::size_t width = WidthOf(type);
-        Need(width, "the value of " + group + ", " + NameOf(type) + ",");
+        Need(width, [&] { return "the value of " + Group(code) + ", " + NameOf(type) + ","; });
         const std::uint64_t raw = LittleEndian(bytes_.data() + pos_, width);
         pos_ += width;
         switch (type) {
@@ -195,7 +205,7 @@ private:
         case BinaryType::Int64: AppendNumber(out_.text, static_cast<std::int64_t>(raw)); break;
         default: {
             const double d = std::bit_cast<double>(raw);
-            if (!std::isfinite(d)) Fail("the real of " + group + " is not a finite number");
+            if (!std::isfinite(d)) Fail("the real of " + Group(code) + " is not a finite number");
             out_.text += FormatReal(d);
         }
         }
