@@ -4,6 +4,8 @@
 #   GoogleTest        from /usr/src/googletest (Debian's googletest package)
 #   GEOS              from Debian's source package (apt-get source geos), static, C API
 #   Google Benchmark  from Debian's source package (apt-get source benchmark)
+#   zlib              from Debian's source package (apt-get source zlib), static
+#   libxlsxwriter     from Debian's source package, static, its own minizip (needs zlib)
 #   Boost             headers only: a folder that holds only a link to /usr/include/boost
 # The cache is ORVIK_CROSS_PREFIX (default /var/cache/orvik-cross/x86_64-w64-mingw32). A library
 # whose stamp names the same source version, recipe and compiler is not built again, so a second
@@ -125,6 +127,35 @@ if ! up_to_date benchmark "$key"; then
     -DBENCHMARK_ENABLE_LTO=OFF
   rm -rf "$work/src-benchmark"
   stamp benchmark "$key"
+fi
+# zlib: its library sources compiled as they are into the plain static libz.a that
+# find_package(ZLIB) takes (Debian's source has no makefile for mingw).
+version=$(package_version zlib1g-dev)
+key="zlib $version rev1 $compiler"
+if ! up_to_date zlib "$key"; then
+  echo "cross-deps: building zlib $version"
+  fetch_source zlib "$version"
+  src=$(source_dir zlib)
+  run_logged "$work/zlib-build.log" sh -c "cd '$src' && for f in adler32 compress crc32 deflate gzclose \
+    gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do \
+    $triplet-gcc-posix -O2 -c \$f.c -o \$f.o || exit 1; done && $triplet-ar rcs libz.a *.o"
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+  cp "$src/libz.a" "$prefix/lib/"
+  rm -rf "$work/src-zlib"
+  stamp zlib "$key"
+fi
+
+# libxlsxwriter, after zlib (a new zlib rebuilds it too).
+version=$(package_version libxlsxwriter-dev)
+key="xlsxwriter $version rev1 $compiler $(cat "$prefix/stamps/zlib")"
+if ! up_to_date xlsxwriter "$key"; then
+  echo "cross-deps: building libxlsxwriter $version"
+  fetch_source libxlsxwriter "$version"
+  cross_build "$(source_dir libxlsxwriter)" xlsxwriter -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
+    -DUSE_SYSTEM_MINIZIP=OFF -DZLIB_ROOT="$prefix"
+  rm -rf "$work/src-libxlsxwriter"
+  stamp xlsxwriter "$key"
 fi
 rm -rf "$work/apt" "$work"/src-*
 echo "cross-deps: ready in $prefix"
