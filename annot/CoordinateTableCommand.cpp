@@ -29,13 +29,14 @@ void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, 
 
 }  // namespace
 
-void CoordinateTableClick(host::CommandContext& ctx, const AreaTableObserver& onPlaced) {
+void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, const AreaTableObserver& onPlaced) {
     host::FrameRow row;
     row.reset = true;
     row.errors = host::ErrorPolicy::Reporting;
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         // Settings first, as for the area table: a wrong one is reported before the pick.
         const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+        const std::vector<double> columnWidths = ReadCoordinateTableWidths(widths);
         const std::optional<double> labelHeight = base::ParseReal(ctx.settings.sideTextHeight);
         auto utility = run.doc->Utility();
         const host::Point3 pick = utility->GetPoint(std::nullopt, "領域内の１点を指示 : ");
@@ -44,7 +45,7 @@ void CoordinateTableClick(host::CommandContext& ctx, const AreaTableObserver& on
         if (outline.size() < 3) return;
         const std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
         LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
-        const AreaTable table = ComputeCoordinateTable(points, settings);
+        const AreaTable table = ComputeCoordinateTable(points, settings, columnWidths);
         const bool placed = PlaceTable(run, table, settings);
         run.BringHostToFront();
         if (placed && onPlaced) onPlaced(table);

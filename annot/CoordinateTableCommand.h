@@ -2,13 +2,17 @@
 // the coordinate area table the way the area table is placed.
 #pragma once
 
+#include <string>
+
 #include "area/AreaTable.h"
 #include "host/CommandFrame.h"
 
 namespace orvik {
 
-// Answers: a point inside the region, then the table's top-left corner (the INSERT). onPlaced
-// hears of the table once it is placed.
-void CoordinateTableClick(host::CommandContext& ctx, const AreaTableObserver& onPlaced = {});
+// Answers: a point inside the region, then the table's top-left corner (the INSERT). widths is
+// the column width setting as typed (ReadCoordinateTableWidths); onPlaced hears of the table
+// once it is placed.
+void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths,
+                          const AreaTableObserver& onPlaced = {});
 
 }  // namespace orvik

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ExtensionSettings.h"
 #include "base/ApplicationTitle.h"
 #include "settings/ToolSettings.h"
 
@@ -33,7 +34,9 @@ namespace orvik::app {
     X(TabSheet4) X(GroupBox7) X(Button2) X(Label13) X(Edit13) X(Button5) X(CheckBox3) X(Edit14)  \
     X(Button11) X(Button14) X(Edit21) X(Label6) X(Edit22) X(Label7) X(GroupBox3) X(Label1)       \
     X(Edit1) X(Label2) X(Edit2) X(CheckBox1) X(Label17) X(Edit17) X(UpDown5) X(Edit24) X(Button1) \
-    X(Button9) X(Button7) X(GroupBox12) X(AboutName) X(AboutBuild) X(AboutHosts) X(Image1)
+    X(Button9) X(Button7) X(GroupBox12) X(AboutName) X(AboutBuild) X(AboutHosts) X(Image1)      \
+    X(TabSheet5) X(GroupBox16) X(Button15) X(Label26) X(Edit25) X(GroupBox17) X(CheckBox5)       \
+    X(CheckBox6) X(GroupBox18) X(Label27) X(GroupBox19) X(Button16)
 
 enum class ControlId : int {
 #define ORVIK_CONTROL_ENUM(name) name,
@@ -63,6 +66,7 @@ inline constexpr unsigned ImeOff = 1u << 3;     // input method off
 inline constexpr unsigned Bold = 1u << 4;
 inline constexpr unsigned ArrowsLeft = 1u << 5; // spinner arrows on the left of the buddy
 inline constexpr unsigned Checked = 1u << 6;    // check box / radio button checked at design
+inline constexpr unsigned Wrap = 1u << 7;       // label whose text wraps over its lines
 }  // namespace style
 
 struct Bounds {
@@ -88,6 +92,9 @@ struct ControlSpec {
     bool settings::ToolSettings::*flag = nullptr;         // check boxes
     int settings::ToolSettings::*number = nullptr;        // spinners, radio group, radio buttons
     int value = 0;                              // radio buttons: the mode they select
+    // Controls of the last tab show a value of section Orvik_Ext instead (at most one).
+    bool ExtensionSettings::*extensionFlag = nullptr;         // check boxes
+    std::string ExtensionSettings::*extensionText = nullptr;  // edits
 
     std::string_view Name() const { return kControlNames[static_cast<std::size_t>(id)]; }
     bool Has(unsigned bit) const { return (flags & bit) != 0; }
@@ -107,6 +114,7 @@ namespace detail {
 using C = ControlId;
 using K = ControlKind;
 using S = settings::ToolSettings;
+using E = ExtensionSettings;
 namespace st = style;
 // Rows name only the members they set; GCC 12 warns about the others despite their defaults.
 #pragma GCC diagnostic push
@@ -223,6 +231,19 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable = {{
     {.id = C::AboutBuild, .kind = K::Label, .parent = C::GroupBox12, .caption = "Build 2023. 2.10"},
     {.id = C::AboutHosts, .kind = K::Label, .parent = C::GroupBox12, .caption = "対応: IJCAD 2023"},
     {.id = C::Image1, .kind = K::Image, .parent = C::GroupBox12},
+
+    {.id = C::TabSheet5, .kind = K::Tab, .parent = C::PageControl1, .caption = " 拡張"},
+    {.id = C::GroupBox16, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "座標求積表", .bounds = {2, 2, 173, 70}},
+    {.id = C::Button15, .kind = K::Button, .parent = C::GroupBox16, .caption = "座標求積", .hint = "閉鎖領域内を１点指示し、表の基点（左上）を指示すると、頂点名と座標求積表を作成"},
+    {.id = C::Label26, .kind = K::Label, .parent = C::GroupBox16, .caption = "幅3"},
+    {.id = C::Edit25, .kind = K::Edit, .parent = C::GroupBox16, .caption = kCoordinateWidthsDefault, .hint = "座標求積表の列幅（点名,X,Y,Xn-1−Xn+1,倍面積）", .flags = st::ImeOff, .extensionText = &E::coordinateWidths},
+    {.id = C::GroupBox17, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "分割・求積表", .bounds = {2, 74, 173, 42}},
+    {.id = C::CheckBox5, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "見やすさ優先", .hint = "自動・分割で、最も小さい角が最も大きくなる分割を選ぶ（細い三角形を避ける）", .extensionFlag = &E::widestSplit},
+    {.id = C::CheckBox6, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "坪", .hint = "求積表の面積の下に坪の行を加える", .extensionFlag = &E::tsuboRow},
+    {.id = C::GroupBox18, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "検算", .bounds = {2, 118, 173, 66}},
+    {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・作成の、表の面積と座標による面積の差", .flags = st::Wrap},
+    {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "表の保存", .bounds = {2, 186, 173, 46}},
+    {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
 }};
 // clang-format on
 #pragma GCC diagnostic pop
@@ -241,6 +262,19 @@ inline constexpr std::span<const ControlSpec, kControlCount> kControls = detail:
 constexpr const ControlSpec& Spec(ControlId id) {
     return detail::kControlTable[static_cast<std::size_t>(id)];
 }
+
+inline constexpr int kTabCount = [] {
+    int count = 0;
+    for (const ControlSpec& spec : kControls) count += spec.kind == ControlKind::Tab ? 1 : 0;
+    return count;
+}();
+
+// Whether this build writes .xlsx workbooks (the save button of the last tab).
+#ifdef ORVIK_XLSX
+inline constexpr bool kWorkbooks = true;
+#else
+inline constexpr bool kWorkbooks = false;
+#endif
 
 // The control with this name, or ControlId::None.
 ControlId FindControl(std::string_view name);

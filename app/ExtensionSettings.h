@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/IniFile.h"
@@ -11,22 +12,33 @@ namespace orvik::app {
 
 inline constexpr std::string_view kExtensionSection = "Orvik_Ext";
 
+// Column widths of the coordinate table (点名, X, Y, Xn-1−Xn+1, 倍面積) in drawing units.
+inline constexpr std::string_view kCoordinateWidthsDefault = "1500,3500,3500,3500,4500";
+
 struct ExtensionSettings {
     bool widestSplit = false;  // Bunkatu: 自動 and 分割 keep triangles wide instead of ear cutting
     bool tsuboRow = false;     // Tsubo: the area table gets a row 坪 under 面積
+    std::string coordinateWidths{kCoordinateWidthsDefault};  // Haba3, as typed
 };
 
+// A key of the section: a flag stored as 0 or 1, or a text stored as it is.
 struct ExtensionKey {
     std::string_view name;
-    bool ExtensionSettings::*flag;
+    bool ExtensionSettings::*flag = nullptr;
+    std::string ExtensionSettings::*text = nullptr;
 };
 
-// The keys of the section, each a flag stored as 0 or 1.
 std::span<const ExtensionKey> ExtensionKeys();
 
-// The section's flags; a missing or unreadable key keeps its default (anything but "0" is on).
+// The key of this name, or null.
+const ExtensionKey* FindExtensionKey(std::string_view name);
+
+// The section's values; a missing key keeps its default, and so does an empty flag (anything
+// but "0" is on). A text key that is present is taken as it is, empty too.
 ExtensionSettings ReadExtensionSettings(const IniFile& ini);
 
+// Writes each key that the file holds already or whose value is not its default, so that the
+// file of a window whose last tab was never used keeps its bytes.
 void WriteExtensionSettings(IniFile& ini, const ExtensionSettings& settings);
 
 }  // namespace orvik::app

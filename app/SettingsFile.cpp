@@ -77,6 +77,7 @@ void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& sc
                 break;
         }
     }
+    model.Extension() = ReadExtensionSettings(ini);
 }
 
 bool LoadSettings(ToolModel& model, const fs::path& file, const ScreenMetrics& screen) {
@@ -103,6 +104,7 @@ void StoreSettings(const ToolModel& model, IniFile& ini) {
         }
         ini.Set(key.section, key.key, value);
     }
+    WriteExtensionSettings(ini, model.Extension());
 }
 
 void SaveSettings(const ToolModel& model, const fs::path& file) {

@@ -30,6 +30,8 @@ ToolModel::ToolModel(const bool* swapEnabled)
 std::string ToolModel::Text(ControlId id) const {
     const ControlSpec& spec = Spec(id);
     if (id == ControlId::TabSheet1) return tab1Caption_;
+    if (id == ControlId::Label27) return crossCheck_;
+    if (spec.extensionText) return extension_.*spec.extensionText;
     if (id == ControlId::Edit16) {
         if (typedNumber_ == settings_.nextNumber) return typedNumberText_;
         return std::to_string(settings_.nextNumber);
@@ -44,6 +46,7 @@ std::string ToolModel::Text(ControlId id) const {
 
 bool ToolModel::Checked(ControlId id) const {
     const ControlSpec& spec = Spec(id);
+    if (spec.extensionFlag) return extension_.*spec.extensionFlag;
     if (spec.kind == ControlKind::CheckBox) return settings_.*spec.flag;
     if (spec.kind == ControlKind::RadioButton) return settings_.*spec.number == spec.value;
     return false;
@@ -67,6 +70,7 @@ bool ToolModel::Enabled(ControlId id) const {
         case ControlId::Label19:
         case ControlId::Edit20: return settings_.method != 0;
         case ControlId::Button9: return swapEnabled_ != nullptr && *swapEnabled_;
+        case ControlId::Button16: return kWorkbooks && !tables_.empty();
         default: return !Spec(id).Has(style::Disabled);
     }
 }
@@ -88,6 +92,10 @@ bool ToolModel::TypeText(ControlId edit, std::string text) {
         typedNumber_ = settings_.nextNumber;
         return true;
     }
+    if (spec.extensionText) {
+        extension_.*spec.extensionText = std::move(text);
+        return true;
+    }
     if (!spec.text) return false;
     settings_.*spec.text = std::move(text);
     return true;
@@ -96,6 +104,10 @@ bool ToolModel::TypeText(ControlId edit, std::string text) {
 bool ToolModel::Click(ControlId id) {
     const ControlSpec& spec = Spec(id);
     if (!Enabled(id) || !Visible(id)) return false;
+    if (spec.extensionFlag) {
+        extension_.*spec.extensionFlag = !(extension_.*spec.extensionFlag);
+        return true;
+    }
     if (spec.kind == ControlKind::CheckBox) {
         // CheckBox3's handler (Edit14 enabled := checked) is Enabled(Edit14) reading the field.
         settings_.*spec.flag = !(settings_.*spec.flag);
@@ -157,16 +169,18 @@ bool ToolModel::KeyPress(ControlId id, char32_t key) {
     return false;
 }
 
-void ToolModel::SetActiveTab(int index) { activeTab_ = std::clamp(index, 0, 3); }
+void ToolModel::SetActiveTab(int index) { activeTab_ = std::clamp(index, 0, kTabCount - 1); }
 
 void ToolModel::SetText(ControlId edit, std::string text) {
     const ControlSpec& spec = Spec(edit);
+    if (spec.extensionText) extension_.*spec.extensionText = std::move(text);
     if (spec.text) settings_.*spec.text = std::move(text);
 }
 
 void ToolModel::SetChecked(ControlId checkBox, bool checked) {
     const ControlSpec& spec = Spec(checkBox);
-    if (spec.kind == ControlKind::CheckBox) settings_.*spec.flag = checked;
+    if (spec.extensionFlag) extension_.*spec.extensionFlag = checked;
+    if (spec.kind == ControlKind::CheckBox && spec.flag) settings_.*spec.flag = checked;
 }
 
 void ToolModel::SetItemIndex(ControlId group, int index) {

@@ -5,9 +5,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <string_view>
+#include <vector>
 
 #include "app/Controls.h"
+#include "app/ExtensionSettings.h"
+#include "app/TableRows.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik::app {
@@ -24,6 +28,15 @@ public:
 
     settings::ToolSettings& Settings() { return settings_; }
     const settings::ToolSettings& Settings() const { return settings_; }
+    // The values of section Orvik_Ext that the last tab shows.
+    ExtensionSettings& Extension() { return extension_; }
+    const ExtensionSettings& Extension() const { return extension_; }
+
+    // The session: the tables placed since the window opened (the workbook the save button
+    // writes) and the cross-check line of the last split or table (the status line).
+    void AddTable(TableRows rows) { tables_.push_back(std::move(rows)); }
+    const std::vector<TableRows>& Tables() const { return tables_; }
+    void SetCrossCheck(std::string line) { crossCheck_ = std::move(line); }
 
     // What a control shows.
     std::string Text(ControlId id) const;  // edit text; caption of any other control
@@ -43,7 +56,7 @@ public:
 
     ControlId Focus() const { return focus_; }
     void SetFocus(ControlId id) { focus_ = id; }
-    int ActiveTab() const { return activeTab_; }  // 0 … 3
+    int ActiveTab() const { return activeTab_; }  // 0 … the last tab
     void SetActiveTab(int index);
 
     WindowPosition Placement() const { return position_; }
@@ -69,6 +82,9 @@ private:
     void SpinnerClicked(ControlId spinner);
 
     settings::ToolSettings settings_;
+    ExtensionSettings extension_;
+    std::vector<TableRows> tables_;
+    std::string crossCheck_;
     const bool* swapEnabled_;
     std::string tab1Caption_;
     int activeTab_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
@@ -12,10 +13,26 @@ namespace orvik {
 namespace {
 
 constexpr int kCoordinateDigits = 3;
+constexpr std::size_t kColumns = 5;
 
 double Shown(const std::string& text) { return base::TextToReal(text); }
 
 }  // namespace
+
+std::vector<double> ReadCoordinateTableWidths(const std::string& text) {
+    std::vector<std::string> pieces;
+    SplitCommaList(text, pieces);
+    const std::string wanted = "座標求積表の幅3には " + std::to_string(kColumns) +
+                               " 列の 0 より大きい幅をカンマで区切って入れてください：\"" + text + "\"";
+    if (pieces.size() != kColumns) throw AreaTableSettingsError(wanted);
+    std::vector<double> widths;
+    for (const std::string& piece : pieces) {
+        const std::optional<double> width = base::ParseReal(piece);
+        if (!width || !(*width > 0)) throw AreaTableSettingsError(wanted);
+        widths.push_back(*width);
+    }
+    return widths;
+}
 
 std::vector<SurveyPoint> SurveyPoints(std::span<const TAcadPoint> outline, double scaleDivisor) {
     const std::size_t n = outline.size();

@@ -24,14 +24,17 @@ struct SurveyPoint {
 // named K1, K2, … (a surveyor's habit).
 std::vector<SurveyPoint> SurveyPoints(std::span<const TAcadPoint> outline, double scaleDivisor);
 
-// Column widths of 点名, X, Y, Xn-1−Xn+1 and 倍面積 in drawing units.
-inline const std::vector<double> kCoordinateTableWidths{1500, 3500, 3500, 3500, 4500};
+// Column widths of 点名, X, Y, Xn-1−Xn+1 and 倍面積 in drawing units from the setting's text
+// ("1500,3500,3500,3500,4500"). Raises AreaTableSettingsError, naming the setting 幅3, unless
+// it holds five positive numbers.
+std::vector<double> ReadCoordinateTableWidths(const std::string& text);
 
 // The table: a header, one row per point (X and Y with 3 decimals, the difference of the X of
 // the points before and after it, its double area Y × difference with the area digits), then
 // the rows 倍面積 (the sum), 面積 (half, area digits) and 地積 (half, final digits). Every row is
-// computed from the texts shown above it. settings.widths are replaced by widths.
+// computed from the texts shown above it. The heights come from settings, the five column
+// widths from widths.
 AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableSettings settings,
-                                 const std::vector<double>& widths = kCoordinateTableWidths);
+                                 const std::vector<double>& widths);
 
 }  // namespace orvik

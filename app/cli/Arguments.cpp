@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "app/ExtensionSettings.h"
-#include "app/cli/Commands.h"
 #include "base/NumberText.h"
 #include "settings/ToolSettings.h"
 
@@ -60,13 +59,6 @@ constexpr std::array kSettingKeys{
 // An integer text gives its value whatever the fallback; any other text gives the fallback.
 bool IsInteger(std::string_view text) { return base::TextToIntDef(text, 0) == base::TextToIntDef(text, 1); }
 
-bool IsExtensionKey(std::string_view key) {
-    for (const ExtensionKey& k : ExtensionKeys()) {
-        if (k.name == key) return true;
-    }
-    return false;
-}
-
 std::pair<std::string, std::string> ParseSet(const std::string& text) {
     std::size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) {
@@ -74,8 +66,10 @@ std::pair<std::string, std::string> ParseSet(const std::string& text) {
     }
     std::string key = text.substr(0, eq);
     std::string value = text.substr(eq + 1);
-    if (IsExtensionKey(key)) {
-        if (value != "0" && value != "1") throw UsageError("--set " + key + " needs 0 or 1, got '" + value + "'");
+    if (const ExtensionKey* k = FindExtensionKey(key)) {
+        if (k->flag && value != "0" && value != "1") {
+            throw UsageError("--set " + key + " needs 0 or 1, got '" + value + "'");
+        }
         return {key, value};
     }
     for (const SettingKey& k : kSettingKeys) {
@@ -174,7 +168,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.settingsFile = file();
         } else if (name == "--set") {
             auto set = ParseSet(value());
-            (IsExtensionKey(set.first) ? o.extensionSets : o.sets).push_back(std::move(set));
+            (FindExtensionKey(set.first) ? o.extensionSets : o.sets).push_back(std::move(set));
         } else if (name == "--number") {
             o.number = ParseNumber(value());
         } else if (name == "--png") {
@@ -201,8 +195,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
     if (o.audit && positional.size() > 1) throw UsageError("--audit takes the drawing only, no steps");
     for (std::size_t i = 1; i < positional.size(); ++i) {
         const std::string& w = positional[i];
-        int command = FindCommand(w);
-        if (command >= 0) {
+        if (const CommandStep* command = FindCommandStep(w)) {
             o.steps.push_back(Step{command, w, {}});
             continue;
         }
@@ -230,15 +223,15 @@ std::string HelpText() {
         "  ANSWER  = X,Y | all | window:X1,Y1,X2,Y2 | crossing:X1,Y1,X2,Y2 | cancel\n"
         "\n"
         "Commands (English name or the button's caption) and the answers they take:\n";
-    for (const CommandEntry& c : Commands()) {
-        std::string names = std::string("  ") + c.name + " | " + c.caption;
+    for (const CommandStep& c : CommandSteps()) {
+        std::string names = "  " + std::string(c.name) + " | " + std::string(c.Caption());
         // Captions are double-width: pad by display columns, not bytes.
-        std::size_t columns = 4 + std::string_view(c.name).size();
-        for (std::size_t i = 0; c.caption[i] != '\0'; ++i) {
-            unsigned char b = static_cast<unsigned char>(c.caption[i]);
+        std::size_t columns = 4 + c.name.size();
+        for (const char ch : c.Caption()) {
+            const auto b = static_cast<unsigned char>(ch);
             if ((b & 0xC0) != 0x80) columns += b < 0x80 ? 1 : 2;
         }
-        text += names + std::string(columns < 26 ? 26 - columns : 1, ' ') + c.answers + "\n";
+        text += names + std::string(columns < 26 ? 26 - columns : 1, ' ') + std::string(c.answers) + "\n";
     }
     text +=
         "\n"
@@ -250,7 +243,9 @@ std::string HelpText() {
         "                        Keta1=3 (repeatable; applied after --settings); or of\n"
         "                        section Orvik_Ext: Bunkatu=1 (自動 and 分割 choose the split\n"
         "                        whose smallest angle is largest), Tsubo=1 (作成 adds a row\n"
-        "                        坪 under 面積)\n"
+        "                        坪 under 面積), Haba3=W1,W2,W3,W4,W5 (the coordinate table's\n"
+        "                        five column widths in drawing units, default\n"
+        "                        1500,3500,3500,3500,4500)\n"
         "  --number N            the triangle number to start from (1 to 1000, default 1)\n"
         "  --png FILE            a picture of the resulting drawing (PNG)\n"
         "  --svg FILE            the same picture as SVG\n"

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandSteps.h"
+
 namespace orvik::app::cli {
 
 // Arguments that cannot be used; what() is a one-line reason.
@@ -25,7 +27,7 @@ struct Answer {
 };
 
 struct Step {
-    int command = 0;    // index into Commands()
+    const CommandStep* command = nullptr;
     std::string typed;  // the command as given, for messages
     std::vector<Answer> answers;
 };

@@ -16,10 +16,10 @@
 #include "app/cli/StepRunner.h"
 #include "app/cli/TableCsv.h"
 #include "app/picture/FontSetup.h"
-#ifdef ORVIK_XLSX
-#include "app/cli/xlsx/TableXlsx.h"
-#endif
 #include "app/picture/PictureFile.h"
+#ifdef ORVIK_XLSX
+#include "app/xlsx/TableXlsx.h"
+#endif
 #include "cad/Engine.h"
 #include "cad/dxf/DxfFile.h"
 
@@ -106,7 +106,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (o.tableXlsx) {
 #ifdef ORVIK_XLSX
-        SaveTablesXlsx(report.tables, *o.tableXlsx);
+        WriteTextFile(*o.tableXlsx, TablesXlsxBytes(report.tables));
         out << "table: " << *o.tableXlsx << "\n";
 #else
         throw std::runtime_error("--table-xlsx: this orvik was built without libxlsxwriter");

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/cli/Commands.h"
 #include "app/cli/StreamMessageSink.h"
 #include "cad/Operator.h"
 #include "host/MemoryDesktop.h"
@@ -38,8 +37,7 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, cons
     std::shared_ptr<host::IHostConnector> connector = engine.Connector();
     host::CommandContext ctx{*connector, desktop, messages, settings, state};
     StepHooks hooks;
-    hooks.widestSplit = extension.widestSplit;
-    hooks.tsuboRow = extension.tsuboRow;
+    hooks.extension = extension;
     hooks.onTablePlaced = [&](const AreaTable& table) { report.tables.push_back(table.rows); };
     report.steps.reserve(steps.size());  // current stays valid
     StepRecord* current = nullptr;
@@ -50,9 +48,9 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, cons
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
-        const CommandEntry& command = Commands()[static_cast<std::size_t>(step.command)];
+        const CommandStep& command = *step.command;
         const std::string label = "step " + std::to_string(i + 1) + " (" + step.typed + ")";
-        report.steps.push_back({label, command.name, {}, {}, {}});
+        report.steps.push_back({label, std::string(command.name), {}, {}, {}});
         current = &report.steps.back();
         auto op = OperatorFor(step);
         engine.SetOperator(op);

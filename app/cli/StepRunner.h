@@ -6,7 +6,7 @@
 
 #include "app/ExtensionSettings.h"
 #include "app/cli/Arguments.h"
-#include "app/cli/Commands.h"
+#include "app/CommandSteps.h"
 #include "app/cli/TableCsv.h"
 #include "area/AreaCrossCheck.h"
 #include "cad/Engine.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace orvik::app::cli {
+#include "app/TableRows.h"
 
-using TableRows = std::vector<std::vector<std::string>>;
+namespace orvik::app::cli {
 
 // One CSV line per row, "\n" line ends, UTF-8. A number is written plain, without the blanks
 // that line it up in the drawing, so that a spreadsheet reads it as a number; any other field

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "app/ButtonCommands.h"
+#include "app/WindowSteps.h"
 #include "app/SettingsFile.h"
 #include "app/gui/PickPreview.h"
 #include "app/gui/QtMessageSink.h"
@@ -61,6 +61,11 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
     toolsPlaced_ = loaded;
     tools_->Refresh();
     connect(tools_, &ToolWindow::commandRequested, this, [this](int id) { RunButton(static_cast<ControlId>(id)); });
+    connect(tools_, &ToolWindow::workbookRequested, this, [this] { SaveWorkbook(); });
+    chooseWorkbook_ = [this] {
+        const QString folder = file_.isEmpty() ? QString() : QFileInfo(file_).path();
+        return QFileDialog::getSaveFileName(tools_, "求積表を保存", folder, "Excel ブック (*.xlsx)");
+    };
 
     operator_ = std::make_shared<PickOperator>(
         *view_, [this](const std::string& prompt) { prompt_->setText(QString::fromStdString(prompt)); },
@@ -193,19 +198,15 @@ bool MainWindow::KeepOrDropChanges() {
 }
 
 void MainWindow::RunButton(ControlId button) {
-    const ButtonCommand* command = FindButtonCommand(button);
-    if (command == nullptr || running_) return;
+    const CommandStep* step = FindCommandStep(button);
+    if (step == nullptr || running_) return;
     running_ = true;
     tools_->setEnabled(false);  // the window does not respond while a command runs
     const cad::Drawing before = engine_->GetDrawing();
     const std::string beforeBytes = cad::dxf::WriteDxf(before);
     engine_->SetOperator(operator_);
     host::CommandContext ctx{*connector_, desktop_, *messages_, model_.Settings(), state_};
-    try {
-        command->run(ctx, {});
-    } catch (const std::exception& e) {
-        host::ReportError(ctx, e.what());  // the window's general error handler
-    }
+    RunWindowStep(*step, ctx, model_);
     engine_->SetOperator(nullptr);
     prompt_->clear();
     if (cad::dxf::WriteDxf(engine_->GetDrawing()) != beforeBytes) {
@@ -218,6 +219,20 @@ void MainWindow::RunButton(ControlId button) {
     tools_->Refresh();
     UpdateTitle();
     running_ = false;
+}
+
+bool MainWindow::SaveWorkbook() {
+    if (running_ || !model_.Enabled(ControlId::Button16)) return false;
+    QString file = chooseWorkbook_();
+    if (file.isEmpty()) return false;
+    if (!file.endsWith(".xlsx", Qt::CaseInsensitive)) file += ".xlsx";
+    try {
+        SaveSessionWorkbook(model_, PathOf(file));
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::Undo() {

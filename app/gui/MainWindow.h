@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,11 @@ public:
     bool SaveTo(const QString& file);
     // Runs the command of a tool window button on the drawing.
     void RunButton(ControlId button);
+    // The save button: asks where (the chooser; empty: not saved) and writes the session's
+    // tables as a workbook; false after a message box or when not saved.
+    bool SaveWorkbook();
+    // Where the save button asks for the workbook's file name: a file dialog unless replaced.
+    void SetWorkbookChooser(std::function<QString()> chooser) { chooseWorkbook_ = std::move(chooser); }
     void Undo();
     void Redo();
 
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<cad::Engine> engine_;
     std::shared_ptr<host::IHostConnector> connector_;
     std::shared_ptr<PickOperator> operator_;
+    std::function<QString()> chooseWorkbook_;
 
     QString file_;
     std::vector<Snapshot> undo_;

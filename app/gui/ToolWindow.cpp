@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/ButtonCommands.h"
+#include "app/CommandSteps.h"
 #include "app/ControlLayout.h"
 #include "app/picture/FontSetup.h"
 
@@ -66,8 +66,8 @@ void ToolWindow::Build() {
     tabs_->setGeometry(RectOf(page));
     tabs_->setUsesScrollButtons(false);
     tabs_->setDocumentMode(false);
-    // Four tabs in one row over the narrow window.
-    tabs_->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 3px; min-width: 0px; }");
+    // Five tabs in one row over the narrow window.
+    tabs_->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 2px; min-width: 0px; }");
     controls_[static_cast<std::size_t>(ControlId::Form1)] = this;
     controls_[static_cast<std::size_t>(ControlId::PageControl1)] = tabs_;
     for (const ControlSpec& spec : kControls) {
@@ -120,9 +120,10 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
             QAbstractButton* b = spec.kind == ControlKind::Button ? static_cast<QAbstractButton*>(new QPushButton(Q(spec.caption), parent))
                                                                   : new QToolButton(parent);
             if (spec.kind == ControlKind::SpeedButton) static_cast<QToolButton*>(b)->setAutoRaise(true);
-            if (FindButtonCommand(id) != nullptr) {
+            if (FindCommandStep(id) != nullptr) {
                 connect(b, &QAbstractButton::clicked, this, [this, id] { emit commandRequested(static_cast<int>(id)); });
             }
+            if (id == ControlId::Button16) connect(b, &QAbstractButton::clicked, this, &ToolWindow::workbookRequested);
             w = b;
             break;
         }
@@ -139,7 +140,15 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
             break;
         }
         case ControlKind::Spinner: w = MakeSpinner(spec, parent); break;
-        case ControlKind::Label: w = new QLabel(Q(spec.caption), parent); break;
+        case ControlKind::Label: {
+            auto* label = new QLabel(Q(spec.caption), parent);
+            if (spec.Has(style::Wrap)) {
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            }
+            w = label;
+            break;
+        }
         case ControlKind::Image: {
             auto* label = new QLabel(parent);
             const Bounds b = PlaceOf(id);
@@ -211,6 +220,10 @@ void ToolWindow::Refresh() {
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             const QString text = Q(model_.Text(spec.id));
             if (edit->text() != text) edit->setText(text);
+        } else if (spec.kind == ControlKind::Label) {
+            auto* label = static_cast<QLabel*>(w);
+            const QString text = Q(model_.Text(spec.id));
+            if (label->text() != text) label->setText(text);
         } else if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
             static_cast<QAbstractButton*>(w)->setChecked(model_.Checked(spec.id));
         } else if (spec.kind == ControlKind::RadioGroup) {

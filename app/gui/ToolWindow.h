@@ -1,7 +1,7 @@
 // The tool window in Qt Widgets, built from the control table (app/Controls.h) and the
 // placements every window front end shares (app/ControlLayout.h). It shows what the window
 // model answers and forwards every user event to it; a button that runs a command is reported
-// with commandRequested.
+// with commandRequested, the save button with workbookRequested.
 #pragma once
 
 #include <QWidget>
@@ -29,6 +29,7 @@ public:
 
 signals:
     void commandRequested(int button);  // an app::ControlId
+    void workbookRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

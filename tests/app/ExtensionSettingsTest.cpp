@@ -1,5 +1,5 @@
-// The additions' settings: their own section, flags read and written as 0 and 1, the window's
-// section left as it was.
+// The additions' settings: their own section, flags read and written as 0 and 1, the width
+// list as typed, the window's section left as it was.
 #include <gtest/gtest.h>
 
 #include "app/ExtensionSettings.h"
@@ -7,38 +7,67 @@
 namespace orvik::app {
 namespace {
 
-TEST(ExtensionSettings, OffByDefaultAndReadFromTheirOwnSection) {
+TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
     struct Case {
         const char* file;
         bool widestSplit;
         bool tsuboRow;
+        std::string widths;
     };
+    const std::string defaultWidths(kCoordinateWidthsDefault);
     const Case cases[] = {
-        {"", false, false},
-        {"[Orvik_Ext]\r\nBunkatu=1\r\n", true, false},
-        {"[Orvik_Ext]\r\nTsubo=1\r\nBunkatu=0\r\n", false, true},
-        {"[Orvik_Ext]\r\nTsubo=\r\n", false, false},
+        {"", false, false, defaultWidths},
+        {"[Orvik_Ext]\r\nBunkatu=1\r\n", true, false, defaultWidths},
+        {"[Orvik_Ext]\r\nTsubo=1\r\nBunkatu=0\r\n", false, true, defaultWidths},
+        {"[Orvik_Ext]\r\nTsubo=\r\n", false, false, defaultWidths},
+        // The width list is taken as typed (the command checks it), empty too.
+        {"[Orvik_Ext]\r\nHaba3=1000,2000,x\r\n", false, false, "1000,2000,x"},
+        {"[Orvik_Ext]\r\nHaba3=\r\n", false, false, ""},
         // The window's section does not count.
-        {"[LT_Orvik]\r\nBunkatu=1\r\nTsubo=1\r\n", false, false},
+        {"[LT_Orvik]\r\nBunkatu=1\r\nTsubo=1\r\nHaba3=1,2,3,4,5\r\n", false, false, defaultWidths},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const ExtensionSettings s = ReadExtensionSettings(IniFile::FromBytes(c.file));
         EXPECT_EQ(s.widestSplit, c.widestSplit);
         EXPECT_EQ(s.tsuboRow, c.tsuboRow);
+        EXPECT_EQ(s.coordinateWidths, c.widths);
     }
 }
 
 TEST(ExtensionSettings, WrittenAfterTheWindowsSectionWhichStaysAsItWas) {
     const std::string window = "[LT_Orvik]\r\nKeta1=2\r\n";
     IniFile ini = IniFile::FromBytes(window);
-    WriteExtensionSettings(ini, ExtensionSettings{.widestSplit = true, .tsuboRow = false});
+    WriteExtensionSettings(ini, ExtensionSettings{.widestSplit = true, .coordinateWidths = "1,2,3,4,5"});
     const std::string bytes = ini.ToBytes();
     EXPECT_EQ(bytes.substr(0, window.size()), window);
     const ExtensionSettings back = ReadExtensionSettings(IniFile::FromBytes(bytes));
     EXPECT_TRUE(back.widestSplit);
     EXPECT_FALSE(back.tsuboRow);
+    EXPECT_EQ(back.coordinateWidths, "1,2,3,4,5");
     EXPECT_NE(bytes.find("[Orvik_Ext]"), std::string::npos);
+}
+
+TEST(ExtensionSettings, OnlyKeysTheFileHoldsOrThatDifferFromTheDefaultAreWritten) {
+    struct Case {
+        const char* file;
+        ExtensionSettings settings;
+        const char* written;
+    };
+    const Case cases[] = {
+        // A window whose last tab was never used keeps its file's bytes.
+        {"[LT_Orvik]\r\nKeta1=2\r\n", {}, "[LT_Orvik]\r\nKeta1=2\r\n"},
+        {"[LT_Orvik]\r\nKeta1=2\r\n", {.tsuboRow = true},
+         "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTsubo=1\r\n"},
+        // A key once written stays, also when back at its default.
+        {"[Orvik_Ext]\r\nBunkatu=1\r\n", {}, "[Orvik_Ext]\r\nBunkatu=0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        IniFile ini = IniFile::FromBytes(c.file);
+        WriteExtensionSettings(ini, c.settings);
+        EXPECT_EQ(ini.ToBytes(), c.written);
+    }
 }
 
 }  // namespace

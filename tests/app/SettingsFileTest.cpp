@@ -241,6 +241,30 @@ TEST_F(SettingsFileTest, RestartRestoresEverythingStoredAndNothingElse) {
     EXPECT_EQ(second.ActiveTab(), 0);
 }
 
+// The last tab's check boxes and width list live in section Orvik_Ext: read at start into the
+// controls, written at close with the rest.
+TEST_F(SettingsFileTest, LastTabRoundTripsThroughItsOwnSection) {
+    Write("[LT_Orvik]\r\nKeta1=3\r\n[Orvik_Ext]\r\nBunkatu=1\r\nHaba3=1000,2000,2000,2000,3000\r\n");
+    ToolModel first = Start();
+    EXPECT_TRUE(first.Checked(C::CheckBox5));
+    EXPECT_FALSE(first.Checked(C::CheckBox6));
+    EXPECT_EQ(first.Text(C::Edit25), "1000,2000,2000,2000,3000");
+    EXPECT_TRUE(first.Click(C::CheckBox5));
+    EXPECT_TRUE(first.Click(C::CheckBox6));
+    EXPECT_TRUE(first.TypeText(C::Edit25, "1200,3000,3000,3000,4000"));
+    SaveSettings(first, file_);
+
+    const ToolModel second = Start();
+    EXPECT_FALSE(second.Extension().widestSplit);
+    EXPECT_TRUE(second.Extension().tsuboRow);
+    EXPECT_EQ(second.Extension().coordinateWidths, "1200,3000,3000,3000,4000");
+    EXPECT_EQ(second.Settings().lengthDigits, 3);
+    const std::string bytes = Read();
+    EXPECT_NE(bytes.find("[Orvik_Ext]\r\nBunkatu=0\r\nHaba3=1200,3000,3000,3000,4000\r\nTsubo=1\r\n"),
+              std::string::npos)
+        << bytes;
+}
+
 TEST_F(SettingsFileTest, UnknownRoundingIsSavedAsTruncate) {
     Write("[LT_Orvik]\r\nNagasa=7\r\n");
     const ToolModel model = Start();

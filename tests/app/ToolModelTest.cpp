@@ -33,6 +33,12 @@ TEST(ControlTable, DesignTextsAgreeWithSettingsDefaults) {
         if (spec.flag) {
             EXPECT_EQ(defaults.*spec.flag, spec.Has(style::Checked)) << spec.Name();
         }
+        if (spec.extensionText) {
+            EXPECT_EQ(ExtensionSettings{}.*spec.extensionText, spec.caption) << spec.Name();
+        }
+        if (spec.extensionFlag) {
+            EXPECT_EQ(ExtensionSettings{}.*spec.extensionFlag, spec.Has(style::Checked)) << spec.Name();
+        }
         if (spec.kind == ControlKind::RadioButton) {
             EXPECT_EQ(defaults.*spec.number == spec.value, spec.Has(style::Checked)) << spec.Name();
         }
@@ -94,6 +100,34 @@ TEST(ToolModel, AtStartEveryControlShowsWhatTheCommandsWillRead) {
     for (C id : {C::Button14, C::SpeedButton1}) {
         EXPECT_FALSE(model.Visible(id)) << Spec(id).Name();
     }
+}
+
+// The last tab: its check boxes and width list are the values of section Orvik_Ext, its status
+// line the last cross-check, and its save button waits for a table of the session.
+TEST(ToolModel, LastTabShowsTheExtensionValuesAndTheSession) {
+    ToolModel model;
+    model.FinishStart();
+    model.SetActiveTab(kTabCount);
+    EXPECT_EQ(model.ActiveTab(), 4);
+    EXPECT_EQ(model.Text(C::TabSheet5), " 拡張");
+
+    EXPECT_TRUE(model.Click(C::CheckBox5));
+    EXPECT_TRUE(model.Extension().widestSplit);
+    EXPECT_TRUE(model.Checked(C::CheckBox5));
+    EXPECT_FALSE(model.Checked(C::CheckBox6));
+    EXPECT_TRUE(model.TypeText(C::Edit25, "1,2,3,4,5"));
+    EXPECT_EQ(model.Extension().coordinateWidths, "1,2,3,4,5");
+    // The window's own settings are untouched.
+    EXPECT_EQ(model.Settings().allData, settings::ToolSettings{}.allData);
+
+    EXPECT_EQ(model.Text(C::Label27), "");
+    model.SetCrossCheck("自動：表 1.00 m²");
+    EXPECT_EQ(model.Text(C::Label27), "自動：表 1.00 m²");
+
+    EXPECT_FALSE(model.Enabled(C::Button16));
+    model.AddTable({{"No.", "a"}, {"1", "2.00"}});
+    EXPECT_EQ(model.Enabled(C::Button16), kWorkbooks);
+    EXPECT_EQ(model.Tables().size(), 1u);
 }
 
 TEST(ToolModel, MethodSwitchCaptionAndWidthFields) {

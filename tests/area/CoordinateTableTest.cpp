@@ -78,7 +78,8 @@ TEST(CoordinateTable, RowsOfASquareAndAnLShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const AreaTable table = ComputeCoordinateTable(SurveyPoints(c.outline, 1000), Defaults());
+        const AreaTable table = ComputeCoordinateTable(SurveyPoints(c.outline, 1000), Defaults(),
+                                                       ReadCoordinateTableWidths("1500,3500,3500,3500,4500"));
         EXPECT_EQ(table.rows, c.expected);
         // Every cell but the empty ones of the total rows is drawn; the lines close the grid.
         std::size_t cells = 0;
@@ -88,6 +89,37 @@ TEST(CoordinateTable, RowsOfASquareAndAnLShape) {
         EXPECT_EQ(table.texts.size(), cells);
         EXPECT_EQ(table.lines.size(), c.expected.size() + 1 + 6);
     }
+}
+
+TEST(CoordinateTable, WidthsComeFromTheirOwnSetting) {
+    struct Case {
+        const char* text;
+        std::vector<double> widths;  // empty: refused
+    };
+    const Case cases[] = {
+        {"1500,3500,3500,3500,4500", {1500, 3500, 3500, 3500, 4500}},
+        {"1000,2000.5,2000,2000,3000", {1000, 2000.5, 2000, 2000, 3000}},
+        {"1500,3500,3500,3500", {}},
+        {"1500,3500,3500,3500,4500,100", {}},
+        {"1500,3500,x,3500,4500", {}},
+        {"1500,3500,0,3500,4500", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.widths.empty()) {
+            EXPECT_THROW(ReadCoordinateTableWidths(c.text), AreaTableSettingsError);
+        } else {
+            EXPECT_EQ(ReadCoordinateTableWidths(c.text), c.widths);
+        }
+    }
+    // The grid's last vertical line stands at the sum of the widths; the texts of a column end
+    // half a row height inside its right edge.
+    const std::vector<double> widths{1000, 2000, 2500, 3000, 4000};
+    const AreaTable table =
+        ComputeCoordinateTable(SurveyPoints(Metres({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 1000), Defaults(), widths);
+    EXPECT_DOUBLE_EQ(table.lines.back().start.x, 12500);
+    EXPECT_DOUBLE_EQ(table.texts.back().at.x, 12500 - Defaults().rowHeight / 2);
 }
 
 }  // namespace

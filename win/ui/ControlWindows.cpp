@@ -64,8 +64,8 @@ LRESULT CALLBACK GroupProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_P
 }
 
 // The tab sheets in tab order.
-std::array<ControlId, 4> TabSheets() {
-    std::array<ControlId, 4> sheets{};
+std::array<ControlId, app::kTabCount> TabSheets() {
+    std::array<ControlId, app::kTabCount> sheets{};
     std::size_t count = 0;
     for (const ControlSpec& spec : app::kControls) {
         if (spec.kind == ControlKind::Tab && count < sheets.size()) sheets[count++] = spec.id;
@@ -74,7 +74,7 @@ std::array<ControlId, 4> TabSheets() {
 }
 
 int TabOrder(ControlId sheet) {
-    const std::array<ControlId, 4> sheets = TabSheets();
+    const std::array<ControlId, app::kTabCount> sheets = TabSheets();
     return static_cast<int>(std::find(sheets.begin(), sheets.end(), sheet) - sheets.begin());
 }
 
@@ -175,6 +175,7 @@ HWND ToolWindow::CreateControl(const ControlSpec& spec, HWND parent) {
         case ControlKind::Label:
             windowClass = WC_STATICW;
             styles |= SS_LEFT | SS_NOPREFIX;
+            if (!spec.hint.empty()) styles |= SS_NOTIFY;  // its tool tip needs the mouse
             break;
         case ControlKind::Image:
             windowClass = WC_STATICW;
@@ -328,6 +329,11 @@ void ToolWindow::Refresh() {
         if (!control) continue;
         switch (spec.kind) {
             case ControlKind::Edit: {
+                const std::wstring text = Wide(model_.Text(spec.id));
+                if (WindowText(control) != text) SetWindowTextW(control, text.c_str());
+                break;
+            }
+            case ControlKind::Label: {
                 const std::wstring text = Wide(model_.Text(spec.id));
                 if (WindowText(control) != text) SetWindowTextW(control, text.c_str());
                 break;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/SettingsFile.h"
+#include "app/WindowSteps.h"
 #include "host/CommandFrame.h"
 #include "win/desktop/WideText.h"
 
@@ -155,8 +156,12 @@ void ToolWindow::OnCommand(int id, int code, HWND control) {
         return;
     }
     if (code != BN_CLICKED) return;
-    if (const app::ButtonCommand* command = app::FindButtonCommand(controlId)) {
-        RunButton(*command);
+    if (const app::CommandStep* step = app::FindCommandStep(controlId)) {
+        RunButton(*step);
+        return;
+    }
+    if (controlId == ControlId::Button16) {
+        SaveWorkbook();
         return;
     }
     if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton) {
@@ -181,20 +186,27 @@ LRESULT ToolWindow::OnNotify(const NMHDR& header) {
     return 0;
 }
 
-void ToolWindow::RunButton(const app::ButtonCommand& command) {
+void ToolWindow::RunButton(const app::CommandStep& step) {
     // While a command waits for the host the desktop pumps messages: a click then does nothing.
     if (running_) return;
     running_ = true;
     host::CommandContext ctx{services_.connector, services_.desktop, services_.messages, model_.Settings(),
                              state_};
-    try {
-        command.run(ctx, {});
-    } catch (const std::exception& e) {
-        host::ReportError(ctx, e.what());
-    }
+    app::RunWindowStep(step, ctx, model_);
     running_ = false;
     if (window_) Refresh();
     if (closeRequested_ && window_) CloseNow();
+}
+
+void ToolWindow::SaveWorkbook() {
+    if (running_ || !model_.Enabled(ControlId::Button16)) return;
+    const std::optional<std::filesystem::path> file = services_.chooseWorkbook(window_);
+    if (!file) return;
+    try {
+        app::SaveSessionWorkbook(model_, *file);
+    } catch (const std::exception& e) {
+        services_.messages.Show(e.what(), host::kApplicationTitle, host::MessageIcon::Stop, host::MessageButtons::Ok);
+    }
 }
 
 void ToolWindow::CloseNow() {

@@ -6,10 +6,13 @@
 #include <windows.h>
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "app/ButtonCommands.h"
+#include "app/CommandSteps.h"
 #include "app/Controls.h"
 #include "app/ToolModel.h"
 #include "host/Desktop.h"
@@ -21,11 +24,16 @@
 
 namespace orvik::win::ui {
 
+// Where the save button's workbook goes: the file-save dialog owned by the window; nothing
+// when the user cancels.
+std::optional<std::filesystem::path> AskWorkbookFile(HWND owner);
+
 // What the window's commands talk to.
 struct ToolServices {
     host::IHostConnector& connector;
     host::IDesktop& desktop;
     host::IMessageSink& messages;
+    std::function<std::optional<std::filesystem::path>(HWND owner)> chooseWorkbook = AskWorkbookFile;
 };
 
 // System colour of the tab pages: the theme's white tab body, or the dialog face unthemed.
@@ -77,7 +85,8 @@ private:
     // Events (ToolWindow.cpp).
     void OnCommand(int id, int code, HWND control);
     LRESULT OnNotify(const NMHDR& header);
-    void RunButton(const app::ButtonCommand& command);
+    void RunButton(const app::CommandStep& step);
+    void SaveWorkbook();
     bool OnEditChar(app::ControlId id, wchar_t character);
     void Start();
     void SaveAtClose();  // once, at the first of close and destruction

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "app/cli/Arguments.h"
-#include "app/cli/Commands.h"
 #include "app/cli/Orvik.h"
 #include "app/cli/TableCsv.h"
 
@@ -17,26 +16,26 @@ TEST(ArgumentsTest, StepsTakeTheAnswersThatFollowThem) {
                                 "crossing:0,0,1,1", "all", "作成", "cancel", "a-b反転", "MAX"});
     EXPECT_EQ(o.drawing, "lot.dxf");
     ASSERT_EQ(o.steps.size(), 5u);
-    EXPECT_EQ(Commands()[o.steps[0].command].name, std::string("auto"));
+    EXPECT_EQ(o.steps[0].command->name, "auto");
     EXPECT_EQ(o.steps[0].answers, (std::vector<Answer>{{Kind::Point, 9000, 8000, 0, 0}}));
-    EXPECT_EQ(Commands()[o.steps[1].command].name, std::string("group"));
+    EXPECT_EQ(o.steps[1].command->name, "group");
     EXPECT_EQ(o.steps[1].answers, (std::vector<Answer>{{Kind::Window, -1, 2.5, 3000, 4},
                                                         {Kind::Crossing, 0, 0, 1, 1},
                                                         {Kind::All}}));
     EXPECT_EQ(o.steps[2].answers, (std::vector<Answer>{{Kind::Cancel}}));
-    EXPECT_EQ(Commands()[o.steps[3].command].name, std::string("swap"));
-    EXPECT_EQ(Commands()[o.steps[4].command].name, std::string("max"));
+    EXPECT_EQ(o.steps[3].command->name, "swap");
+    EXPECT_EQ(o.steps[4].command->name, "max");
     EXPECT_TRUE(o.steps[4].answers.empty());
 }
 
 TEST(ArgumentsTest, EveryCommandByNameAndCaption) {
-    for (const CommandEntry& c : Commands()) {
-        EXPECT_EQ(&Commands()[FindCommand(c.name)], &c) << c.name;
-        EXPECT_EQ(&Commands()[FindCommand(c.caption)], &c) << c.caption;
-        EXPECT_NE(HelpText().find(c.caption), std::string::npos) << c.caption;
+    for (const CommandStep& c : CommandSteps()) {
+        EXPECT_EQ(FindCommandStep(c.name), &c) << c.name;
+        EXPECT_EQ(FindCommandStep(c.Caption()), &c) << c.name;
+        EXPECT_NE(HelpText().find(c.Caption()), std::string::npos) << c.name;
         EXPECT_NE(c.run, nullptr) << c.name;
     }
-    EXPECT_EQ(Commands().size(), 13u);
+    EXPECT_EQ(CommandSteps().size(), 13u);
 }
 
 TEST(ArgumentsTest, OptionsAnywhereAndNegativeCoordinates) {
@@ -52,6 +51,9 @@ TEST(ArgumentsTest, OptionsAnywhereAndNegativeCoordinates) {
     EXPECT_EQ(o.number, 5);
     using Set = std::pair<std::string, std::string>;
     EXPECT_EQ(o.sets, (std::vector<Set>{{"Keta1", "3"}, {"Kyuuseki", "0x1"}, {"M_Layer", "文字"}}));
+    // Keys of section Orvik_Ext apart: flags 0 or 1, the width list as typed (checked when used).
+    EXPECT_EQ(ParseArguments({"lot.dxf", "--set", "Bunkatu=1", "--set=Haba3=1,2,x"}).extensionSets,
+              (std::vector<Set>{{"Bunkatu", "1"}, {"Haba3", "1,2,x"}}));
     ASSERT_EQ(o.steps.size(), 1u);
     EXPECT_EQ(o.steps[0].answers, (std::vector<Answer>{{Kind::Point, -5, -2.5, 0, 0}}));
     // After "--" a drawing may begin with a dash.
@@ -91,6 +93,8 @@ TEST(ArgumentsTest, UnusableArgumentsGiveOneLineAndStatusTwo) {
         {{"lot.dxf", "--set", "Top=3"}, "unknown key 'Top'"},
         {{"lot.dxf", "--set", "keta1=3"}, "unknown key 'keta1'"},
         {{"lot.dxf", "--set", "Keta1=three"}, "needs an integer"},
+        {{"lot.dxf", "--set", "Bunkatu=2"}, "needs 0 or 1"},
+        {{"lot.dxf", "--set", "Tsubo="}, "needs 0 or 1"},
         {{"lot.dxf", "--help=yes"}, "takes no value"},
     };
     for (const Case& c : cases) {

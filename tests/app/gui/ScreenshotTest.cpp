@@ -68,14 +68,14 @@ TEST(Screenshots, ViewAfterAutoAndTableAndTheToolWindowsTabs) {
     ASSERT_TRUE(ShowsSomething(view));
     ASSERT_TRUE(view.save(QString::fromStdString((dir / "gui-view.png").string())));
 
-    // The four tabs side by side.
+    // The tabs side by side, the last one's status line after the split and the table.
     ToolWindow& tools = w.Tools();
     const QSize one = tools.size();
-    QImage tabs(one.width() * 4 + 3 * 8, one.height(), QImage::Format_ARGB32);
+    QImage tabs(one.width() * kTabCount + (kTabCount - 1) * 8, one.height(), QImage::Format_ARGB32);
     tabs.fill(Qt::white);
     {
         QPainter p(&tabs);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kTabCount; ++i) {
             tools.Tabs()->setCurrentIndex(i);
             QApplication::processEvents();
             const QImage tab = tools.grab().toImage();

@@ -6,7 +6,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <fstream>
 #include <cmath>
@@ -256,6 +259,134 @@ TEST_F(GuiSession, AnUnreadableDrawingShowsAMessageAndKeepsTheOpenOne) {
     EXPECT_EQ(messages_.shown[0].icon, host::MessageIcon::Stop);
     EXPECT_EQ(DrawingText(W()), before);
     EXPECT_TRUE(W().File().endsWith("lot.dxf"));
+}
+
+// The last tab's check boxes run 自動 and 作成 exactly as the command line's --set keys do, and
+// the status line shows the cross-check the command line prints for the step.
+TEST_F(GuiSession, LastTabOptionsSplitAndTabulateAsTheCommandLineDoes) {
+    struct Case {
+        const char* name;
+        bool widest;
+        bool tsubo;
+    };
+    const Case cases[] = {{"見やすさ優先", true, false}, {"見やすさ優先 and 坪", true, true}, {"坪", false, true}};
+    const auto lot = SourceDir() / "examples" / "lot.dxf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w(dir_ / (std::string(c.name) + ".ini"), &messages_);
+        w.show();
+        w.View().setFixedSize(800, 600);
+        ASSERT_TRUE(w.Open(QString::fromStdString(lot.string())));
+        w.View().SetView({16000, 19000}, 100);
+        ToolWindow& tools = w.Tools();
+        tools.Tabs()->setCurrentIndex(4);
+        if (c.widest) QTest::mouseClick(tools.Control(ControlId::CheckBox5), Qt::LeftButton, {}, QPoint(5, 8));
+        if (c.tsubo) QTest::mouseClick(tools.Control(ControlId::CheckBox6), Qt::LeftButton, {}, QPoint(5, 8));
+        EXPECT_EQ(w.Model().Extension().widestSplit, c.widest);
+        EXPECT_EQ(w.Model().Extension().tsuboRow, c.tsubo);
+        auto* status = static_cast<QLabel*>(tools.Control(ControlId::Label27));
+        EXPECT_TRUE(status->text().isEmpty());
+
+        PickScript script(w.View());
+        script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
+        PressButton(w, ControlId::Button10);  // 自動
+        const QString afterSplit = status->text();
+        script.Then([](DrawingView& v) { ClickAt(v, 24000, 30000); });
+        PressButton(w, ControlId::Button3);  // 作成
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_TRUE(messages_.shown.empty());
+        const auto saved = dir_ / "gui.dxf";
+        ASSERT_TRUE(w.SaveTo(QString::fromStdString(saved.string())));
+
+        const auto expected = dir_ / "cli.dxf";
+        std::vector<std::string> args{"-o", expected.string(), lot.string()};
+        if (c.widest) args.insert(args.end(), {"--set", "Bunkatu=1"});
+        if (c.tsubo) args.insert(args.end(), {"--set", "Tsubo=1"});
+        args.insert(args.end(), {"自動", "9000,8000", "作成", "24000,30000"});
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::RunOrvik(args, out, err), cli::kExitOk) << err.str();
+        EXPECT_EQ(ReadFile(saved), ReadFile(expected));
+        // "step 1 (自動): 表 … m² / 座標 … m² / 差 …" on the command line; "自動：表 …" in the window.
+        const std::string printed = out.str();
+        const std::string prefix = "step 1 (自動): ";
+        const std::size_t at = printed.find(prefix);
+        ASSERT_NE(at, std::string::npos) << printed;
+        const std::string line = printed.substr(at + prefix.size(), printed.find('\n', at) - at - prefix.size());
+        EXPECT_EQ(afterSplit.toStdString(), "自動：" + line);
+        EXPECT_TRUE(status->text().startsWith(QString::fromUtf8("作成：表 "))) << status->text().toStdString();
+    }
+}
+
+// 座標求積 with the width list typed on the last tab, then the save button: the drawing and the
+// workbook are those of the command line given the same steps and --set Haba3.
+TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
+    if (!kWorkbooks) GTEST_SKIP() << "built without libxlsxwriter";
+    const auto lot = SourceDir() / "examples" / "lot.dxf";
+    ASSERT_TRUE(W().Open(QString::fromStdString(lot.string())));
+    W().View().SetView({16000, 19000}, 100);
+    ToolWindow& tools = W().Tools();
+    auto* save = tools.Control(ControlId::Button16);
+    EXPECT_FALSE(save->isEnabled());  // no table yet
+    tools.Tabs()->setCurrentIndex(4);
+    auto* widths = static_cast<QLineEdit*>(tools.Control(ControlId::Edit25));
+    widths->selectAll();
+    QTest::keyClicks(widths, "1200,3000,3000,3000,4000");
+    EXPECT_EQ(W().Model().Extension().coordinateWidths, "1200,3000,3000,3000,4000");
+
+    PickScript script(W().View());
+    script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
+    PressButton(W(), ControlId::Button10);  // 自動
+    script.Then([](DrawingView& v) { ClickAt(v, 24000, 30000); });
+    PressButton(W(), ControlId::Button3);  // 作成
+    script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); }).Then([](DrawingView& v) { ClickAt(v, 30000, 30000); });
+    PressButton(W(), ControlId::Button15);  // 座標求積
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
+    EXPECT_TRUE(save->isEnabled());
+
+    const auto book = dir_ / "gui.xlsx";
+    int asked = 0;
+    W().SetWorkbookChooser([&] {
+        ++asked;
+        return QString::fromStdString((dir_ / "gui").string());  // the extension is added
+    });
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(std::filesystem::exists(book));
+    const auto saved = dir_ / "gui.dxf";
+    ASSERT_TRUE(W().SaveTo(QString::fromStdString(saved.string())));
+
+    const auto expected = dir_ / "cli.dxf";
+    const auto expectedBook = dir_ / "cli.xlsx";
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunOrvik({"-o", expected.string(), "--table-xlsx", expectedBook.string(), "--set",
+                             "Haba3=1200,3000,3000,3000,4000", lot.string(), "自動", "9000,8000", "作成",
+                             "24000,30000", "座標求積", "9000,8000", "30000,30000"},
+                            out, err),
+              cli::kExitOk)
+        << err.str();
+    EXPECT_EQ(ReadFile(saved), ReadFile(expected));
+    // Read back by openpyxl: every sheet's cells (values and formulas) as the command line's.
+    const std::string script_ =
+        "import sys,openpyxl\n"
+        "def cells(f):\n"
+        "    out=[]\n"
+        "    for d in (True,False):\n"
+        "        b=openpyxl.load_workbook(f,data_only=d)\n"
+        "        out.append([(n,[[c.value for c in r] for r in b[n].iter_rows()]) for n in b.sheetnames])\n"
+        "    return out\n"
+        "a,b=cells(sys.argv[1]),cells(sys.argv[2])\n"
+        "print(\" \".join(n for n,_ in a[0]), len(a[0][1][1]), a==b)\n";
+    const std::string command = "/usr/bin/python3 -c '" + script_ + "' '" + book.string() + "' '" + expectedBook.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    // Two sheets; the coordinate table of the picked triangle has a header, three points and
+    // three totals.
+    EXPECT_EQ(output, "求積表1 座標求積表1 7 True\n");
 }
 
 }  // namespace

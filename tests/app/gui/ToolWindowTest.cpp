@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -86,6 +88,51 @@ TEST_F(ToolWindowTest, EveryControlShowsItsRowOfTheTable) {
     EXPECT_TRUE(QFontInfo(tools.font()).family().contains("IPA")) << QFontInfo(tools.font()).family().toStdString();
 }
 
+// Five tabs share one row, so every page keeps the height its groups were placed in; every
+// control lies inside its parent and shows its caption whole, the status line a long
+// cross-check line too.
+TEST_F(ToolWindowTest, TabsShareOneRowAndNothingIsClipped) {
+    auto w = Start();
+    ToolWindow& tools = w->Tools();
+    w->Model().SetCrossCheck("群選択：表 12345.67 m² / 座標 12345.66 m² / 差 +0.01 m² (+0.001‰)（弧を含む）");
+    tools.Refresh();
+    QTabBar* bar = tools.Tabs()->tabBar();
+    ASSERT_EQ(bar->count(), kTabCount);
+    EXPECT_LE(bar->sizeHint().width(), tools.Tabs()->width());
+    for (int i = 0; i < bar->count(); ++i) {
+        tools.Tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_EQ(bar->tabRect(i).top(), bar->tabRect(0).top()) << i;
+        EXPECT_LE(QFontMetrics(bar->font()).horizontalAdvance(bar->tabText(i)) + 4, bar->tabRect(i).width()) << i;
+    }
+    for (const ControlSpec& spec : kControls) {
+        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form || spec.kind == ControlKind::PageControl ||
+            spec.kind == ControlKind::Tab || spec.Has(style::Hidden)) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(spec.Name()));
+        QWidget* c = tools.Control(spec.id);
+        // Groups placed one pixel left of their page, as designed, are within a pixel.
+        EXPECT_TRUE(c->parentWidget()->rect().adjusted(-1, -1, 1, 1).contains(c->geometry()))
+            << c->geometry().x() << "," << c->geometry().y() << " " << c->width() << "×" << c->height() << " in "
+            << c->parentWidget()->width() << "×" << c->parentWidget()->height();
+        const QFontMetrics metrics(c->font());
+        if (auto* label = qobject_cast<QLabel*>(c); label && spec.kind == ControlKind::Label) {
+            if (spec.Has(style::Wrap)) {
+                EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            } else {
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
+            }
+        } else if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
+            const int box = c->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
+                            c->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c);
+            EXPECT_LE(box + metrics.horizontalAdvance(static_cast<QAbstractButton*>(c)->text()), c->width());
+        } else if (spec.kind == ControlKind::Button) {
+            EXPECT_LE(metrics.horizontalAdvance(static_cast<QAbstractButton*>(c)->text()) + 4, c->width());
+        }
+    }
+}
+
 TEST_F(ToolWindowTest, ClicksRunTheWindowsHandlers) {
     auto w = Start();
     ToolWindow& tools = w->Tools();
@@ -114,7 +161,8 @@ TEST_F(ToolWindowTest, ClicksRunTheWindowsHandlers) {
 }
 
 TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
-    std::ofstream(dir_ / "orvik-gui.ini") << "[Form]\nTop=40\nLeft=50\n[LT_Orvik]\nKyuuseki=1\nSyakudo=1\nNagasa=7\nLeader=0\n";
+    std::ofstream(dir_ / "orvik-gui.ini") << "[Form]\nTop=40\nLeft=50\n[LT_Orvik]\nKyuuseki=1\nSyakudo=1\nNagasa=7\nLeader=0\n"
+                                             "[Orvik_Ext]\nBunkatu=1\n";
     auto w = Start();
     ToolWindow& tools = w->Tools();
     EXPECT_EQ(tools.Tabs()->tabText(0), QString::fromUtf8(" 三斜"));
@@ -122,6 +170,9 @@ TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
     EXPECT_TRUE(static_cast<QAbstractButton*>(tools.Control(ControlId::RadioButton1))->isChecked());
     EXPECT_FALSE(tools.Control(ControlId::Edit14)->isEnabled());
     EXPECT_EQ(tools.pos(), QPoint(50, 40));
+    EXPECT_TRUE(static_cast<QAbstractButton*>(tools.Control(ControlId::CheckBox5))->isChecked());
+    tools.Tabs()->setCurrentIndex(4);
+    QTest::mouseClick(tools.Control(ControlId::CheckBox6), Qt::LeftButton, {}, QPoint(5, 8));
 
     QTest::mouseClick(tools.Control(ControlId::RadioGroup1)->findChild<QRadioButton*>("RadioGroup10"), Qt::LeftButton);
     ASSERT_TRUE(w->close());
@@ -130,6 +181,7 @@ TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
     EXPECT_NE(ini.find("Nagasa=0"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Syakudo=1"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Top=40"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[Orvik_Ext]\nBunkatu=1\nTsubo=1\n"), std::string::npos) << ini;
     EXPECT_TRUE(messages_.shown.empty());
 }
 

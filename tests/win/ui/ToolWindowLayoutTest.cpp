@@ -104,6 +104,18 @@ protected:
             HWND control = Control(spec.id);
             std::wstring text = TextOf(control);
             if (spec.id == ControlId::Edit16) text = L"1000";  // the largest number it takes
+            if (spec.Has(style::Wrap)) {
+                // A long status line wraps within the label's lines.
+                const std::wstring line = L"群選択：表 12345.67 m² / 座標 12345.66 m² / 差 +0.01 m² (+0.001‰)（弧を含む）";
+                RECT client;
+                GetClientRect(control, &client);
+                RECT needed{0, 0, client.right, 0};
+                HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+                DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+                SelectObject(dc, old);
+                EXPECT_LE(needed.bottom, client.bottom);
+                continue;
+            }
             HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
             SIZE extent{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
@@ -156,15 +168,18 @@ TEST_F(LayoutTest, WindowFrameAndClientArea) {
 
 TEST_F(LayoutTest, ControlsStandWhereTheTablePutsThem) { ExpectControlsAtTheirPlaces(Dpi()); }
 
-TEST_F(LayoutTest, TabsInOrderFirstShown) {
+TEST_F(LayoutTest, TabsInOrderInOneRowFirstShown) {
     HWND tab = Control(ControlId::PageControl1);
-    ASSERT_EQ(TabCtrl_GetItemCount(tab), 4);
+    ASSERT_EQ(TabCtrl_GetItemCount(tab), app::kTabCount);
     EXPECT_TRUE(OwnStyle(tab, TCS_MULTILINE));
-    const ControlId sheets[] = {ControlId::TabSheet1, ControlId::TabSheet2, ControlId::TabSheet3,
-                                ControlId::TabSheet4};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(TabCaption(tab, i), Wide(app::Spec(sheets[i]).caption));
-        EXPECT_EQ(IsWindowVisible(Control(sheets[i])) != FALSE, i == 0);
+    // One row of tabs leaves the pages the height their groups were placed in.
+    EXPECT_EQ(TabCtrl_GetRowCount(tab), 1);
+    int i = 0;
+    for (const ControlSpec& spec : app::kControls) {
+        if (spec.kind != ControlKind::Tab) continue;
+        EXPECT_EQ(TabCaption(tab, i), Wide(spec.caption));
+        EXPECT_EQ(IsWindowVisible(Control(spec.id)) != FALSE, i == 0);
+        ++i;
     }
     EXPECT_EQ(TabCtrl_GetCurSel(tab), 0);
 }

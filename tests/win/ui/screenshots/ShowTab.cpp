@@ -1,5 +1,5 @@
 // Shows the tool window with its design values and one tab selected, for the screenshots in
-// docs/ (make-screenshots.sh takes them). Usage: orvik_ui_show_tab TAB (0 to 3). Writes the
+// docs/ (make-screenshots.sh takes them). Usage: orvik_ui_show_tab TAB (0 to 4). Writes the
 // window's screen rectangle "left top width height" to standard output and runs until closed.
 #include <windows.h>
 #include <commctrl.h>

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Screenshots of the tool window's four tabs into docs/ (docs/tool-window-tab1.png … tab4.png),
+# Screenshots of the tool window's five tabs into docs/ (docs/tool-window-tab1.png … tab5.png),
 # taken under Xvfb and Wine's X11 driver. Needs xvfb, x11-apps (xwd) and netpbm.
 # Usage: make-screenshots.sh BUILD_DIR   (a windows-preset build with orvik_ui_show_tab built)
 set -eu
@@ -34,4 +34,4 @@ shoot() {
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$@"
 fi
-for tab in 0 1 2 3; do shoot $tab; done
+for tab in 0 1 2 3 4; do shoot $tab; done

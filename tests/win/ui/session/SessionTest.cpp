@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "annot/Commands.h"
+#include "app/WindowSteps.h"
+#include "win/desktop/WideText.h"
 #include "area/AreaTable.h"
 #include "host/CommandFrame.h"
 #include "tests/conformance/HostUnderTest.h"
@@ -90,6 +93,63 @@ TEST_F(SessionTest, AutoThenTableByButtonsMatchesTheEngine) {
     const std::string expected = ReadAll(onEngine);
     EXPECT_GT(expected.size(), 1000u);
     EXPECT_EQ(ReadAll(throughWindow), expected);
+}
+
+// 見やすさ優先 checked on the last tab: 自動 splits as the command line's --set Bunkatu=1 does
+// (the shared step table with the option on, here on the engine in this process), the status
+// line shows the split's cross-check, and the save button writes the session's table.
+TEST_F(SessionTest, WidestSplitAndStatusLineAndWorkbookFromTheLastTab) {
+    const fs::path onEngine = folder_ / "engine.dxf";
+    std::string checkLine;
+    {
+        auto engine = orvik::testing::EngineHost::Make();
+        engine->Open(ExampleLot());
+        host::MemoryDesktop desktop;
+        host::RecordingMessageSink messages;
+        settings::ToolSettings settings;
+        host::ModuleState state;
+        host::CommandContext ctx{engine->Connector(), desktop, messages, settings, state};
+        app::StepHooks hooks;
+        hooks.extension.widestSplit = true;
+        hooks.onCrossCheck = [&](const AreaCrossCheck& check) { checkLine = app::CrossCheckLine("自動", check); };
+        engine->Push("point 9000,8000");
+        app::FindCommandStep(ControlId::Button10)->run(ctx, hooks);
+        engine->Push("point 24000,30000");
+        app::FindCommandStep(ControlId::Button3)->run(ctx, hooks);
+        ASSERT_TRUE(messages.shown.empty());
+        state = host::ModuleState{};
+        engine->Save(Utf8Path(onEngine));
+    }
+    ASSERT_FALSE(checkLine.empty());
+
+    const fs::path throughWindow = folder_ / "window.dxf";
+    const fs::path book = folder_ / "表.xlsx";  // a name beyond ASCII
+    orvik::testing::HostServer server;
+    server.Open(ExampleLot());
+    window_ = std::make_unique<ToolWindow>(
+        GetModuleHandleW(nullptr),
+        ToolServices{server.Connector(), desktop_, messages_, [&](HWND) { return std::optional<fs::path>(book); }},
+        SettingsFiles{settingsFile_, settingsFile_}, false);
+    Pump();
+    ShowTab(4);
+    Click(Control(ControlId::CheckBox5));
+    EXPECT_FALSE(IsWindowEnabled(Control(ControlId::Button16)));
+    server.Push("point 9000,8000");
+    Click(Control(ControlId::Button10));
+    EXPECT_EQ(TextOf(Control(ControlId::Label27)), Wide(checkLine));
+    server.Push("point 24000,30000");
+    Click(Control(ControlId::Button3));
+    EXPECT_TRUE(IsWindowEnabled(Control(ControlId::Button16)));
+    Click(Control(ControlId::Button16));
+    for (const host::ShownMessage& m : messages_.shown) ADD_FAILURE() << m.caption << ": " << m.text;
+    CloseWindow();
+    server.Save(orvik::testing::WindowsPath(Utf8Path(throughWindow)));
+
+    EXPECT_EQ(ReadAll(throughWindow), ReadAll(onEngine));
+    // A zip file (the workbook's parts are compressed; their cells are read back on Linux).
+    const std::string workbook = ReadAll(book);
+    EXPECT_GT(workbook.size(), 1000u);
+    EXPECT_EQ(workbook.substr(0, 4), std::string("PK\x03\x04", 4));
 }
 
 TEST_F(SessionTest, HostGoneDuringAPickLeavesTheWindowUsable) {

@@ -1,4 +1,4 @@
-#include "app/cli/Commands.h"
+#include "app/CommandSteps.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "geom/AcadCtrl2016.h"
 #include "tools/Tools.h"
 
-namespace orvik::app::cli {
+namespace orvik::app {
 
 namespace {
 
@@ -58,7 +58,7 @@ std::vector<StepTriangle> RecordTriangles(const AreaTable& table, double scaleDi
 template <bool annotate>
 void RunRegion(host::CommandContext& ctx, const StepHooks& hooks) {
     RegionSplitOptions options;
-    options.widest = hooks.widestSplit;
+    options.widest = hooks.extension.widestSplit;
     const int firstNumber = annotate ? ctx.settings.nextNumber : 0;
     options.onSplit = [&](const RegionSplitResult& split) {
         const auto settings = CheckSettings(ctx);
@@ -86,7 +86,7 @@ void RunGroup(host::CommandContext& ctx, const StepHooks& hooks) {
 }
 
 void RunCoordinates(host::CommandContext& ctx, const StepHooks& hooks) {
-    CoordinateTableClick(ctx, hooks.onTablePlaced);
+    CoordinateTableClick(ctx, hooks.extension.coordinateWidths, hooks.onTablePlaced);
 }
 
 void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
@@ -95,55 +95,54 @@ void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
         const auto settings = CheckSettings(ctx);
         if (settings && hooks.onTriangles) hooks.onTriangles(RecordTriangles(table, settings->scaleDivisor));
         if (settings && hooks.onCrossCheck) hooks.onCrossCheck(CheckTable(table, *settings));
-    }, hooks.tsuboRow);
+    }, hooks.extension.tsuboRow);
 }
 
-constexpr const char* kRegionPoint = "X,Y          a point inside the region";
+constexpr std::string_view kRegionPoint = "X,Y          a point inside the region";
 
-const std::array kCommands{
-    CommandEntry{"auto", "自動", kRegionPoint, RunRegion<true>},
-    CommandEntry{"split", "分割", kRegionPoint, RunRegion<false>},
-    CommandEntry{"point", "１点指示", kRegionPoint, Run<Button6Click>},
-    CommandEntry{"group", "群選択", "SELECTION    the segments (window:, crossing: or all)",
-                 RunGroup},
-    CommandEntry{"two-sides", "２辺指示", "X,Y X,Y      a point on each of two sides", Run<Button8Click>},
-    CommandEntry{"baseline", "基準線",
-                 "X,Y [X,Y]    a point on the baseline; the side to build on, when asked",
-                 Run<Button1Click>},
-    CommandEntry{"swap", "a-b反転", "(none)       swaps a and b of the last baseline triangle",
-                 Run<Button9Click>},
-    CommandEntry{"max", "最大", "(none)       the next number after the drawing's largest",
-                 Run<Button4Click>},
-    CommandEntry{"table", "作成",
-                 "[SELECTION] X,Y  the number texts when AllData=0; the table's top-left corner",
-                 RunTable},
-    CommandEntry{"coordinates", "座標求積",
-                 "X,Y X,Y      a point inside the region; the coordinate table's top-left corner",
-                 RunCoordinates},
-    CommandEntry{"length", "長さ記入", "X,Y          a point on the segment", Run<Button11Click>},
-    CommandEntry{"rotate", "文字回転", "X,Y          a point on the text", Run<Button2Click>},
-    CommandEntry{"move-number", "番号移動",
-                 "SELECTION X,Y  the number's text and circle; the new centre", Run<Button5Click>},
+using C = ControlId;
+constexpr std::array kSteps{
+    CommandStep{C::Button10, "auto", kRegionPoint, RunRegion<true>},
+    CommandStep{C::Button12, "split", kRegionPoint, RunRegion<false>},
+    CommandStep{C::Button6, "point", kRegionPoint, Run<Button6Click>},
+    CommandStep{C::Button13, "group", "SELECTION    the segments (window:, crossing: or all)", RunGroup},
+    CommandStep{C::Button8, "two-sides", "X,Y X,Y      a point on each of two sides", Run<Button8Click>},
+    CommandStep{C::Button1, "baseline", "X,Y [X,Y]    a point on the baseline; the side to build on, when asked",
+                Run<Button1Click>},
+    CommandStep{C::Button9, "swap", "(none)       swaps a and b of the last baseline triangle", Run<Button9Click>},
+    CommandStep{C::Button4, "max", "(none)       the next number after the drawing's largest", Run<Button4Click>},
+    CommandStep{C::Button3, "table", "[SELECTION] X,Y  the number texts when AllData=0; the table's top-left corner",
+                RunTable},
+    CommandStep{C::Button15, "coordinates",
+                "X,Y X,Y      a point inside the region; the coordinate table's top-left corner", RunCoordinates},
+    CommandStep{C::Button11, "length", "X,Y          a point on the segment", Run<Button11Click>},
+    CommandStep{C::Button2, "rotate", "X,Y          a point on the text", Run<Button2Click>},
+    CommandStep{C::Button5, "move-number", "SELECTION X,Y  the number's text and circle; the new centre",
+                Run<Button5Click>},
 };
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
 }
 
 }  // namespace
 
-std::span<const CommandEntry> Commands() { return kCommands; }
+std::span<const CommandStep> CommandSteps() { return kSteps; }
 
-int FindCommand(const std::string& word) {
-    for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        if (EqualNoCase(word, kCommands[i].name) || word == kCommands[i].caption) {
-            return static_cast<int>(i);
-        }
+const CommandStep* FindCommandStep(ControlId button) {
+    for (const CommandStep& step : kSteps) {
+        if (step.button == button) return &step;
     }
-    return -1;
+    return nullptr;
 }
 
-}  // namespace orvik::app::cli
+const CommandStep* FindCommandStep(std::string_view word) {
+    for (const CommandStep& step : kSteps) {
+        if (EqualNoCase(word, step.name) || word == step.Caption()) return &step;
+    }
+    return nullptr;
+}
+
+}  // namespace orvik::app

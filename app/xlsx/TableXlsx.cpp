@@ -1,16 +1,27 @@
-#include "app/cli/xlsx/TableXlsx.h"
+#include "app/xlsx/TableXlsx.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "base/NumberText.h"
 
-namespace orvik::app::cli {
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace orvik::app {
 
 namespace {
 
@@ -42,11 +53,55 @@ double Width(const std::string& text) {
     return width;
 }
 
+int ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return static_cast<int>(getpid());
+#endif
+}
+
+// The library opens files by narrow names (the ANSI code page on Windows), so it writes into
+// the temporary folder under a name of ASCII letters; the file is removed when done.
+class ScratchFile {
+public:
+    ScratchFile() {
+        static std::atomic<int> count{0};
+        folder_ = std::filesystem::temp_directory_path();
+        path_ = folder_ / ("orvik-" + std::to_string(ProcessId()) + "-" + std::to_string(++count) + ".xlsx");
+    }
+    ~ScratchFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    std::string Name() const { return path_.string(); }
+    std::string Folder() const { return folder_.string(); }
+    std::string Bytes() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) throw std::runtime_error("cannot read the workbook back from " + Name());
+        return bytes;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+};
+
 }  // namespace
 
-void SaveTablesXlsx(const std::vector<TableRows>& tables, const std::string& path) {
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new(path.c_str()));
-    if (!workbook) throw std::runtime_error("cannot write " + path);
+std::string TablesXlsxBytes(const std::vector<TableRows>& tables) {
+    const ScratchFile scratch;
+    const std::string name = scratch.Name();
+    std::string folder = scratch.Folder();
+    // Its own temporary files go there too (not to the root folder, as tmpfile() does on Windows).
+    lxw_workbook_options options{};
+    options.tmpdir = folder.data();
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(name.c_str(), &options));
+    if (!workbook) throw std::runtime_error("cannot write the workbook " + name);
     std::map<int, lxw_format*> formats;  // by decimals
     auto format = [&](int decimals) {
         auto& f = formats[decimals];
@@ -94,7 +149,10 @@ void SaveTablesXlsx(const std::vector<TableRows>& tables, const std::string& pat
         }
     }
     lxw_workbook* raw = workbook.release();
-    if (workbook_close(raw) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path);
+    if (const lxw_error error = workbook_close(raw); error != LXW_NO_ERROR) {
+        throw std::runtime_error("cannot write the workbook " + name + ": " + lxw_strerror(error));
+    }
+    return scratch.Bytes();
 }
 
-}  // namespace orvik::app::cli
+}  // namespace orvik::app

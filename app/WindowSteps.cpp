@@ -1,0 +1,40 @@
+#include "app/WindowSteps.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "base/AtomicFile.h"
+#ifdef ORVIK_XLSX
+#include "app/xlsx/TableXlsx.h"
+#endif
+
+namespace orvik::app {
+
+std::string CrossCheckLine(std::string_view caption, const AreaCrossCheck& check) {
+    return std::string(caption) + "：" + FormatCrossCheck(check);
+}
+
+void RunWindowStep(const CommandStep& step, host::CommandContext& ctx, ToolModel& model) {
+    StepHooks hooks;
+    hooks.extension = model.Extension();
+    hooks.onTablePlaced = [&](const AreaTable& table) { model.AddTable(table.rows); };
+    hooks.onCrossCheck = [&](const AreaCrossCheck& check) { model.SetCrossCheck(CrossCheckLine(step.Caption(), check)); };
+    try {
+        step.run(ctx, hooks);
+    } catch (const std::exception& e) {
+        host::ReportError(ctx, e.what());
+    }
+}
+
+void SaveSessionWorkbook(const ToolModel& model, const std::filesystem::path& file) {
+#ifdef ORVIK_XLSX
+    base::WriteFileAtomically(file, TablesXlsxBytes(model.Tables()));
+#else
+    (void)model;
+    (void)file;
+    throw std::runtime_error("この版は .xlsx ブックを書けません");
+#endif
+}
+
+}  // namespace orvik::app
