@@ -358,6 +358,35 @@ private:
     std::string out_;
 };
 
+// The byte offset of the group a line of the converted text belongs to (every group is two lines).
+std::size_t OffsetOfLine(const BinaryAsText& groups, std::size_t line, std::size_t fileSize)
+{
+    const std::size_t group = (line - 1) / 2;
+    return group < groups.offsets.size() ? groups.offsets[group] : fileSize;
+}
+
+// A finding's "(line N)" as "(byte X)": the lines are the converted text's, not the file's.
+std::string WithOffsets(const std::string& text, const BinaryAsText& groups, std::size_t fileSize)
+{
+    static constexpr std::string_view kLine = "(line ";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(kLine, from)) != std::string::npos;) {
+        std::size_t line = 0;
+        const char* digits = text.data() + at + kLine.size();
+        const auto [end, ec] = std::from_chars(digits, text.data() + text.size(), line);
+        out.append(text, from, at - from);
+        if (ec != std::errc() || line == 0 || end == text.data() + text.size() || *end != ')') {
+            out += kLine;
+            from = at + kLine.size();
+            continue;
+        }
+        out += "(byte " + std::to_string(OffsetOfLine(groups, line, fileSize)) + ")";
+        from = static_cast<std::size_t>(end - text.data()) + 1;
+    }
+    return out.append(text, from);
+}
+
 }  // namespace
 
 bool IsBinaryDxf(std::string_view bytes) { return bytes.substr(0, kSentinel.size()) == kSentinel; }
@@ -372,16 +401,18 @@ std::string TextToBinary(std::string_view text, int codeBytes) { return BinaryWr
 Drawing ReadBinaryDxf(std::string_view bytes, const std::filesystem::path& name, DxfAudit* audit)
 {
     const BinaryAsText groups = BinaryToText(bytes, name);
+    DxfAudit local;
+    DxfAudit& found = audit ? *audit : local;
+    const std::size_t before = found.findings.size();
     try {
-        Drawing d = ReadDxf(groups.text, name, audit);
+        Drawing d = ReadDxf(groups.text, name, &found);
+        for (std::size_t i = before; i < found.findings.size(); ++i)
+            found.findings[i].text = WithOffsets(found.findings[i].text, groups, bytes.size());
         d.passthrough[layout::kBinary] = {Tag{70, std::to_string(groups.codeBytes)}};
         return d;
     } catch (const DxfError& e) {
         if (e.line() == 0) throw;
-        // Every group is two lines of the text: the line names the group and so its offset.
-        const std::size_t group = (e.line() - 1) / 2;
-        const std::size_t offset = group < groups.offsets.size() ? groups.offsets[group] : bytes.size();
-        throw DxfError(name, 0, "at byte " + std::to_string(offset) + ": " + e.reason());
+        throw DxfError(name, 0, "at byte " + std::to_string(OffsetOfLine(groups, e.line(), bytes.size())) + ": " + e.reason());
     }
 }
 

@@ -161,6 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
                     22 + 10 + 9 + 11, "unknown DXF version"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BinaryAudit, FindingsNameByteOffsetsNotLines)
+{
+    // Two LINEs with handle 1F: the second one's handle group starts at byte 66.
+    const std::string line = "\0\0LINE\0\x05\0" "1F\0\x08\0" "0\0"s;
+    DxfAudit audit;
+    const Drawing d = ReadDxf(Entities(line + line + "\0\0ENDSEC\0\0\0EOF\0"s), "twice.dxf", &audit);
+    ASSERT_EQ(d.entities.size(), 2u);
+    const auto renumbered = std::find_if(audit.findings.begin(), audit.findings.end(),
+                                         [](const AuditFinding& f) { return f.code == AuditCode::HandleRenumbered; });
+    ASSERT_NE(renumbered, audit.findings.end()) << FormatAudit(audit);
+    EXPECT_NE(renumbered->text.find("(byte 66)"), std::string::npos) << renumbered->text;
+    EXPECT_EQ(renumbered->text.find("(line"), std::string::npos) << renumbered->text;
+}
+
 struct ProducerCase {
     const char* version;
     const char* encoding;  // "" = ezdxf's default for the version
