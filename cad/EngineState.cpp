@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_set>
+#include <vector>
 
 namespace orvik::cad {
 
@@ -38,12 +39,29 @@ EngineState::EngineState(Drawing d) : drawing(std::move(d)) {
 }
 
 void EngineState::EnsureIds() {
-    // A reader appends records without ids; every record needs its own.
-    std::unordered_set<ObjectId> seen;
+    // A reader appends records without ids; every record needs its own. Ids are small counts
+    // (Drawing::NewId), so the ones seen are bits; a set only for ids far beyond the records.
+    std::size_t records = drawing.entities.size();
+    ObjectId largest = 0;
+    for (const auto& b : drawing.blocks) records += b.entities.size();
+    for (const auto& e : drawing.entities) largest = std::max(largest, e.id);
+    for (const auto& b : drawing.blocks)
+        for (const auto& e : b.entities) largest = std::max(largest, e.id);
+    const bool dense = largest >= 0 && static_cast<std::uint64_t>(largest) <= 4 * static_cast<std::uint64_t>(records) + 1024;
+    std::vector<bool> seenBits;
+    std::unordered_set<ObjectId> seenSet;
+    auto see = [&](ObjectId id) {  // false when seen before
+        if (!dense || id < 0) return seenSet.insert(id).second;
+        const auto at = static_cast<std::size_t>(id);
+        if (at >= seenBits.size()) seenBits.resize(std::max(at + 1, seenBits.size() * 2));
+        if (seenBits[at]) return false;
+        seenBits[at] = true;
+        return true;
+    };
     auto give = [&](Entity& e) {
-        if (e.id == 0 || !seen.insert(e.id).second) {
+        if (e.id == 0 || !see(e.id)) {
             e.id = drawing.NewId();
-            seen.insert(e.id);
+            see(e.id);
         }
     };
     for (auto& e : drawing.entities) give(e);
