@@ -94,6 +94,30 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
+// Horizontal padding of each tab so that all of them fit width: the room left over their
+// captions (and the selected tab's raised edges), shared out, from 1 to 4 pixels at 96 DPI.
+int TabPaddingFor(HWND tab, int width, int dpi) {
+    HDC dc = GetDC(tab);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tab, WM_GETFONT, 0, 0)));
+    const int count = TabCtrl_GetItemCount(tab);
+    int captions = 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+        captions += extent.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tab, dc);
+    const int spare = width - MulDiv(6, dpi, 96) - captions;
+    return std::clamp(count > 0 ? spare / (2 * count) : 0, MulDiv(1, dpi, 96), MulDiv(4, dpi, 96));
+}
+
 }  // namespace
 
 int PageColor() { return IsAppThemed() ? COLOR_WINDOW : COLOR_BTNFACE; }
@@ -292,11 +316,12 @@ void ToolWindow::ApplyDpi(int dpi) {
 
 void ToolWindow::LayOut() {
     HWND tab = Control(ControlId::PageControl1);
-    // Narrow tab padding keeps the four tabs in one row, which leaves the pages the height their
-    // groups need, also in fonts a little wider than the table's.
-    SendMessageW(tab, TCM_SETPADDING, 0, MAKELPARAM(MulDiv(4, dpi_, 96), MulDiv(3, dpi_, 96)));
-    SendMessageW(tab, TCM_SETMINTABWIDTH, 0, MulDiv(24, dpi_, 96));
     const RECT tabPlace = Scaled(app::PlaceOf(ControlId::PageControl1), dpi_);
+    // The tabs share one row, which leaves the pages the height their groups need: their
+    // padding is what the row has left over their captions, at most the usual, also in fonts a
+    // little wider than the table's.
+    SendMessageW(tab, TCM_SETPADDING, 0, MAKELPARAM(TabPaddingFor(tab, tabPlace.right - tabPlace.left, dpi_), MulDiv(3, dpi_, 96)));
+    SendMessageW(tab, TCM_SETMINTABWIDTH, 0, MulDiv(16, dpi_, 96));
     Move(tab, tabPlace);
     // The pages fill the tab control's display area (below its rows of tabs).
     RECT display{0, 0, tabPlace.right - tabPlace.left, tabPlace.bottom - tabPlace.top};
