@@ -22,8 +22,15 @@ fi
 shoot() {
   tab=$1
   out="$root/docs/tool-window-tab$((tab + 1)).png"
+  : >"$build/show-tab.txt"
   wine "$show" "$tab" >"$build/show-tab.txt" 2>"$build/show-tab.log" &
-  sleep 6
+  # The window writes its place once shown; then a moment for its first paint.
+  tries=0
+  until grep -q '[0-9] [0-9]' "$build/show-tab.txt" 2>/dev/null || [ $tries -ge 60 ]; do
+    sleep 1
+    tries=$((tries + 1))
+  done
+  sleep 3
   set -- $(tr -d '\r' <"$build/show-tab.txt")
   xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width "$3" -height "$4" | pnmtopng >"$out"
   wineserver -k
