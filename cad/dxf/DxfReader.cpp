@@ -614,10 +614,10 @@ bool HasByteAbove127(std::string_view text)
 // text (a loop the compiler turns into vector instructions).
 std::size_t CountRecords(std::string_view text)
 {
+    const auto is = [&](std::size_t at, char c) { return static_cast<std::size_t>(text[at] == c); };
     std::size_t count = 1;
     for (std::size_t i = 0; i + 5 <= text.size(); ++i)
-        count += static_cast<std::size_t>((text[i] == '\n') & (text[i + 1] == ' ') & (text[i + 2] == ' ') & (text[i + 3] == '0') &
-                                          (text[i + 4] == '\n'));
+        count += is(i, '\n') & is(i + 1, ' ') & is(i + 2, ' ') & is(i + 3, '0') & is(i + 4, '\n');
     return count;
 }
 
