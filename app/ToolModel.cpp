@@ -173,13 +173,11 @@ void ToolModel::SetActiveTab(int index) { activeTab_ = std::clamp(index, 0, kTab
 
 void ToolModel::SetText(ControlId edit, std::string text) {
     const ControlSpec& spec = Spec(edit);
-    if (spec.extensionText) extension_.*spec.extensionText = std::move(text);
     if (spec.text) settings_.*spec.text = std::move(text);
 }
 
 void ToolModel::SetChecked(ControlId checkBox, bool checked) {
     const ControlSpec& spec = Spec(checkBox);
-    if (spec.extensionFlag) extension_.*spec.extensionFlag = checked;
     if (spec.kind == ControlKind::CheckBox && spec.flag) settings_.*spec.flag = checked;
 }
 
