@@ -36,7 +36,7 @@ void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
     segments.reserve(group.lines.size());
     for (const TAcadLineBlk& l : group.lines) segments.push_back({l.st, l.ed});
     if (segments.size() < 3) return;
-    const std::vector<TAcadTriangle> found = CollectTriangles(segments);
+    const std::vector<TAcadTriangle> found = CollectTrianglesAlongLines(segments);
     if (found.empty()) return;
 
     const WriterTarget target = TargetOf(run);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -173,6 +174,56 @@ TEST(CollectTriangles, AgreesWithTheTripleLoopOnClusteredEnds) {
         ASSERT_EQ(fast.size(), reference.size()) << "round " << round;
         for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_TRUE(Same(fast[i], reference[i])) << "round " << round;
     }
+}
+
+Real TotalArea(const std::vector<TAcadTriangle>& triangles) {
+    Real total = 0;
+    for (const TAcadTriangle& t : triangles)
+        total += std::fabs((t.p2.x - t.p1.x) * (t.p3.y - t.p1.y) - (t.p3.x - t.p1.x) * (t.p2.y - t.p1.y)) / 2;
+    return total;
+}
+
+TEST(CollectTrianglesAlongLines, SidesThatArePartsOfDrawnLines) {
+    // Triangle a-b-c (area 40) and lot r0..r3 (10 × 6), drawn with whole lines.
+    const TAcadPoint a = P(0, 0), b = P(10, 0), c = P(5, 8), m = P(5, 0), n = P(7.5, 4);
+    const TAcadPoint r0 = P(0, 0), r1 = P(10, 0), r2 = P(10, 6), r3 = P(0, 6), v = P(4, 0);
+    const TAcadPoint nearV = P(4.0004, 0.0003);  // within the tolerance of the side
+    struct Case {
+        const char* name;
+        Segs segments;
+        std::size_t triangles;
+        Real area;
+    };
+    const Case cases[] = {
+        {"no end inside a segment: as CollectTriangles", {L(a, b), L(b, c), L(c, a)}, 1, 40},
+        {"a median ending inside a side: its two halves, not the whole",
+         {L(a, b), L(b, c), L(c, a), L(m, c)}, 2, 40},
+        {"a line from outside ending on a side: the whole stays",
+         {L(a, b), L(b, c), L(c, a), L(m, P(5, -5))}, 1, 40},
+        {"a line ending inside, reaching nothing: the whole stays",
+         {L(a, b), L(b, c), L(c, a), L(m, P(5, 3))}, 1, 40},
+        {"a chord between two sides and a diagonal: three parts",
+         {L(a, b), L(b, c), L(c, a), L(m, n), L(a, n)}, 3, 40},
+        {"a lot split at a vertex a neighbour's line put on its side",
+         {L(r0, r1), L(r1, r2), L(r2, r3), L(r3, r0), L(v, P(4, -5)), L(v, r3), L(v, r2)}, 3, 60},
+        {"the same with the neighbour's end off the side by less than the tolerance",
+         {L(r0, r1), L(r1, r2), L(r2, r3), L(r3, r0), L(nearV, P(4, -5)), L(nearV, r3), L(nearV, r2)}, 3, 60},
+        {"the same split drawn as a closed run of parts: nothing to cut",
+         {L(r0, v), L(v, r1), L(r1, r2), L(r2, r3), L(r3, r0), L(v, r3), L(v, r2)}, 3, 60},
+    };
+    for (const Case& k : cases) {
+        const auto found = CollectTrianglesAlongLines(k.segments);
+        EXPECT_EQ(found.size(), k.triangles) << k.name;
+        EXPECT_NEAR(static_cast<double>(TotalArea(found)), static_cast<double>(k.area), 1e-2) << k.name;
+    }
+}
+
+TEST(CollectTrianglesAlongLines, KeepsTheOrderAndVerticesWhereNothingIsCut) {
+    const std::vector<TAcadLine> both = {L(A, B), L(B, D), L(D, E), L(E, A), L(A, D), L(B, E)};
+    const auto found = CollectTrianglesAlongLines(both);
+    const auto plain = CollectTriangles(both);
+    ASSERT_EQ(found.size(), plain.size());
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_TRUE(Same(found[i], plain[i])) << "triangle " << i;
 }
 
 TEST(PolylinesToSegments, ClosedAndOpenPolylinesAfterThePickedLines) {

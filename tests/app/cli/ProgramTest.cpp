@@ -497,6 +497,46 @@ TEST_F(ProgramTest, AnswersNotAskedForAndCancelledPrompts) {
     EXPECT_EQ(cancelled.err, "");
 }
 
+// 分割 then 群選択 over the whole lot finds every triangle of the split, also where the outline
+// has a vertex inside a drawn side (a neighbour's line meets it): the table is the lot's area.
+TEST_F(ProgramTest, GroupAfterSplitFindsEveryTriangle) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<double, double>>> lines;  // polylines drawn as lines; none: the example
+        std::string inside;
+        std::size_t triangles;
+        double area;  // m²
+    };
+    const Case cases[] = {
+        {"square", {{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}, {0, 0}}}, "5000,5000", 2, 100},
+        {"L-shape",
+         {{{0, 0}, {12000, 0}, {12000, 5000}, {5000, 5000}, {5000, 10000}, {0, 10000}, {0, 0}}},
+         "2000,2000", 4, 85},
+        {"T-junction: a neighbour's line ends on two sides",
+         {{{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}, {0, 0}}, {{4000, -6000}, {4000, 0}},
+          {{10000, 3000}, {16000, 3000}}},
+         "5000,5000", 4, 80},
+        {"example lot", {}, kInside, kBoundaryVertices - 2, LotArea() / 1e6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path drawing = lot_;
+        if (!c.lines.empty()) {
+            drawing = dir_ / "lines.dxf";
+            cad::Drawing d;
+            for (const auto& run : c.lines) {
+                for (std::size_t i = 1; i < run.size(); ++i)
+                    cad::AddLine(d, {run[i - 1].first, run[i - 1].second, 0}, {run[i].first, run[i].second, 0});
+            }
+            cad::dxf::SaveDxf(d, drawing);
+        }
+        Result r = Run({drawing.string(), "-o", P("out.dxf"), "分割", c.inside, "群選択", "all"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Records(cad::dxf::LoadDxf(P("out.dxf"))).size(), c.triangles);
+        EXPECT_NEAR(CheckLineOf(r.out, "step 2 (群選択)").table, c.area, 0.15) << r.out;
+    }
+}
+
 // The drawing tools on the annotated lot: rotate a text, move a number with a leader.
 TEST_F(ProgramTest, ToolsRunThroughTheCommandLine) {
     ASSERT_EQ(Run({lot_.string(), "-o", P("a.dxf"), "auto", kInside}).status, 0);
@@ -550,9 +590,9 @@ TEST_F(ProgramTest, EveryCommandRuns) {
     const Case cases[] = {
         {{"split", kInside}, 0, "", 0},
         {{"point", kInside}, 0, "", triangles},
-        // The four triangles with a side from a neighbour's line to a corner have no segment of
-        // their own for that side, so the group finds the other five.
-        {{"split", kInside, "group", "all"}, 0, "", triangles - 4},
+        // Four triangles have a side that is only part of a drawn side (from where a
+        // neighbour's line meets it to a corner): the group finds them too.
+        {{"split", kInside, "group", "all"}, 0, "", triangles},
         // The lot's west sides P7–P8 (a line) and P8–P0 (polyline): the third side is drawn.
         {{"two-sides", "-250,6950", "200,2050"}, 0, "", 1},
         {{"two-sides", "9250,-6000", "19000,4000"}, 1, "Acad_Orvik: ", 0},
