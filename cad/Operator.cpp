@@ -84,9 +84,12 @@ ScriptedOperator& ScriptedOperator::Push(const std::string& line) {
     throw std::invalid_argument("not an operator answer: " + line);
 }
 
-OperatorAnswer ScriptedOperator::Answer(PickRequest, const std::string& prompt) {
+OperatorAnswer ScriptedOperator::Answer(PickRequest request, const std::string& prompt) {
     prompts_.push_back(prompt);
-    if (answers_.empty()) return OperatorAnswer{};
+    if (answers_.empty()) {
+        if (!unanswered_) unanswered_.emplace(request, prompt);
+        return OperatorAnswer{};
+    }
     OperatorAnswer a = answers_.front();
     answers_.pop_front();
     return a;

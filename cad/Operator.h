@@ -3,7 +3,9 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/Host.h"
@@ -34,7 +36,8 @@ public:
     virtual OperatorAnswer Answer(PickRequest request, const std::string& prompt) = 0;
 };
 
-// Answers from a queue, in order; an empty queue answers cancel. Remembers every prompt.
+// Answers from a queue, in order; an empty queue answers cancel. Remembers every prompt and
+// the first one that found the queue empty.
 class ScriptedOperator : public IOperator {
 public:
     ScriptedOperator& Point(double x, double y, double z = 0);
@@ -50,10 +53,13 @@ public:
 
     std::size_t Remaining() const { return answers_.size(); }
     const std::vector<std::string>& Prompts() const { return prompts_; }
+    // The first request that had no answer left, and its prompt; nothing while every one had.
+    const std::optional<std::pair<PickRequest, std::string>>& Unanswered() const { return unanswered_; }
 
 private:
     std::deque<OperatorAnswer> answers_;
     std::vector<std::string> prompts_;
+    std::optional<std::pair<PickRequest, std::string>> unanswered_;
 };
 
 }  // namespace orvik::cad

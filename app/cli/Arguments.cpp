@@ -219,7 +219,8 @@ std::string HelpText() {
         "Runs the tool window's commands on a DXF drawing, in the order given, and saves it.\n"
         "\n"
         "  STEP    = COMMAND ANSWER...  (the answers to the step's prompts, in prompt order;\n"
-        "                                a prompt with no answer left is cancelled)\n"
+        "                                a prompt with no answer left ends the run, status 2;\n"
+        "                                the answer cancel cancels a prompt)\n"
         "  ANSWER  = X,Y | all | window:X1,Y1,X2,Y2 | crossing:X1,Y1,X2,Y2 | cancel\n"
         "\n"
         "Commands (English name or the button's caption) and the answers they take:\n";
@@ -267,7 +268,8 @@ std::string HelpText() {
         "output compares the table's area (rows from rounded sides) with the coordinates':\n"
         "  step N (WORD): 表 A m² / 座標 B m² / 差 A-B m² (per mille‰)\n"
         "Exit status: 0 all steps ran without a message, 1 a step showed a message or failed,\n"
-        "2 unusable arguments or an unreadable drawing.\n";
+        "2 unusable arguments, a prompt left without an answer (nothing is written) or an\n"
+        "unreadable drawing.\n";
     return text;
 }
 

@@ -90,6 +90,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     err << cad::dxf::FormatAudit(audit);
     cad::Engine engine(std::move(drawing));
     StepsReport report = RunSteps(engine, settings, MakeExtensionSettings(o), o.steps, err);
+    if (report.unanswered) return kExitUnusable;  // the steps as typed cannot run: nothing is written
     for (const StepRecord& step : report.steps) {
         for (const AreaCrossCheck& check : step.checks) out << step.label << ": " << FormatCrossCheck(check) << "\n";
     }

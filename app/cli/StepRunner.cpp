@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/cli/StreamMessageSink.h"
+#include "base/Text.h"
 #include "cad/Operator.h"
 #include "host/MemoryDesktop.h"
 #include "host/ModuleState.h"
@@ -23,6 +24,15 @@ std::shared_ptr<cad::ScriptedOperator> OperatorFor(const Step& step) {
         }
     }
     return op;
+}
+
+const char* WhatIsAsked(cad::PickRequest request) {
+    switch (request) {
+        case cad::PickRequest::kPoint: return "a point";
+        case cad::PickRequest::kEntity: return "a point on an entity";
+        case cad::PickRequest::kSelection: return "a selection";
+    }
+    return "an answer";
 }
 
 }  // namespace
@@ -68,6 +78,12 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, cons
             err << "orvik: " << label << ": " << op->Remaining() << " answer"
                 << (op->Remaining() == 1 ? " was" : "s were") << " not asked for" << std::endl;
             report.failed = true;
+        }
+        if (const auto& missing = op->Unanswered()) {
+            err << "orvik: " << label << ": no answer for " << WhatIsAsked(missing->first) << " at the prompt \""
+                << base::TrimSpaceAndControls(missing->second) << "\"" << std::endl;
+            report.unanswered = true;
+            break;
         }
     }
     engine.SetOperator(nullptr);

@@ -25,13 +25,15 @@ struct StepRecord {
 
 struct StepsReport {
     bool failed = false;  // a step showed a message, failed, or left answers unused
+    bool unanswered = false;  // a step asked for more answers than it was given; no later step ran
     std::vector<TableRows> tables;  // every area table placed, in order
     std::vector<StepRecord> steps;
 };
 
 // Runs the steps in order on the engine's drawing with one settings record and one program
 // state, as the tool window would run the clicks. Each step's answers are its operator's
-// queue; an answer left over is reported on err. Message boxes go to err as "CAPTION: TEXT".
+// queue; an answer left over is reported on err. A prompt that finds the queue empty is
+// cancelled, named on err, and ends the run. Message boxes go to err as "CAPTION: TEXT".
 StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const ExtensionSettings& extension,
                      const std::vector<Step>& steps, std::ostream& err);
 

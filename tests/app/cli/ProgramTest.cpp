@@ -491,10 +491,30 @@ TEST_F(ProgramTest, AnswersNotAskedForAndCancelledPrompts) {
     EXPECT_EQ(extra.status, 1);
     EXPECT_NE(extra.err.find("step 1 (max): 1 answer was not asked for"), std::string::npos)
         << extra.err;
-    // A prompt with no answer left is cancelled: the quiet command ends without a message.
-    Result cancelled = Run({lot_.string(), "auto", "length", "cancel"});
+    // An answer cancel cancels the prompt: the quiet command ends without a message.
+    Result cancelled = Run({lot_.string(), "length", "cancel"});
     EXPECT_EQ(cancelled.status, 0) << cancelled.err;
     EXPECT_EQ(cancelled.err, "");
+    // A prompt with no answer left: the step and what it asked for are named, later steps do not
+    // run and no drawing is written.
+    struct Case {
+        std::vector<std::string> steps;
+        std::string err;
+    };
+    const Case missing[] = {
+        {{"auto"}, "step 1 (auto): no answer for a point at the prompt"},
+        {{"max", "length"}, "step 2 (length): no answer for a point on an entity at the prompt \"長さ記入の1辺を選択 :\""},
+        {{"group", "auto", kInside}, "step 1 (group): no answer for a selection"},
+        {{"auto", kInside, "table"}, "step 2 (table): no answer for a point"},
+    };
+    for (const Case& c : missing) {
+        std::vector<std::string> args{lot_.string(), "-o", P("missing.dxf")};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        Result r = Run(args);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_NE(r.err.find("orvik: " + c.err), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(P("missing.dxf"))) << c.err;
+    }
 }
 
 // 分割 then 群選択 over the whole lot finds every triangle of the split, also where the outline
