@@ -197,11 +197,14 @@ class UtilityProxy : public host::IUtility {
 public:
     explicit UtilityProxy(std::shared_ptr<EngineState> st) : st_(std::move(st)) {}
     host::PickedEntity GetEntity(const std::string& prompt) override {
+        return GetEntityFor(host::PickTarget::Any, prompt);
+    }
+    host::PickedEntity GetEntityFor(host::PickTarget target, const std::string& prompt) override {
         st_->Call();
         const OperatorAnswer a = st_->Ask(PickRequest::kEntity, prompt);
         if (a.kind != OperatorAnswer::kPoint) throw HostError("User input was cancelled", host::HostErrorKind::Cancelled);
         CheckedPoint(a.a);
-        Entity* e = st_->PickAt({a.a.x, a.a.y});
+        Entity* e = st_->PickAt({a.a.x, a.a.y}, target);
         if (!e) throw HostError("No object was picked", host::HostErrorKind::Cancelled);
         return {MakeEntityProxy(st_, e->id), a.a};
     }

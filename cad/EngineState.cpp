@@ -22,6 +22,14 @@ bool IsReadOnly(const std::string& name) {
     return name == "EXTMIN" || name == "EXTMAX" || name == "VIEWSIZE";
 }
 
+bool IsOfKind(const Entity& e, host::PickTarget target) {
+    switch (target) {
+        case host::PickTarget::Any: return false;
+        case host::PickTarget::Segment: return e.type == "LINE" || e.type == "LWPOLYLINE";
+    }
+    return false;
+}
+
 }  // namespace
 
 Point3 CheckedPoint(const Point3& p) {
@@ -237,22 +245,29 @@ Entity* EngineState::LastEntity() {
     return nullptr;
 }
 
-Entity* EngineState::PickAt(const P2& p) {
+Entity* EngineState::PickAt(const P2& p, host::PickTarget target) {
     const double r = Aperture();
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return nullptr;
     Box window;
     window.Add(P2{p.x - r, p.y - r});
     window.Add(P2{p.x + r, p.y + r});
     Entity* best = nullptr;
+    Entity* bestOfKind = nullptr;
     double bestDistance = std::numeric_limits<double>::infinity();
+    double bestOfKindDistance = bestDistance;
     for (Entity* e : Candidates(window)) {
         const double dist = DistanceTo(ShapeOf(*e, drawing), p);
-        if (dist <= r && dist <= bestDistance) {  // later entities win ties: they lie on top
+        if (!(dist <= r)) continue;
+        if (dist <= bestDistance) {  // later entities win ties: they lie on top
             best = e;
             bestDistance = dist;
         }
+        if (IsOfKind(*e, target) && dist <= bestOfKindDistance) {
+            bestOfKind = e;
+            bestOfKindDistance = dist;
+        }
     }
-    return best;
+    return bestOfKind ? bestOfKind : best;
 }
 
 Box EngineState::Extents() { return Index().Bounds(); }

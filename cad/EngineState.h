@@ -70,8 +70,9 @@ struct EngineState : std::enable_shared_from_this<EngineState> {
     std::vector<Entity*> Candidates(const Box& window);
     std::vector<Entity*> ModelEntities();  // every live model-space entity, in order
     Entity* LastEntity();
-    // The entity nearest to p within the aperture (ties: the one drawn last), or null.
-    Entity* PickAt(const P2& p);
+    // The entity nearest to p within the aperture (ties: the one drawn last), or null. For a
+    // target other than Any, the nearest of that kind when one lies within the aperture.
+    Entity* PickAt(const P2& p, host::PickTarget target = host::PickTarget::Any);
     Box Extents();
     double ViewSize();
     double Aperture();

@@ -229,11 +229,24 @@ struct PickedEntity {
     Point3 point;
 };
 
+// What an entity pick is for.
+enum class PickTarget {
+    Any,
+    Segment,  // a side: a line or a lightweight polyline
+};
+
 class IUtility {
 public:
     virtual ~IUtility() = default;
     // A cancelled pick or one that hits nothing raises HostError (Cancelled).
     virtual PickedEntity GetEntity(const std::string& prompt) = 0;
+    // GetEntity for a pick of one kind. A host whose user clicks the entity itself takes what
+    // was clicked; the engine, which is given a point, prefers that kind among what lies in
+    // its pick box.
+    virtual PickedEntity GetEntityFor(PickTarget target, const std::string& prompt) {
+        static_cast<void>(target);
+        return GetEntity(prompt);
+    }
     virtual Point3 GetPoint(const std::optional<Point3>& base, const std::string& prompt) = 0;  // Escape → Cancelled
     virtual void Prompt(const std::string& text) = 0;
 };

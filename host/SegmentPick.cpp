@@ -36,7 +36,7 @@ private:
 }  // namespace
 
 PickedSegment PickSegment(IDocument& doc, const std::string& prompt) {
-    const PickedEntity picked = doc.Utility()->GetEntity(prompt);
+    const PickedEntity picked = doc.Utility()->GetEntityFor(PickTarget::Segment, prompt);
     const std::string name = picked.entity->EntityName();
     if (name == "AcDbLine") {
         if (const auto line = As<ILine>(picked.entity)) {

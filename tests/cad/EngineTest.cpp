@@ -229,6 +229,31 @@ TEST(Picks, GetEntityTakesTheNearestWithinTheAperture) {
     EXPECT_THROW(utility->GetEntity(""), HostError);  // cancelled
 }
 
+TEST(Picks, ASidePickPrefersLinesAndPolylinesToTheTextOnThem) {
+    EngineFixture f;
+    auto ms = f.doc->ModelSpace();
+    ms->AddLine({0, 0, 0}, {10, 0, 0});
+    ms->AddText("10.00", {4, 0.1, 0}, 0.5);  // a length text lying on its side
+    AddLwPolyline(f.drawing(), {{20, 0, 0}, {30, 0, 0}, {30, 5, 0}});
+    AddText(f.drawing(), "10.00", {24, 0.1, 0}, 0.5);
+    AddText(f.drawing(), "x", {50, 0, 0}, 0.5);  // no side near it
+    f.engine.SetPickAperture(0.55);
+    struct Case {
+        Point3 pick;
+        const char* any;
+        const char* side;
+    };
+    const Case cases[] = {{{4.5, 0.3, 0}, "AcDbText", "AcDbLine"},
+                          {{24.5, 0.3, 0}, "AcDbText", "AcDbPolyline"},
+                          {{50.2, 0.2, 0}, "AcDbText", "AcDbText"}};
+    auto utility = f.doc->Utility();
+    for (const Case& c : cases) {
+        f.user->Point(c.pick.x, c.pick.y).Point(c.pick.x, c.pick.y);
+        EXPECT_EQ(utility->GetEntity("").entity->EntityName(), c.any);
+        EXPECT_EQ(utility->GetEntityFor(host::PickTarget::Segment, "").entity->EntityName(), c.side);
+    }
+}
+
 TEST(BadInput, FailsCleanlyOrIsKept) {
     EngineFixture f;
     auto ms = f.doc->ModelSpace();

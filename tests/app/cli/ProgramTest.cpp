@@ -621,6 +621,8 @@ TEST_F(ProgramTest, EveryCommandRuns) {
         {{"auto", kInside, "max", "auto", kInside}, 0, "", triangles + 1},
         {{"table", kTableCorner}, 1, "Acad_Orvik: 求積データが見つかりません．", 0},
         {{"length", "-250,6950"}, 0, "", 0},
+        // A side pick at the length text on the side takes the side.
+        {{"length", "9350,16700", "baseline", "9350,16800"}, 0, "", 1},
         {{"rotate", "7000,1300"}, 0, "", 0},
         {{"rotate", "-250,6950"}, 1, "IJcad_Orvik: TEXTではありません．", 0},
         {{"move-number", "all", "0,0"}, 1, "not asked for", 0},
