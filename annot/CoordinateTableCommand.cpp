@@ -29,7 +29,8 @@ void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, 
 
 }  // namespace
 
-void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, const AreaTableObserver& onPlaced) {
+void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths,
+                          const CoordinateTableObserver& onPlaced) {
     host::FrameRow row;
     row.reset = true;
     row.errors = host::ErrorPolicy::Reporting;
@@ -48,7 +49,7 @@ void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, 
         const AreaTable table = ComputeCoordinateTable(points, settings, columnWidths);
         const bool placed = PlaceTable(run, table, settings);
         run.BringHostToFront();
-        if (placed && onPlaced) onPlaced(table);
+        if (placed && onPlaced) onPlaced(table, outline);
     });
 }
 

@@ -2,17 +2,23 @@
 // the coordinate area table the way the area table is placed.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 
 #include "area/AreaTable.h"
+#include "geom/Records.h"
 #include "host/CommandFrame.h"
 
 namespace orvik {
+
+// The placed table and the traced outline it was computed from (drawing units).
+using CoordinateTableObserver = std::function<void(const AreaTable&, std::span<const TAcadPoint>)>;
 
 // Answers: a point inside the region, then the table's top-left corner (the INSERT). widths is
 // the column width setting as typed (ReadCoordinateTableWidths); onPlaced hears of the table
 // once it is placed.
 void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths,
-                          const AreaTableObserver& onPlaced = {});
+                          const CoordinateTableObserver& onPlaced = {});
 
 }  // namespace orvik

@@ -85,8 +85,36 @@ void RunGroup(host::CommandContext& ctx, const StepHooks& hooks) {
     });
 }
 
+bool SameCorners(const TAcadTriangle& a, const TAcadTriangle& b) {
+    const auto same = [](const TAcadPoint& p, const TAcadPoint& q) { return p.x == q.x && p.y == q.y; };
+    return same(a.p1, b.p1) && same(a.p2, b.p2) && same(a.p3, b.p3);
+}
+
+// 基準線 and a-b反転: the triangle they annotated is the program state's baseline triangle, told
+// when the number advanced (a build) or the triangle changed (a swap renumbers it the same).
+template <void (*Click)(host::CommandContext&)>
+void RunBaseline(host::CommandContext& ctx, const StepHooks& hooks) {
+    const int numberBefore = ctx.settings.nextNumber;
+    const std::optional<TAcadTriangle> before = ctx.state.baselineTriangle;
+    Click(ctx);
+    const std::optional<TAcadTriangle>& after = ctx.state.baselineTriangle;
+    if (!after) return;
+    if (ctx.settings.nextNumber == numberBefore && before && SameCorners(*before, *after)) return;
+    const auto settings = CheckSettings(ctx);
+    if (!settings) return;
+    const std::vector<TAcadTriangle> built{*after};
+    if (hooks.onTriangles) hooks.onTriangles(StepTriangles(built, ctx.settings.nextNumber - 1, settings->scaleDivisor));
+    if (hooks.onCrossCheck) hooks.onCrossCheck(CheckTriangles(built, *settings));
+}
+
 void RunCoordinates(host::CommandContext& ctx, const StepHooks& hooks) {
-    CoordinateTableClick(ctx, hooks.extension.coordinateWidths, hooks.onTablePlaced);
+    CoordinateTableClick(ctx, hooks.extension.coordinateWidths,
+                         [&](const AreaTable& table, std::span<const TAcadPoint> outline) {
+                             if (hooks.onTablePlaced) hooks.onTablePlaced(table);
+                             const auto settings = CheckSettings(ctx);
+                             if (settings && hooks.onCrossCheck)
+                                 hooks.onCrossCheck(CheckCoordinateTable(table, outline, *settings));
+                         });
 }
 
 void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
@@ -108,8 +136,9 @@ constexpr std::array kSteps{
     CommandStep{C::Button13, "group", "SELECTION    the segments (window:, crossing: or all)", RunGroup},
     CommandStep{C::Button8, "two-sides", "X,Y X,Y      a point on each of two sides", Run<Button8Click>},
     CommandStep{C::Button1, "baseline", "X,Y [X,Y]    a point on the baseline; the side to build on, when asked",
-                Run<Button1Click>},
-    CommandStep{C::Button9, "swap", "(none)       swaps a and b of the last baseline triangle", Run<Button9Click>},
+                RunBaseline<Button1Click>},
+    CommandStep{C::Button9, "swap", "(none)       swaps a and b of the last baseline triangle",
+                RunBaseline<Button9Click>},
     CommandStep{C::Button4, "max", "(none)       the next number after the drawing's largest", Run<Button4Click>},
     CommandStep{C::Button3, "table", "[SELECTION] X,Y  the number texts when AllData=0; the table's top-left corner",
                 RunTable},

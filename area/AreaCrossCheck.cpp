@@ -1,7 +1,7 @@
 #include "area/AreaCrossCheck.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 #include "area/AreaRecords.h"
 #include "base/NumberText.h"
@@ -102,6 +102,14 @@ AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& setti
         if (const auto r = ParseRecordLine(line)) sum += TriangleAreaBySides(r->a, r->b, r->c);
     }
     check.coordinateArea = sum / Squared(settings.scaleDivisor);
+    return check;
+}
+
+AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAcadPoint> outline,
+                                    const AreaTableSettings& settings) {
+    AreaCrossCheck check;
+    check.tableArea = FinalTableArea(table);
+    check.coordinateArea = std::fabs(SignedChordArea2(outline) / 2) / Squared(settings.scaleDivisor);
     return check;
 }
 

@@ -557,6 +557,28 @@ TEST_F(ProgramTest, GroupAfterSplitFindsEveryTriangle) {
     }
 }
 
+// --report has the triangle 基準線 built and the figures of 座標求積.
+TEST_F(ProgramTest, ReportHasBaselineTrianglesAndCoordinateFigures) {
+    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--report", P("run.json"), "座標求積", kInside, kTableCorner,
+                    "基準線", "200,2050"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string script =
+        "import json,sys\n"
+        "d=json.load(open(sys.argv[1]))\n"
+        "c,b=d['steps']\n"
+        "print(len(b['triangles']), b['triangles'][0]['number'], len(b['checks']))\n"
+        "print(len(c['checks']), '%.2f' % c['checks'][0]['table'], '%.2f' % c['checks'][0]['coordinates'])\n";
+    FILE* pipe = popen(("/usr/bin/python3 -c " + Quote(script) + " " + Quote(P("run.json"))).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "1 %.2f %.2f", LotArea() / 1e6, LotArea() / 1e6);
+    EXPECT_EQ(output, "1 1 1\n" + std::string(figures) + "\n");
+}
+
 // The drawing tools on the annotated lot: rotate a text, move a number with a leader.
 TEST_F(ProgramTest, ToolsRunThroughTheCommandLine) {
     ASSERT_EQ(Run({lot_.string(), "-o", P("a.dxf"), "auto", kInside}).status, 0);
