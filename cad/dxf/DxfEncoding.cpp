@@ -136,7 +136,7 @@ bool TextCodec::DecodeInPlace(std::string& text)
 
 std::string TextCodec::Encode(std::string_view utf8)
 {
-    if (!impl_ || IsAscii(utf8)) return std::string(utf8);
+    if (!Encodes() || IsAscii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size() * 2);
     for (std::size_t i = 0; i < utf8.size();) {
@@ -153,7 +153,7 @@ std::string TextCodec::Encode(std::string_view utf8)
             continue;
         }
         // A character without a code of its own in the code page travels as an escape.
-        if (std::optional<std::string> bytes = impl_->Encode(utf8.substr(i, n)))
+        if (std::optional<std::string> bytes = impl_ ? impl_->Encode(utf8.substr(i, n)) : std::nullopt)
             out += *bytes;
         else
             AppendEscape(out, cp);

@@ -21,7 +21,8 @@ public:
     // when the system lacks it).
     static TextCodec Utf8();
     // An old file whose texts are UTF-8 although it names a code page: UTF-8 bytes, with the
-    // "\U+XXXX" escapes of old files decoded.
+    // "\U+XXXX" escapes of old files decoded. Encoding writes every character beyond ASCII as
+    // an escape, which readers show right whether they believe the code page or UTF-8.
     static TextCodec Utf8WithEscapes();
     static TextCodec CodePage(int codePage);
     TextCodec(TextCodec&&) noexcept;
@@ -37,6 +38,8 @@ public:
     std::string Encode(std::string_view utf8);
 
     bool IsUtf8() const { return impl_ == nullptr; }
+    // Whether Encode can give other bytes than its input.
+    bool Encodes() const { return impl_ != nullptr || escapes_; }
 
 private:
     explicit TextCodec(std::unique_ptr<base::CodePageConverter> impl, bool escapes = true);

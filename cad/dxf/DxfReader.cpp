@@ -684,7 +684,7 @@ Drawing ReadCarefully(const std::shared_ptr<FileText>& source, const std::filesy
             utf8UnderCodePage = true;
             found.Note(AuditCode::Utf8UnderCodePage, "texts are UTF-8 although the file names " +
                                                          (codePage.empty() ? std::string("no code page") : codePage.substr(0, 20)) +
-                                                         "; read as UTF-8 and written back as UTF-8");
+                                                         "; read as UTF-8, kept texts written back as read, new ones with \\U+ escapes");
         } else if (!declared && summary.nonAsciiText) {
             found.Note(AuditCode::EncodingAssumed, (codePage.empty() ? std::string("no $DWGCODEPAGE") : "unknown code page \"" + codePage.substr(0, 20) + "\"") +
                                                        "; texts read as CP1252");

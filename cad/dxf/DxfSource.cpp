@@ -33,4 +33,14 @@ Tags FileText::Groups(std::size_t offset, std::size_t length) const
     return out;
 }
 
+Tags FileText::GroupsAsRead(std::size_t offset, std::size_t length) const
+{
+    Tags out;
+    TagCursor cursor(text_.substr(0, offset + length), offset, 0);
+    TagView tag;
+    cursor.Next(tag);  // the record's 0 group
+    while (cursor.Next(tag)) out.push_back(Tag{tag.code, std::string(tag.value)});
+    return out;
+}
+
 }  // namespace orvik::cad::dxf

@@ -30,6 +30,8 @@ public:
     void NoteHandle(unsigned long long handle) { largestHandle_ = std::max(largestHandle_, handle); }
 
     Tags Groups(std::size_t offset, std::size_t length) const override;
+    // The same groups with every value as the file's bytes: texts undecoded, escapes kept.
+    Tags GroupsAsRead(std::size_t offset, std::size_t length) const;
 
 private:
     std::string bytes_;

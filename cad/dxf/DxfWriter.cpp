@@ -57,6 +57,12 @@ public:
 
     void Put(int code, std::string_view value)
     {
+        if (IsEncoded(code)) PutAsRead(code, codec_.Encode(value));
+        else PutAsRead(code, value);
+    }
+    // A group whose value is already the file's bytes (a text as a read file had it).
+    void PutAsRead(int code, std::string_view value)
+    {
         std::string& text = Text();
         // Group codes right-aligned in three columns, as DXF writers do.
         char buf[8];
@@ -65,9 +71,12 @@ public:
         if (len < 3) text.append(3 - len, ' ');
         text.append(buf, len);
         text += '\n';
-        if (!codec_.IsUtf8() && ValueKindOf(code) == ValueKind::Text) text += codec_.Encode(value);
-        else text += value;
+        text += value;
         text += '\n';
+    }
+    void PutAsRead(const Tags& tags)
+    {
+        for (const Tag& t : tags) PutAsRead(t.code, t.value);
     }
     void Put(const Tag& t) { Put(t.code, t.value); }
     void Put(const Tags& tags)
@@ -97,6 +106,14 @@ private:
     {
         if (pieces_.empty() || !pieces_.back().made) pieces_.push_back(Piece{true, {}, {}});
         return pieces_.back().text;
+    }
+
+    // UTF-8 texts under a code page: only the strings shown as text (1, 3) get escapes; names
+    // stay the UTF-8 they were read as, which unchanged entities name them by.
+    bool IsEncoded(int code) const
+    {
+        if (!codec_.Encodes() || ValueKindOf(code) != ValueKind::Text) return false;
+        return !codec_.IsUtf8() || code == 1 || code == 3;
     }
 
     TextCodec& codec_;
@@ -193,8 +210,10 @@ private:
 
     TextCodec MakeCodec()
     {
-        // Texts read as UTF-8 under a single-byte code page are written back as they came.
-        if (IsUtf8Version(version_) || Find(d_, layout::kUtf8Text)) return TextCodec::Utf8();
+        if (IsUtf8Version(version_)) return TextCodec::Utf8();
+        // Texts read as UTF-8 under a single-byte code page: kept ones are written back as they
+        // came, new ones with escapes for all beyond ASCII.
+        if (Find(d_, layout::kUtf8Text)) return TextCodec::Utf8WithEscapes();
         std::string page = "ANSI_1252";
         if (auto it = d_.header.find("DWGCODEPAGE"); it != d_.header.end())
             if (const auto* s = std::get_if<std::string>(&it->second)) page = *s;
@@ -208,9 +227,12 @@ private:
     }
 
     // The kept text of an entity when its bytes are what this writer would write for it.
-    const FileText* VerbatimText(const Entity& e)
+    const FileText* VerbatimText(const Entity& e) { return e.source.verbatim ? KeptText(e) : nullptr; }
+
+    // The kept text of an unchanged entity when it is in the encoding this writer writes.
+    const FileText* KeptText(const Entity& e)
     {
-        if (e.modified || !e.source.verbatim || !e.source.text) return nullptr;
+        if (e.modified || !e.source.text) return nullptr;
         if (e.source.text.get() != lastText_) {
             lastText_ = e.source.text.get();
             lastFileText_ = dynamic_cast<const FileText*>(lastText_);
@@ -588,6 +610,11 @@ private:
                 continue;
             }
             out.Put(0, e.type);
+            if (const FileText* text = KeptText(e)) {
+                // Texts as the file had them: an escape stays an escape.
+                out.PutAsRead(text->GroupsAsRead(e.source.offset, e.source.length));
+                continue;
+            }
             if (!e.modified) {
                 out.Put(OriginalTags(e));
                 continue;

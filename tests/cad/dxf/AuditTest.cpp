@@ -97,7 +97,28 @@ TEST(Audit, Utf8UnderCodePageKeepsItsBytesAndDecodesEscapes)
     EXPECT_EQ(std::get<TextGeom>(d.entities[1].geometry).text, "地番 12");
     const std::string written = WriteDxf(d);
     EXPECT_NE(written.find("  8\n地番\n"), std::string::npos);
-    EXPECT_EQ(written.find("\\U+"), std::string::npos);  // no escapes added to a UTF-8 text
+    EXPECT_NE(written.find("  1\n\\U+5730\\U+756A 12\n"), std::string::npos);  // kept as read
+}
+
+// New and changed texts of such a file: every character beyond ASCII as an escape, for readers
+// that believe the code page; names stay UTF-8 as read.
+TEST(Audit, Utf8UnderCodePageWritesNewTextsWithEscapes)
+{
+    const std::string bytes = Header(Version("AC1018") + CodePage("ANSI_1252")) + kLayers +
+                              Entities(Line("地番") + "  0\nTEXT\n  5\n20\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n1.0\n  1\n地番 12\n") + kEof;
+    Drawing d = ReadDxf(bytes, "gdal.dxf");
+    ASSERT_EQ(d.entities.size(), 2u);
+    AddText(d, "宅地 café", {0, 5, 0}, 1.0, "地番");
+    std::get<TextGeom>(d.entities[1].geometry).text = "地番 13";
+    d.entities[1].modified = true;
+    const std::string written = WriteDxf(d);
+    EXPECT_NE(written.find("  1\n\\U+5B85\\U+5730 caf\\U+00E9\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("  1\n\\U+5730\\U+756A 13\n"), std::string::npos);
+    EXPECT_EQ(written.find("\\U+5730\\U+756A\n"), std::string::npos) << "names are not escaped";
+    const Drawing again = ReadDxf(written, "again.dxf");
+    ASSERT_EQ(again.entities.size(), 3u);
+    EXPECT_EQ(std::get<TextGeom>(again.entities[2].geometry).text, "宅地 café");
+    EXPECT_EQ(again.entities[2].layer, "地番");
 }
 
 TEST(Audit, TakenEntityHandleIsRenumberedAboveEveryHandle)

@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{"CodesNotAligned", "0\nLINE\n5\n2F0\n8\n0\n10\n1.5\n20\n2.0\n30\n0.0\n11\n3.0\n21\n4.0\n31\n0.0\n", kLine},
         WrittenCase{"CodeWithLeadingZero", "  0\nLINE\n  5\n2F0\n  8\n0\n010\n1.5\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n", kLine},
         WrittenCase{"TypeWithSpaces", "  0\nLINE  \n  5\n2F0\n  8\n0\n 10\n1.5\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n", kLine},
-        // "\U+00E9" is é, which CP1252 has: written as its code.
-        WrittenCase{"EscapedCharacter", "  0\nTEXT\n  5\n2A\n  8\n0\n  1\ncaf\\U+00E9\n", "  0\nTEXT\n  5\n2A\n  8\n0\n  1\ncaf\xe9\n"},
+        // "\U+00E9" is é, which CP1252 has: the text keeps the form it was read in.
+        WrittenCase{"EscapedCharacter", "  0\nTEXT\n  5\n2A\n  8\n0\n  1\ncaf\\U+00E9\n", "  0\nTEXT\n  5\n2A\n  8\n0\n  1\ncaf\\U+00E9\n"},
         WrittenCase{"CodePageText", "  0\nTEXT\n  5\n2A\n  8\n0\n  1\ncaf\xe9\n", "  0\nTEXT\n  5\n2A\n  8\n0\n  1\ncaf\xe9\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
