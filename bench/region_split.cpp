@@ -1,11 +1,12 @@
-// Region split: ear cutting of convex and comb-shaped n-gons (time per vertex; the growth
-// exponent follows from the per-vertex times across n), the whole 分割 command on the engine
+// Region split: ear cutting of convex, comb-shaped and jagged n-gons (time per vertex; the
+// growth exponent follows from the per-vertex times across n; goal: 100 000 vertices in 2 s), the whole 分割 command on the engine
 // (BOUNDARY included), and host calls per annotated triangle for both area methods.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "annot/Commands.h"
@@ -51,6 +52,21 @@ std::vector<TAcadPoint> Comb(int n) {
     return p;
 }
 
+// A digitised outline: n vertices at even angles whose radius strays at random from 100 000 by
+// up to a quarter of the distance between neighbours.
+std::vector<TAcadPoint> Jagged(int n) {
+    std::mt19937 rng(20);
+    const double spacing = 2 * std::numbers::pi * 100000 / n;
+    std::uniform_real_distribution<double> stray(-spacing / 4, spacing / 4);
+    std::vector<TAcadPoint> p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        const double r = 100000 + stray(rng);
+        p.push_back({r * std::cos(a), r * std::sin(a), 0});
+    }
+    return p;
+}
+
 using Shape = std::vector<TAcadPoint> (*)(int);
 
 void Triangulate(benchmark::State& state, Shape shape) {
@@ -71,6 +87,7 @@ void Triangulate(benchmark::State& state, Shape shape) {
 
 void BM_TriangulateConvex(benchmark::State& state) { Triangulate(state, Convex); }
 void BM_TriangulateComb(benchmark::State& state) { Triangulate(state, Comb); }
+void BM_TriangulateJagged(benchmark::State& state) { Triangulate(state, Jagged); }
 
 // One command context on an engine whose drawing holds the outline as lines.
 struct Session {
@@ -161,8 +178,9 @@ void BM_CallsPerTriangleGroupSelection(benchmark::State& state) { CallsPerTriang
 
 }  // namespace
 
-BENCHMARK(BM_TriangulateConvex)->RangeMultiplier(10)->Range(10, 10000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_TriangulateComb)->RangeMultiplier(10)->Range(12, 10000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TriangulateConvex)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TriangulateComb)->Arg(12)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TriangulateJagged)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SplitCommandConvex)->RangeMultiplier(10)->Range(10, 1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SplitCommandComb)->RangeMultiplier(10)->Range(12, 1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CallsPerTriangleRegionSplit)->DenseRange(0, 1)->ArgName("method")->Unit(benchmark::kMillisecond);

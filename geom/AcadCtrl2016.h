@@ -103,6 +103,13 @@ bool PointInPolygon(const TAcadPoint& p, std::span<const TAcadPoint> polygon, in
 bool SegmentCrossesPolygon(const TAcadPoint& a, const TAcadPoint& b, std::span<const TAcadPoint> polygon,
                            int count);
 
+// What one edge From→To adds to PointInPolygon's count for the ray P → rayEnd (0, ½ or 1), and
+// whether it is an edge that makes SegmentCrossesPolygon true: the two tests, edge by edge.
+double RayCrossingWeight(const TAcadPoint& p, const TAcadPoint& rayEnd, const TAcadPoint& from,
+                         const TAcadPoint& to);
+bool EdgeCrossesSegment(const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& from,
+                        const TAcadPoint& to);
+
 // ---- Rounded numbers and area ----
 
 // Text of value with exactly `decimals` decimals ("." always, whatever the locale). The decision
