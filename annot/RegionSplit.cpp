@@ -88,13 +88,19 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
     const ListAnnotation values = PrepareListAnnotation(run);
     const double viewSize = host::AsReal(doc.GetVariable("VIEWSIZE"));
 
-    const TracedOutline traced = TraceOutline(run, pick, static_cast<bool>(options.onSplit));
+    const TracedOutline traced = TraceOutline(run, pick, true);
     const std::vector<TAcadPoint>& outline = traced.points;
     if (!outline.empty()) {
         const RegionTriangulation split = options.widest ? TriangulateRegionWidest(outline, viewSize)
                                                          : TriangulateRegion(outline, viewSize);
         auto modelSpace = doc.ModelSpace();
-        for (const TAcadLine& cut : split.cuts) {
+        // The cuts, then the chord of each arc side: the triangles run along it and its length
+        // is written on it.
+        std::vector<TAcadLine> lines = split.cuts;
+        for (std::size_t i = 0; i < traced.bulges.size() && i < outline.size(); ++i) {
+            if (traced.bulges[i] != 0) lines.push_back({outline[i], outline[(i + 1) % outline.size()]});
+        }
+        for (const TAcadLine& cut : lines) {
             auto line = modelSpace->AddLine(ToHost(cut.st), ToHost(cut.ed));
             line->SetLayer(s.sideLayer);
             line->Update();

@@ -38,8 +38,7 @@ struct RegionSplitResult {
     std::vector<TAcadTriangle> triangles;
 };
 
-// What a caller asks of a split besides the drawing: to hear of each finished one. The bulges
-// cost one host call per outline vertex and are read only for onSplit.
+// What a caller asks of a split besides the drawing: to hear of each finished one.
 struct RegionSplitOptions {
     bool widest = false;  // TriangulateRegionWidest instead of ear cutting
     std::function<void(const RegionSplitResult&)> onSplit;
@@ -53,8 +52,9 @@ RegionTriangulation TriangulateRegionWidest(std::span<const TAcadPoint> outline,
 // empty, after the message, when no boundary could be made.
 std::vector<TAcadPoint> TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick);
 
-// The work after the pick: trace the boundary around pick, split it, draw the cuts and, when
-// annotate, write lengths and numbers.
+// The work after the pick: trace the boundary around pick (its bulges cost one host call per
+// vertex), split it, draw the cuts and the chords of arc sides and, when annotate, write
+// lengths and numbers.
 void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
                  const RegionSplitOptions& options = {});
 

@@ -55,6 +55,14 @@ std::string Fixed(double value, int decimals, bool sign) {
     return sign && value >= 0 ? "+" + text : text;
 }
 
+// "（弧を含む：弓形 +10.6999 m²、-0.5000 m²）"; empty without arcs.
+std::string ArcsNote(std::span<const double> segments) {
+    if (segments.empty()) return "";
+    std::string note = "（弧を含む：弓形 ";
+    for (std::size_t i = 0; i < segments.size(); ++i) note += (i ? "、" : "") + Fixed(segments[i], 4, true) + " m²";
+    return note + "）";
+}
+
 }  // namespace
 
 double FinalTableArea(const AreaTable& table) {
@@ -78,8 +86,9 @@ AreaCrossCheck CheckSplit(std::span<const TAcadTriangle> triangles, std::span<co
     const double orientation = signedArea < 0 ? -1 : 1;
     for (std::size_t i = 0; i < bulges.size() && i < outline.size(); ++i) {
         if (bulges[i] == 0) continue;
-        check.chords = true;
-        signedArea += ArcSegmentArea(outline[i], outline[(i + 1) % outline.size()], bulges[i]);
+        const double segment = ArcSegmentArea(outline[i], outline[(i + 1) % outline.size()], bulges[i]);
+        signedArea += segment;
+        check.arcSegments.push_back(orientation * segment / Squared(settings.scaleDivisor));
     }
     check.coordinateArea = orientation * signedArea / Squared(settings.scaleDivisor);
     return check;
@@ -116,7 +125,7 @@ AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAca
 std::string FormatCrossCheck(const AreaCrossCheck& check) {
     return "表 " + Fixed(check.tableArea, 4, false) + " m² / 座標 " + Fixed(check.coordinateArea, 4, false) +
            " m² / 差 " + Fixed(check.Difference(), 4, true) + " m² (" + Fixed(check.PerMille(), 3, true) +
-           "‰)" + (check.chords ? "（弧を含む）" : "");
+           "‰)" + ArcsNote(check.arcSegments);
 }
 
 }  // namespace orvik

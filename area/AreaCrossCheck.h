@@ -15,8 +15,12 @@ namespace orvik {
 struct AreaCrossCheck {
     double tableArea = 0;       // the table's final 面積, as drawn (m² with the divisor applied)
     double coordinateArea = 0;  // the outline's or the triangles' area from coordinates
-    bool chords = false;        // the outline had arcs that the split replaced by their chords
+    // The circular segment (弓形) of each arc side of the outline that the split replaced by its
+    // chord, in m² and in outline order: positive where the arc bulges out of the lot (the
+    // triangles leave it out), negative where it bulges in.
+    std::vector<double> arcSegments;
 
+    bool HasArcs() const { return !arcSegments.empty(); }
     double Difference() const { return tableArea - coordinateArea; }
     double PerMille() const { return coordinateArea == 0 ? 0 : Difference() / coordinateArea * 1000; }
 };
@@ -43,7 +47,8 @@ AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& setti
 AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAcadPoint> outline,
                                     const AreaTableSettings& settings);
 
-// "表 294.61 m² / 座標 294.51 m² / 差 +0.10 m² (+0.34‰)", with "（弧を含む）" when chords.
+// "表 294.61 m² / 座標 294.51 m² / 差 +0.10 m² (+0.34‰)", with "（弧を含む：弓形 +10.6999 m²）"
+// naming each arc's segment when there are arcs.
 std::string FormatCrossCheck(const AreaCrossCheck& check);
 
 }  // namespace orvik

@@ -51,7 +51,8 @@ std::string RunReportJson(const StepsReport& report) {
         const std::string checks = List(s.checks, [](const AreaCrossCheck& c) {
             return "{\"table\": " + Number(c.tableArea) + ", \"coordinates\": " + Number(c.coordinateArea) +
                    ", \"difference\": " + Number(c.Difference()) + ", \"per_mille\": " + Number(c.PerMille()) +
-                   ", \"arcs\": " + (c.chords ? "true" : "false") + "}";
+                   ", \"arcs\": " + (c.HasArcs() ? "true" : "false") + ", \"arc_segments\": " + List(c.arcSegments, Number) +
+                   "}";
         });
         return "\n    {\"step\": " + Quoted(s.label) + ", \"command\": " + Quoted(s.command) +
                ",\n     \"triangles\": " + triangles + ",\n     \"checks\": " + checks +

@@ -1,6 +1,7 @@
 // 自動, 分割 and １点指示 on the engine: the host traces the outline, the command cuts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -139,8 +140,7 @@ void ArcLot(EngineFixture& f) {
     cad::AddArc(f.drawing(), {2000, 0, 0}, 2000, std::numbers::pi, 2 * std::numbers::pi);
 }
 
-TEST(RegionSplitModes, ListenerHearsTheOutlinesBulgesAtOneHostCallPerVertex) {
-    long calls[2] = {0, 0};
+TEST(RegionSplitModes, ListenerHearsTheOutlinesBulgesAndTheArcsChordIsDrawn) {
     for (const bool listening : {false, true}) {
         SCOPED_TRACE(listening);
         EngineFixture f;
@@ -150,9 +150,15 @@ TEST(RegionSplitModes, ListenerHearsTheOutlinesBulgesAtOneHostCallPerVertex) {
         std::vector<RegionSplitResult> heard;
         if (listening) options.onSplit = [&](const RegionSplitResult& split) { heard.push_back(split); };
         RegionSplitClick(f.ctx, false, options);
-        calls[listening] = f.engine.CallCount();
         EXPECT_TRUE(f.messages.shown.empty());
-        EXPECT_EQ(f.Lines("H_HEN").size(), 1u);
+        // The cut and the chord of the arc side, on which a triangle's side length is written.
+        const auto sideLines = f.Lines("H_HEN");
+        ASSERT_EQ(sideLines.size(), 2u);
+        const cad::LineGeom& chord = sideLines[1];
+        EXPECT_EQ(std::min(chord.start.x, chord.end.x), 0);
+        EXPECT_EQ(std::max(chord.start.x, chord.end.x), 4000);
+        EXPECT_EQ(chord.start.y, 0);
+        EXPECT_EQ(chord.end.y, 0);
         if (!listening) continue;
         ASSERT_EQ(heard.size(), 1u);
         const RegionSplitResult& split = heard[0];
@@ -166,7 +172,6 @@ TEST(RegionSplitModes, ListenerHearsTheOutlinesBulgesAtOneHostCallPerVertex) {
         }
         EXPECT_EQ(split.triangles.size(), 2u);
     }
-    EXPECT_EQ(calls[true] - calls[false], 4) << "one call per vertex, and none without a listener";
 }
 
 TEST(RegionSplitModes, OnePickInATriangleWritesItsLengthsAndNumber) {

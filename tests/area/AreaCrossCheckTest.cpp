@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area/AreaCrossCheck.h"
@@ -55,12 +56,23 @@ TEST(CheckSplit, TableAgainstOutline) {
         if (c.coordinates > 0) {
             EXPECT_NEAR(check.coordinateArea, c.coordinates, 1e-9);
         }
-        EXPECT_EQ(check.chords, c.chords);
+        EXPECT_EQ(check.HasArcs(), c.chords);
     }
     // Bulge 0.2: θ = 4·atan 0.2, the segment r²/2·(θ − sin θ) with r = 5 / sin(θ/2).
     const double theta = 4 * std::atan(0.2), r = 5 / std::sin(theta / 2);
     const AreaCrossCheck inwards = CheckSplit(kSquareSplit, kSquare, std::vector<double>{0, 0, -0.2, 0}, Defaults());
     EXPECT_NEAR(inwards.coordinateArea, 100 - r * r / 2 * (theta - std::sin(theta)), 1e-9);
+    ASSERT_EQ(inwards.arcSegments.size(), 1u);
+    EXPECT_NEAR(inwards.arcSegments[0], -r * r / 2 * (theta - std::sin(theta)), 1e-9);
+    // Each arc named with its sign, the same whichever way the outline turns.
+    for (const auto& [outline, bulges] :
+         {std::pair{kSquare, std::vector<double>{0, 0, 1, -0.2}},
+          std::pair{std::vector{P(0, 10), P(10, 10), P(10, 0), P(0, 0)}, std::vector<double>{-1, 0, 0, 0.2}}}) {
+        const AreaCrossCheck both = CheckSplit(kSquareSplit, outline, bulges, Defaults());
+        ASSERT_EQ(both.arcSegments.size(), 2u);
+        EXPECT_NEAR(both.arcSegments[0], kSemicircle, 1e-9);
+        EXPECT_NEAR(both.arcSegments[1], -r * r / 2 * (theta - std::sin(theta)), 1e-9);
+    }
 }
 
 TEST(CheckSplit, DifferenceAndPerMille) {
@@ -70,9 +82,10 @@ TEST(CheckSplit, DifferenceAndPerMille) {
     EXPECT_NEAR(check.PerMille(), -0.040008 / 50.040008 * 1000, 1e-9);
     EXPECT_EQ(FormatCrossCheck(check), "表 50.0000 m² / 座標 50.0400 m² / 差 -0.0400 m² (-0.800‰)");
     AreaCrossCheck arc = check;
-    arc.chords = true;
+    arc.arcSegments = {1.25, -0.5};
     arc.tableArea = 50.05;
-    EXPECT_EQ(FormatCrossCheck(arc), "表 50.0500 m² / 座標 50.0400 m² / 差 +0.0100 m² (+0.200‰)（弧を含む）");
+    EXPECT_EQ(FormatCrossCheck(arc),
+              "表 50.0500 m² / 座標 50.0400 m² / 差 +0.0100 m² (+0.200‰)（弧を含む：弓形 +1.2500 m²、-0.5000 m²）");
 }
 
 TEST(CheckTriangles, SumOfTheirOwnAreas) {
@@ -81,7 +94,7 @@ TEST(CheckTriangles, SumOfTheirOwnAreas) {
     const AreaCrossCheck check = CheckTriangles(triangles, Defaults());
     EXPECT_DOUBLE_EQ(check.tableArea, 150.00);
     EXPECT_NEAR(check.coordinateArea, 150.040008, 1e-9);
-    EXPECT_FALSE(check.chords);
+    EXPECT_FALSE(check.HasArcs());
 }
 
 TEST(CheckTable, FinalAreaAgainstExactSides) {

@@ -285,8 +285,8 @@ std::string StepLine(const std::string& out, const std::string& step) {
 }
 
 // The cross-check after 自動 on lots drawn as lines and on the example drawings: the coordinate
-// area is the outline's, arcs included; a lot with an arc side says so and its table, cut along
-// the chord, falls short by the arc's segment.
+// area is the outline's, arcs included; a lot with an arc side names the arc's segment, by
+// which its table, cut along the chord, falls short.
 TEST_F(ProgramTest, CrossCheckCountsArcSidesOfTheOutline) {
     // examples/make_arc_lot.py: a 16 × 12 m lot whose road side is an arc of radius 32.5 m.
     const double sweep = 2 * std::asin(8000.0 / 32500);
@@ -326,7 +326,10 @@ TEST_F(ProgramTest, CrossCheckCountsArcSidesOfTheOutline) {
         EXPECT_NEAR(check.coordinates, c.chordArea + c.arcArea, 1e-4) << r.out;
         EXPECT_NEAR(check.table, c.chordArea, 0.15) << r.out;
         const std::string line = StepLine(r.out, "step 1 (自動)");
-        EXPECT_EQ(line.ends_with("（弧を含む）"), c.arcArea > 0) << line;
+        char note[64];
+        std::snprintf(note, sizeof note, "（弧を含む：弓形 +%.4f m²）", c.arcArea);
+        EXPECT_EQ(line.ends_with(note), c.arcArea > 0) << line;
+        EXPECT_EQ(line.find("弧") != std::string::npos, c.arcArea > 0) << line;
     }
 }
 
