@@ -1,5 +1,6 @@
 #include "cad/dxf/DxfHeader.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 
@@ -30,6 +31,24 @@ const std::map<std::string, VarCode>& KnownVariables()
         {"TEXTSTYLE", {7, false}},
     };
     return known;
+}
+
+// Whether the value can be written in the group: an integer group takes a whole number of its
+// width (16 or 32 bits); a real group or a point finite numbers.
+bool FitsGroup(int code, const host::Variable& value)
+{
+    if (const auto* p = std::get_if<Point3>(&value)) return std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z);
+    const ValueKind kind = ValueKindOf(code);
+    if (kind != ValueKind::Integer && kind != ValueKind::Real) return true;
+    double v = 0;
+    if (const auto* d = std::get_if<double>(&value)) v = *d;
+    else if (const auto* i16 = std::get_if<std::int16_t>(&value)) v = *i16;
+    else if (const auto* i32 = std::get_if<std::int32_t>(&value)) v = *i32;
+    else return true;
+    if (kind == ValueKind::Real) return std::isfinite(v);
+    const double low = IsInt16Code(code) ? INT16_MIN : INT32_MIN;
+    const double high = IsInt16Code(code) ? INT16_MAX : INT32_MAX;
+    return v == std::floor(v) && v >= low && v <= high;
 }
 
 std::string ValueText(int code, const host::Variable& value)
@@ -69,10 +88,12 @@ host::Variable HeaderValue(const Tags& group)
     switch (ValueKindOf(v.code)) {
     case ValueKind::Integer: {
         // 16-bit groups give 16-bit variables, as the host types them; a value out of that range
-        // (a damaged file) keeps 32 bits so that it is written back as read.
+        // (a damaged file) keeps 32 bits, and one beyond 32 bits its text, so that it is written
+        // back as read.
         const std::int64_t i = IntegerValue(v.value);
         if (IsInt16Code(v.code) && i >= INT16_MIN && i <= INT16_MAX) return static_cast<std::int16_t>(i);
-        return static_cast<std::int32_t>(i);
+        if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<std::int32_t>(i);
+        return v.value;
     }
     case ValueKind::Real: return RealValue(v.value);
     default: return v.value;
@@ -95,8 +116,9 @@ std::optional<Tags> HeaderGroup(const std::string& name, const host::Variable& v
     // A value of another kind than the group holds (a repeated variable, say) is not written.
     const ValueKind kind = ValueKindOf(code);
     const bool isPoint = std::holds_alternative<Point3>(value), isText = std::holds_alternative<std::string>(value);
+    // Nor is one the group cannot hold (a real of 4e88 for a 16-bit group): the original stays.
     if ((code == 10) != isPoint || (isText && (kind == ValueKind::Real || kind == ValueKind::Integer)) ||
-        (!isText && (kind == ValueKind::Text || kind == ValueKind::Handle)))
+        (!isText && (kind == ValueKind::Text || kind == ValueKind::Handle)) || !FitsGroup(code, value))
         return std::nullopt;
     Tags out{Tag{9, "$" + name}};
     if (const auto* p = std::get_if<Point3>(&value); p && code == 10) {

@@ -727,6 +727,9 @@ Drawing ReadDxf(std::string_view bytes, const std::filesystem::path& name, DxfAu
 
 Drawing LoadDxf(const std::filesystem::path& file, DxfAudit* audit)
 {
+    // A folder opens as a stream on some systems and tells a huge size.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw DxfError(file, 0, "is a folder, not a drawing");
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw DxfError(file, 0, std::string("cannot open the file: ") + std::strerror(errno));
     const std::streamoff size = in.tellg();

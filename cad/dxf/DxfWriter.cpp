@@ -49,6 +49,20 @@ std::string FirstValue(const Tags& tags, int code, std::size_t from = 0)
     return {};
 }
 
+// A value on one line: a carriage return or line feed inside it is written in DXF's caret form
+// (^M, ^J), which every reader takes as that character or as the two visible letters.
+std::string WithoutLineBreaks(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        if (c == '\r') out += "^M";
+        else if (c == '\n') out += "^J";
+        else out += c;
+    }
+    return out;
+}
+
 // Tag text output in the file's encoding, in pieces: text made here, and bytes of a read file's
 // text copied as they are (never joined in memory when saved).
 class Output {
@@ -63,6 +77,7 @@ public:
     // A group whose value is already the file's bytes (a text as a read file had it).
     void PutAsRead(int code, std::string_view value)
     {
+        if (value.find_first_of("\r\n") != std::string_view::npos) return PutAsRead(code, WithoutLineBreaks(value));
         std::string& text = Text();
         // Group codes right-aligned in three columns, as DXF writers do.
         char buf[8];
@@ -734,8 +749,10 @@ void SaveDxf(const Drawing& drawing, const std::filesystem::path& file)
             Writer writer(drawing);
             base::WriteFileAtomically(file, writer.Pieces());
         }
-    } catch (const DxfError&) {
-        throw;
+    } catch (const DxfError& e) {
+        // Errors of the binary form are found in text made in memory: name the file, not a line.
+        if (!e.file().empty()) throw;
+        throw DxfError(file, 0, e.reason());
     } catch (const std::exception& e) {
         throw DxfError(file, 0, std::string("cannot save: ") + e.what());
     }
