@@ -97,7 +97,8 @@ int RecordLineKey(std::string_view line) {
     return NumberKey(line.substr(0, line.find(',')));
 }
 
-std::optional<std::vector<std::string>> CollectAreaRecords(host::IDocument& doc, bool selectAll) {
+std::optional<std::vector<std::string>> CollectAreaRecords(host::IDocument& doc, bool selectAll,
+                                                           std::vector<SkippedRecord>* skipped) {
     host::TempSelectionSet set(doc);
     set->Clear();
     const host::SelectionFilter filter = TextFilter();
@@ -113,11 +114,20 @@ std::optional<std::vector<std::string>> CollectAreaRecords(host::IDocument& doc,
         auto text = host::As<host::IText>(set->Item(i));
         if (!text) continue;
         std::string numberText = text->TextString();
-        if (std::optional<AreaSides> sides = ReadAreaRecord(*text)) {
+        const host::XData data = text->GetXData(kAreaRecordApp);
+        if (std::string fault = AreaRecordFault(data); !fault.empty()) {
+            if (skipped) skipped->push_back({std::move(numberText), std::move(fault)});
+        } else if (std::optional<AreaSides> sides = AreaSidesOf(data)) {
             lines.push_back(FormatRecordLine({std::move(numberText), sides->a, sides->b, sides->c}));
         }
     }
     return lines;
+}
+
+std::string SkippedRecordsMessage(const std::vector<SkippedRecord>& skipped) {
+    std::string text = "求積データが読めない番号を除きました．";
+    for (const SkippedRecord& r : skipped) text += "\n「" + r.numberText + "」" + r.fault;
+    return text;
 }
 
 void SortAreaRecords(std::vector<std::string>& lines) {

@@ -37,10 +37,21 @@ int NumberKey(std::string_view numberText);
 // The sort key of a record line: NumberKey of its number text.
 int RecordLineKey(std::string_view line);
 
+// A number text whose record cannot make a row, and why (AreaRecordFault).
+struct SkippedRecord {
+    std::string numberText;
+    std::string fault;
+};
+
 // Record lines of the number texts of the whole drawing (selectAll) or of texts the user
 // picks. Nothing when no text was selected; otherwise the lines of the texts that carry a
-// record, in selection order.
-std::optional<std::vector<std::string>> CollectAreaRecords(host::IDocument& doc, bool selectAll);
+// usable record, in selection order. The texts whose record is not usable are added to
+// skipped when given.
+std::optional<std::vector<std::string>> CollectAreaRecords(host::IDocument& doc, bool selectAll,
+                                                           std::vector<SkippedRecord>* skipped = nullptr);
+
+// The message after a table that names the skipped texts and why.
+std::string SkippedRecordsMessage(const std::vector<SkippedRecord>& skipped);
 
 // Ascending order of RecordLineKey, by the exchange sort whose swaps decide where equal keys
 // end up (not stable).

@@ -85,17 +85,20 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, 
         // is created in the drawing.
         AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
         settings.tsuboRow = tsuboRow;
+        std::vector<SkippedRecord> skipped;
         std::optional<std::vector<std::string>> lines =
-            CollectAreaRecords(*run.doc, ctx.settings.allData);
+            CollectAreaRecords(*run.doc, ctx.settings.allData, &skipped);
         if (!lines) return;
         if (lines->empty()) {
             run.ShowMessage("求積データが見つかりません．", "Acad_Orvik");
+            if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), "Acad_Orvik");
             return;
         }
         SortAreaRecords(*lines);
         const std::optional<AreaTable> placed = BuildAreaTable(run, *lines, settings);
         run.BringHostToFront();
         if (placed && onPlaced) onPlaced(*placed);
+        if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), "Acad_Orvik");
     });
 }
 

@@ -1,5 +1,6 @@
 #include "records/AreaRecord.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,28 @@ void AttachAreaRecord(host::IAcadObject& text, double a, double b, double c) {
     text.SetXData(data);
 }
 
-std::optional<AreaSides> ReadAreaRecord(host::IAcadObject& text) {
-    host::XData data = text.GetXData(kAreaRecordApp);
+std::optional<AreaSides> ReadAreaRecord(host::IAcadObject& text) { return AreaSidesOf(text.GetXData(kAreaRecordApp)); }
+
+std::optional<AreaSides> AreaSidesOf(const host::XData& data) {
     if (data.values.size() < 2) return std::nullopt;
     const auto* point = std::get_if<std::vector<double>>(&data.values[1]);
     if (point == nullptr || point->size() != 3) return std::nullopt;
     return AreaSides{(*point)[0], (*point)[1], (*point)[2]};
+}
+
+std::string AreaRecordFault(const host::XData& data) {
+    constexpr double kLargestSide = 1e12;
+    if (data.values.empty()) return {};
+    if (data.values.size() < 2) return "辺の長さがありません";
+    const auto* point = std::get_if<std::vector<double>>(&data.values[1]);
+    if (point == nullptr) return "辺の長さが点ではありません";
+    if (point->size() != 3) return "辺の長さが3つではありません";
+    for (const double side : *point) {
+        if (!std::isfinite(side)) return "辺の長さが数ではありません";
+        if (!(side > 0)) return "辺の長さが0以下です";
+        if (side > kLargestSide) return "辺の長さが大きすぎます";
+    }
+    return {};
 }
 
 }  // namespace orvik

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "host/Host.h"
 
@@ -23,5 +24,13 @@ void AttachAreaRecord(host::IAcadObject& text, double a, double b, double c);
 
 // The record on a text, or nothing when it has none or data of another shape.
 std::optional<AreaSides> ReadAreaRecord(host::IAcadObject& text);
+// The same from the text's extended data of the application.
+std::optional<AreaSides> AreaSidesOf(const host::XData& data);
+
+// Why a record (the extended data of the application) cannot make a row of a table, in
+// Japanese for the message naming the text; empty when it can or when there is no record. A
+// record of another shape, or sides that are not finite, not above 0 or beyond 1e12 drawing
+// units, cannot.
+std::string AreaRecordFault(const host::XData& data);
 
 }  // namespace orvik
