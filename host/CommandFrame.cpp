@@ -74,8 +74,10 @@ bool RunCommand(CommandContext& ctx, const FrameRow& row,
         RunAttached(*run, row, work);
     } catch (const HostError& e) {
         if (row.errors == ErrorPolicy::Reporting || IsConnectionFault(e.kind())) ReportError(ctx, e.what());
+        else if (e.kind() != HostErrorKind::Cancelled) ctx.messages.NoteQuietFailure(e.what());
     } catch (const std::exception& e) {
         if (row.errors == ErrorPolicy::Reporting) ReportError(ctx, e.what());
+        else ctx.messages.NoteQuietFailure(e.what());
     }
     return true;
 }

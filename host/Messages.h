@@ -19,6 +19,9 @@ public:
     virtual ~IMessageSink() = default;
     virtual MessageAnswer Show(const std::string& text, const std::string& caption,
                                MessageIcon icon, MessageButtons buttons) = 0;
+    // The error that ended a quiet command without a word (not a cancelled pick). The windows
+    // keep it quiet; the command line tells it.
+    virtual void NoteQuietFailure(const std::string& /*text*/) {}
 };
 
 }  // namespace orvik::host

@@ -13,6 +13,7 @@
 #include "app/ToolModel.h"
 #include "app/cli/Arguments.h"
 #include "app/cli/RunReport.h"
+#include "app/cli/SettingsCheck.h"
 #include "app/cli/StepRunner.h"
 #include "app/cli/TableCsv.h"
 #include "app/picture/FontSetup.h"
@@ -78,6 +79,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
     settings::ToolSettings settings = MakeSettings(o);
+    if (const auto fault = UnusableSetting(settings, o)) throw std::runtime_error("setting " + *fault);
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
 

@@ -16,4 +16,8 @@ host::MessageAnswer StreamMessageSink::Show(const std::string& text, const std::
                                                   : host::MessageAnswer::Ok;
 }
 
+void StreamMessageSink::NoteQuietFailure(const std::string& text) {
+    Show(text, "orvik", host::MessageIcon::Stop, host::MessageButtons::Ok);
+}
+
 }  // namespace orvik::app::cli
