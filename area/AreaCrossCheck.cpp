@@ -13,13 +13,16 @@ namespace {
 
 double Squared(double v) { return v * v; }
 
-// Twice the signed area of the outline's chords (positive counter-clockwise).
+// Twice the signed area of the outline's chords (positive counter-clockwise), summed relative to
+// the first vertex: survey coordinates far from the origin lose nothing to the products.
 double SignedChordArea2(std::span<const TAcadPoint> outline) {
+    if (outline.empty()) return 0;
+    const TAcadPoint& o = outline[0];
     long double sum = 0;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const TAcadPoint& p = outline[i];
-        const TAcadPoint& q = outline[(i + 1) % outline.size()];
-        sum += p.x * q.y - q.x * p.y;
+    for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+        const Real px = outline[i].x - o.x, py = outline[i].y - o.y;
+        const Real qx = outline[i + 1].x - o.x, qy = outline[i + 1].y - o.y;
+        sum += px * qy - qx * py;
     }
     return static_cast<double>(sum);
 }
@@ -53,6 +56,11 @@ std::string Fixed(double value, int decimals, bool sign) {
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("?");
     return sign && value >= 0 ? "+" + text : text;
+}
+
+// "+0.340‰", or words where there is no ratio (never a 0‰ that would look like a match).
+std::string PerMilleText(double perMille) {
+    return std::isnan(perMille) ? std::string("‰ 不定") : Fixed(perMille, 3, true) + "‰";
 }
 
 // "（弧を含む：弓形 +10.6999 m²、-0.5000 m²）"; empty without arcs.
@@ -124,8 +132,8 @@ AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAca
 
 std::string FormatCrossCheck(const AreaCrossCheck& check) {
     return "表 " + Fixed(check.tableArea, 4, false) + " m² / 座標 " + Fixed(check.coordinateArea, 4, false) +
-           " m² / 差 " + Fixed(check.Difference(), 4, true) + " m² (" + Fixed(check.PerMille(), 3, true) +
-           "‰)" + ArcsNote(check.arcSegments);
+           " m² / 差 " + Fixed(check.Difference(), 4, true) + " m² (" + PerMilleText(check.PerMille()) + ")" +
+           ArcsNote(check.arcSegments);
 }
 
 }  // namespace orvik

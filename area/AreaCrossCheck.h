@@ -3,6 +3,8 @@
 // surveyor sees by how much after every split and every table.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,7 +24,11 @@ struct AreaCrossCheck {
 
     bool HasArcs() const { return !arcSegments.empty(); }
     double Difference() const { return tableArea - coordinateArea; }
-    double PerMille() const { return coordinateArea == 0 ? 0 : Difference() / coordinateArea * 1000; }
+    // NaN when the coordinate area is 0 or not finite: no ratio to show.
+    double PerMille() const {
+        const double ratio = Difference() / coordinateArea * 1000;
+        return coordinateArea != 0 && std::isfinite(ratio) ? ratio : std::numeric_limits<double>::quiet_NaN();
+    }
 };
 
 // The table's final area: the value of its row 面積.

@@ -88,6 +88,31 @@ TEST(CheckSplit, DifferenceAndPerMille) {
               "表 50.0500 m² / 座標 50.0400 m² / 差 +0.0100 m² (+0.200‰)（弧を含む：弓形 +1.2500 m²、-0.5000 m²）");
 }
 
+TEST(CheckSplit, FarFromTheOriginTheCoordinateAreaStaysExact) {
+    for (const double shift : {0.0, -35e6, 1e13, 1e14}) {
+        SCOPED_TRACE(shift);
+        std::vector<TAcadPoint> outline = kSquare;
+        std::vector<TAcadTriangle> split = kSquareSplit;
+        for (TAcadPoint& p : outline) p.x += shift, p.y += shift;
+        for (TAcadTriangle& t : split) {
+            for (TAcadPoint* p : {&t.p1, &t.p2, &t.p3}) p->x += shift, p->y += shift;
+        }
+        const AreaCrossCheck check = CheckSplit(split, outline, {}, Defaults());
+        EXPECT_NEAR(check.coordinateArea, 100, 1e-9);
+        EXPECT_NEAR(CheckTriangles(split, Defaults()).coordinateArea, 100, 1e-9);
+    }
+}
+
+TEST(CheckSplit, NoRatioToAZeroOrUndefinedArea) {
+    for (const double coordinates : {0.0, std::nan(""), HUGE_VAL}) {
+        AreaCrossCheck check;
+        check.tableArea = 1;
+        check.coordinateArea = coordinates;
+        EXPECT_TRUE(std::isnan(check.PerMille()));
+        EXPECT_NE(FormatCrossCheck(check).find("(‰ 不定)"), std::string::npos) << FormatCrossCheck(check);
+    }
+}
+
 TEST(CheckTriangles, SumOfTheirOwnAreas) {
     std::vector<TAcadTriangle> triangles = kSquareSplit;
     triangles.push_back(kDrift);
