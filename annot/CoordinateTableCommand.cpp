@@ -42,14 +42,15 @@ void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths,
         auto utility = run.doc->Utility();
         const host::Point3 pick = utility->GetPoint(std::nullopt, "領域内の１点を指示 : ");
         utility->Prompt("\r\n点が指示されました.\r\n");
-        const std::vector<TAcadPoint> outline = TraceRegionOutline(run, FromHost(pick));
+        const TracedOutline traced = TraceRegionOutline(run, FromHost(pick));
+        const std::vector<TAcadPoint>& outline = traced.points;
         if (outline.size() < 3) return;
         const std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
         LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
         const AreaTable table = ComputeCoordinateTable(points, settings, columnWidths);
         const bool placed = PlaceTable(run, table, settings);
         run.BringHostToFront();
-        if (placed && onPlaced) onPlaced(table, outline);
+        if (placed && onPlaced) onPlaced(table, traced);
     });
 }
 

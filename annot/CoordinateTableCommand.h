@@ -3,17 +3,16 @@
 #pragma once
 
 #include <functional>
-#include <span>
 #include <string>
 
 #include "area/AreaTable.h"
-#include "geom/Records.h"
+#include "annot/RegionSplit.h"
 #include "host/CommandFrame.h"
 
 namespace orvik {
 
 // The placed table and the traced outline it was computed from (drawing units).
-using CoordinateTableObserver = std::function<void(const AreaTable&, std::span<const TAcadPoint>)>;
+using CoordinateTableObserver = std::function<void(const AreaTable&, const TracedOutline&)>;
 
 // Answers: a point inside the region, then the table's top-left corner (the INSERT). widths is
 // the column width setting as typed (ReadCoordinateTableWidths); onPlaced hears of the table

@@ -24,16 +24,10 @@ std::string FormatPickCoordinate(double value) {
     return std::string(buffer, end);
 }
 
-// The traced boundary: its vertices and, when asked for, the bulge of each side.
-struct TracedOutline {
-    std::vector<TAcadPoint> points;
-    std::vector<double> bulges;
-};
-
-// Traces the boundary around pick with the host's BOUNDARY command and takes its vertices (and
-// bulges when withBulges), erasing the temporary polyline. Empty when no boundary was made or it
-// is not a polyline.
-TracedOutline TraceOutline(host::CommandRun& run, const TAcadPoint& pick, bool withBulges) {
+// Traces the boundary around pick with the host's BOUNDARY command and takes its vertices and
+// bulges, erasing the temporary polyline. Empty when no boundary was made or it is not a
+// polyline.
+TracedOutline TraceOutline(host::CommandRun& run, const TAcadPoint& pick) {
     host::IDocument& doc = *run.doc;
     const host::ObjectId before = host::LastEntityId(doc);
     doc.SendCommand("_-BOUNDARY A O P \r" + FormatPickCoordinate(static_cast<double>(pick.x)) +
@@ -51,7 +45,7 @@ TracedOutline TraceOutline(host::CommandRun& run, const TAcadPoint& pick, bool w
     const std::vector<double> xy = polyline->Coordinates();
     TracedOutline outline;
     for (std::size_t i = 0; i + 1 < xy.size(); i += 2) outline.points.push_back({xy[i], xy[i + 1], 0});
-    if (withBulges) outline.bulges = host::ReadBulges(*polyline, outline.points.size());
+    outline.bulges = host::ReadBulges(*polyline, outline.points.size());
     polyline->Erase();
     return outline;
 }
@@ -67,9 +61,7 @@ void AnnotateRegion(host::CommandRun& run, const std::vector<TAcadTriangle>& tri
 
 }  // namespace
 
-std::vector<TAcadPoint> TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick) {
-    return TraceOutline(run, pick, false).points;
-}
+TracedOutline TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick) { return TraceOutline(run, pick); }
 
 bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const TAcadPoint> working,
                      std::span<const TAcadPoint> outline, double viewSize) {
@@ -88,7 +80,7 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
     const ListAnnotation values = PrepareListAnnotation(run);
     const double viewSize = host::AsReal(doc.GetVariable("VIEWSIZE"));
 
-    const TracedOutline traced = TraceOutline(run, pick, true);
+    const TracedOutline traced = TraceOutline(run, pick);
     const std::vector<TAcadPoint>& outline = traced.points;
     if (!outline.empty()) {
         const RegionTriangulation split = options.widest ? TriangulateRegionWidest(outline, viewSize)

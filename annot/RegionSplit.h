@@ -48,13 +48,19 @@ struct RegionSplitOptions {
 // neighbours mostly follow each other; ok is false when the outline has none.
 RegionTriangulation TriangulateRegionWidest(std::span<const TAcadPoint> outline, double viewSize);
 
-// The outline around pick as the host's BOUNDARY traces it (the temporary polyline erased);
-// empty, after the message, when no boundary could be made.
-std::vector<TAcadPoint> TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick);
+// A traced boundary: its vertices and the bulge of each side (0 for a straight one).
+struct TracedOutline {
+    std::vector<TAcadPoint> points;
+    std::vector<double> bulges;
+};
 
-// The work after the pick: trace the boundary around pick (its bulges cost one host call per
-// vertex), split it, draw the cuts and the chords of arc sides and, when annotate, write
-// lengths and numbers.
+// The outline around pick as the host's BOUNDARY traces it (the temporary polyline erased; the
+// bulges cost one host call per vertex); empty, after the message, when no boundary could be
+// made.
+TracedOutline TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick);
+
+// The work after the pick: trace the boundary around pick, split it, draw the cuts and the
+// chords of arc sides and, when annotate, write lengths and numbers.
 void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
                  const RegionSplitOptions& options = {});
 

@@ -109,11 +109,11 @@ void RunBaseline(host::CommandContext& ctx, const StepHooks& hooks) {
 
 void RunCoordinates(host::CommandContext& ctx, const StepHooks& hooks) {
     CoordinateTableClick(ctx, hooks.extension.coordinateWidths,
-                         [&](const AreaTable& table, std::span<const TAcadPoint> outline) {
+                         [&](const AreaTable& table, const TracedOutline& outline) {
                              if (hooks.onTablePlaced) hooks.onTablePlaced(table);
                              const auto settings = CheckSettings(ctx);
                              if (settings && hooks.onCrossCheck)
-                                 hooks.onCrossCheck(CheckCoordinateTable(table, outline, *settings));
+                                 hooks.onCrossCheck(CheckCoordinateTable(table, outline.points, outline.bulges, *settings));
                          });
 }
 

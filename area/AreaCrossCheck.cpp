@@ -63,6 +63,22 @@ std::string PerMilleText(double perMille) {
     return std::isnan(perMille) ? std::string("‰ 不定") : Fixed(perMille, 3, true) + "‰";
 }
 
+// The outline's area from coordinates, each arc side's segment included and named.
+AreaCrossCheck CheckOutline(std::span<const TAcadPoint> outline, std::span<const double> bulges,
+                            const AreaTableSettings& settings) {
+    AreaCrossCheck check;
+    double signedArea = SignedChordArea2(outline) / 2;
+    const double orientation = signedArea < 0 ? -1 : 1;
+    for (std::size_t i = 0; i < bulges.size() && i < outline.size(); ++i) {
+        if (bulges[i] == 0) continue;
+        const double segment = ArcSegmentArea(outline[i], outline[(i + 1) % outline.size()], bulges[i]);
+        signedArea += segment;
+        check.arcSegments.push_back(orientation * segment / Squared(settings.scaleDivisor));
+    }
+    check.coordinateArea = orientation * signedArea / Squared(settings.scaleDivisor);
+    return check;
+}
+
 // "（弧を含む：弓形 +10.6999 m²、-0.5000 m²）"; empty without arcs.
 std::string ArcsNote(std::span<const double> segments) {
     if (segments.empty()) return "";
@@ -88,17 +104,8 @@ std::string RecordLineOf(const TAcadTriangle& t, int number) {
 
 AreaCrossCheck CheckSplit(std::span<const TAcadTriangle> triangles, std::span<const TAcadPoint> outline,
                           std::span<const double> bulges, const AreaTableSettings& settings) {
-    AreaCrossCheck check;
+    AreaCrossCheck check = CheckOutline(outline, bulges, settings);
     check.tableArea = FinalTableArea(TableOf(triangles, settings));
-    double signedArea = SignedChordArea2(outline) / 2;
-    const double orientation = signedArea < 0 ? -1 : 1;
-    for (std::size_t i = 0; i < bulges.size() && i < outline.size(); ++i) {
-        if (bulges[i] == 0) continue;
-        const double segment = ArcSegmentArea(outline[i], outline[(i + 1) % outline.size()], bulges[i]);
-        signedArea += segment;
-        check.arcSegments.push_back(orientation * segment / Squared(settings.scaleDivisor));
-    }
-    check.coordinateArea = orientation * signedArea / Squared(settings.scaleDivisor);
     return check;
 }
 
@@ -123,10 +130,9 @@ AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& setti
 }
 
 AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAcadPoint> outline,
-                                    const AreaTableSettings& settings) {
-    AreaCrossCheck check;
+                                    std::span<const double> bulges, const AreaTableSettings& settings) {
+    AreaCrossCheck check = CheckOutline(outline, bulges, settings);
     check.tableArea = FinalTableArea(table);
-    check.coordinateArea = std::fabs(SignedChordArea2(outline) / 2) / Squared(settings.scaleDivisor);
     return check;
 }
 

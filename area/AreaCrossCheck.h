@@ -49,9 +49,10 @@ AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const Ar
 // A placed table: its final area against the areas of its records' exact sides.
 AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& settings);
 
-// A placed coordinate table: its 面積 against the shoelace area of the outline it lists.
+// A placed coordinate table: its 面積 against the area of the outline it lists, arcs included
+// as for CheckSplit (the table lists the corners only).
 AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAcadPoint> outline,
-                                    const AreaTableSettings& settings);
+                                    std::span<const double> bulges, const AreaTableSettings& settings);
 
 // "表 294.61 m² / 座標 294.51 m² / 差 +0.10 m² (+0.34‰)", with "（弧を含む：弓形 +10.6999 m²）"
 // naming each arc's segment when there are arcs.

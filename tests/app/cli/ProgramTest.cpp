@@ -284,9 +284,9 @@ std::string StepLine(const std::string& out, const std::string& step) {
     return out.substr(at, out.find('\n', at) - at);
 }
 
-// The cross-check after 自動 on lots drawn as lines and on the example drawings: the coordinate
-// area is the outline's, arcs included; a lot with an arc side names the arc's segment, by
-// which its table, cut along the chord, falls short.
+// The cross-check after 自動 and 座標求積 on lots drawn as lines and on the example drawings: the
+// coordinate area is the outline's, arcs included; a lot with an arc side names the arc's
+// segment, by which its tables, from the chord, fall short.
 TEST_F(ProgramTest, CrossCheckCountsArcSidesOfTheOutline) {
     // examples/make_arc_lot.py: a 16 × 12 m lot whose road side is an arc of radius 32.5 m.
     const double sweep = 2 * std::asin(8000.0 / 32500);
@@ -330,6 +330,14 @@ TEST_F(ProgramTest, CrossCheckCountsArcSidesOfTheOutline) {
         std::snprintf(note, sizeof note, "（弧を含む：弓形 +%.4f m²）", c.arcArea);
         EXPECT_EQ(line.ends_with(note), c.arcArea > 0) << line;
         EXPECT_EQ(line.find("弧") != std::string::npos, c.arcArea > 0) << line;
+        // 座標求積 lists the corners only: its check names the same arcs.
+        Result coordinates = Run({drawing.string(), "-o", P("out.dxf"), "座標求積", c.inside, kTableCorner});
+        ASSERT_EQ(coordinates.status, 0) << coordinates.err;
+        const CheckLine table = CheckLineOf(coordinates.out, "step 1 (座標求積)");
+        EXPECT_NEAR(table.coordinates, c.chordArea + c.arcArea, 1e-4) << coordinates.out;
+        EXPECT_NEAR(table.table, c.chordArea, 0.01) << coordinates.out;
+        const std::string tableLine = StepLine(coordinates.out, "step 1 (座標求積)");
+        EXPECT_EQ(tableLine.ends_with(note), c.arcArea > 0) << tableLine;
     }
 }
 
