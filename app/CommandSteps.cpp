@@ -80,7 +80,7 @@ void RunGroup(host::CommandContext& ctx, const StepHooks& hooks) {
             hooks.onTriangles(StepTriangles(triangles, firstNumber, settings->scaleDivisor));
         }
         if (settings && hooks.onCrossCheck && !triangles.empty()) {
-            hooks.onCrossCheck(CheckTriangles(triangles, *settings));
+            hooks.onCrossCheck(CheckTriangles(triangles, *settings, firstNumber));
         }
     });
 }

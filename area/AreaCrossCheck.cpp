@@ -87,6 +87,15 @@ std::string ArcsNote(std::span<const double> segments) {
     return note + "）";
 }
 
+// "（重なり：1と3、2と4）"; empty without overlaps.
+std::string OverlapsNote(std::span<const std::pair<int, int>> overlaps) {
+    if (overlaps.empty()) return "";
+    std::string note = "（重なり：";
+    for (std::size_t i = 0; i < overlaps.size(); ++i)
+        note += (i ? "、" : "") + std::to_string(overlaps[i].first) + "と" + std::to_string(overlaps[i].second);
+    return note + "）";
+}
+
 }  // namespace
 
 double FinalTableArea(const AreaTable& table) {
@@ -109,12 +118,15 @@ AreaCrossCheck CheckSplit(std::span<const TAcadTriangle> triangles, std::span<co
     return check;
 }
 
-AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings) {
+AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings,
+                              int firstNumber) {
     AreaCrossCheck check;
     check.tableArea = FinalTableArea(TableOf(triangles, settings));
     double sum = 0;
     for (const TAcadTriangle& t : triangles) sum += TriangleCoordinateArea(t);
     check.coordinateArea = sum / Squared(settings.scaleDivisor);
+    for (const auto& [a, b] : OverlappingTriangles(triangles))
+        check.overlaps.emplace_back(firstNumber + static_cast<int>(a), firstNumber + static_cast<int>(b));
     return check;
 }
 
@@ -139,7 +151,7 @@ AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAca
 std::string FormatCrossCheck(const AreaCrossCheck& check) {
     return "表 " + Fixed(check.tableArea, 4, false) + " m² / 座標 " + Fixed(check.coordinateArea, 4, false) +
            " m² / 差 " + Fixed(check.Difference(), 4, true) + " m² (" + PerMilleText(check.PerMille()) + ")" +
-           ArcsNote(check.arcSegments);
+           ArcsNote(check.arcSegments) + OverlapsNote(check.overlaps);
 }
 
 }  // namespace orvik

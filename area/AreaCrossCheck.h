@@ -7,6 +7,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area/AreaTableLayout.h"
@@ -21,6 +22,8 @@ struct AreaCrossCheck {
     // chord, in m² and in outline order: positive where the arc bulges out of the lot (the
     // triangles leave it out), negative where it bulges in.
     std::vector<double> arcSegments;
+    // Numbers of triangles that cover the same ground, each pair once: the table counts it twice.
+    std::vector<std::pair<int, int>> overlaps;
 
     bool HasArcs() const { return !arcSegments.empty(); }
     double Difference() const { return tableArea - coordinateArea; }
@@ -43,8 +46,10 @@ std::string RecordLineOf(const TAcadTriangle& triangle, int number);
 AreaCrossCheck CheckSplit(std::span<const TAcadTriangle> triangles, std::span<const TAcadPoint> outline,
                           std::span<const double> bulges, const AreaTableSettings& settings);
 
-// Triangles without an outline (a group of picked segments): against the sum of their own areas.
-AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings);
+// Triangles without an outline (a group of picked segments): against the sum of their own areas,
+// with the pairs that overlap, the triangles numbered from firstNumber in their order.
+AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings,
+                              int firstNumber = 1);
 
 // A placed table: its final area against the areas of its records' exact sides.
 AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& settings);
@@ -55,7 +60,7 @@ AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAca
                                     std::span<const double> bulges, const AreaTableSettings& settings);
 
 // "表 294.61 m² / 座標 294.51 m² / 差 +0.10 m² (+0.34‰)", with "（弧を含む：弓形 +10.6999 m²）"
-// naming each arc's segment when there are arcs.
+// naming each arc's segment when there are arcs and "（重なり：1と3）" naming overlapping triangles.
 std::string FormatCrossCheck(const AreaCrossCheck& check);
 
 }  // namespace orvik

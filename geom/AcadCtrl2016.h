@@ -12,6 +12,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geom/DrawingRecords.h"
@@ -139,6 +140,13 @@ std::vector<TAcadTriangle> CollectTriangles(std::span<const TAcadLine> segments)
 
 // The same result by looking at every ordered triple of segments: the oracle for CollectTriangles.
 std::vector<TAcadTriangle> CollectTrianglesReference(std::span<const TAcadLine> segments);
+
+// The area two triangles share (either vertex order); 0 for a flat or non-finite second one.
+Real TriangleOverlapArea(const TAcadTriangle& a, const TAcadTriangle& b);
+
+// The pairs of triangles (indices, lower first, ascending) that share more than a millionth of
+// the smaller one's area: a ground counted twice.
+std::vector<std::pair<std::size_t, std::size_t>> OverlappingTriangles(std::span<const TAcadTriangle> triangles);
 
 // Every triangle whose sides lie along the segments, also where a side is only part of a
 // segment: each segment is followed in the list by its parts between the points where another

@@ -52,7 +52,9 @@ std::string RunReportJson(const StepsReport& report) {
             return "{\"table\": " + Number(c.tableArea) + ", \"coordinates\": " + Number(c.coordinateArea) +
                    ", \"difference\": " + Number(c.Difference()) + ", \"per_mille\": " + Number(c.PerMille()) +
                    ", \"arcs\": " + (c.HasArcs() ? "true" : "false") + ", \"arc_segments\": " + List(c.arcSegments, Number) +
-                   "}";
+                   ", \"overlaps\": " + List(c.overlaps, [](const std::pair<int, int>& o) {
+                       return "[" + std::to_string(o.first) + ", " + std::to_string(o.second) + "]";
+                   }) + "}";
         });
         return "\n    {\"step\": " + Quoted(s.label) + ", \"command\": " + Quoted(s.command) +
                ",\n     \"triangles\": " + triangles + ",\n     \"checks\": " + checks +

@@ -86,6 +86,9 @@ TEST(CheckSplit, DifferenceAndPerMille) {
     arc.tableArea = 50.05;
     EXPECT_EQ(FormatCrossCheck(arc),
               "表 50.0500 m² / 座標 50.0400 m² / 差 +0.0100 m² (+0.200‰)（弧を含む：弓形 +1.2500 m²、-0.5000 m²）");
+    AreaCrossCheck twice = check;
+    twice.overlaps = {{3, 5}, {4, 5}};
+    EXPECT_TRUE(FormatCrossCheck(twice).ends_with("‰)（重なり：3と5、4と5）"));
 }
 
 TEST(CheckSplit, FarFromTheOriginTheCoordinateAreaStaysExact) {

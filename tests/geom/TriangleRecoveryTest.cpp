@@ -226,6 +226,34 @@ TEST(CollectTrianglesAlongLines, KeepsTheOrderAndVerticesWhereNothingIsCut) {
     for (std::size_t i = 0; i < found.size(); ++i) EXPECT_TRUE(Same(found[i], plain[i])) << "triangle " << i;
 }
 
+TEST(TriangleOverlap, SharedGroundOfTwoTriangles) {
+    const TAcadTriangle abd{A, B, D}, dba{D, B, A};
+    struct Case {
+        const char* name;
+        TAcadTriangle a, b;
+        Real area;
+    };
+    const Case cases[] = {
+        {"the same triangle, either turn", abd, dba, 40},
+        {"neighbours along a side", abd, {A, D, E}, 0},
+        {"apart", abd, {P(20, 0), P(30, 0), P(20, 5)}, 0},
+        {"crossing diagonals of a rectangle: a quarter", abd, {A, B, E}, 20},
+        {"a flat second one", abd, {A, B, P(5, 0)}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(static_cast<double>(TriangleOverlapArea(c.a, c.b)), static_cast<double>(c.area), 1e-9) << c.name;
+        EXPECT_NEAR(static_cast<double>(TriangleOverlapArea(c.b, c.a)), static_cast<double>(c.area), 1e-9) << c.name;
+    }
+}
+
+TEST(TriangleOverlap, PairsOfTheTrianglesOfARectangleWithBothDiagonals) {
+    const std::vector<TAcadLine> both = {L(A, B), L(B, D), L(D, E), L(E, A), L(A, D), L(B, E)};
+    const auto found = CollectTriangles(both);  // {B, A, D}, {A, B, E}, {D, B, E}, {E, D, A}
+    using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+    EXPECT_EQ(OverlappingTriangles(found), (Pairs{{0, 1}, {0, 2}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(OverlappingTriangles(CollectTriangles(Segs{L(A, B), L(B, D), L(D, E), L(E, A), L(A, D)})), Pairs{});
+}
+
 TEST(PolylinesToSegments, ClosedAndOpenPolylinesAfterThePickedLines) {
     const TAcadPoint v0 = P(0, 0), v1 = P(10, 0), v2 = P(5, 7);
     std::vector<TAcadLineBlk> lines = {{P(-1, -1), P(-2, -2)}};

@@ -568,6 +568,23 @@ TEST_F(ProgramTest, GroupAfterSplitFindsEveryTriangle) {
     }
 }
 
+// 群選択 over a rectangle with both diagonals finds four triangles that cover it twice: the
+// check names the pairs that overlap.
+TEST_F(ProgramTest, GroupNamesOverlappingTriangles) {
+    cad::Drawing d;
+    const std::pair<double, double> corners[] = {{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}};
+    for (int i = 0; i < 4; ++i)
+        cad::AddLine(d, {corners[i].first, corners[i].second, 0}, {corners[(i + 1) % 4].first, corners[(i + 1) % 4].second, 0});
+    cad::AddLine(d, {0, 0, 0}, {10000, 8000, 0});
+    cad::AddLine(d, {10000, 0, 0}, {0, 8000, 0});
+    cad::dxf::SaveDxf(d, dir_ / "crossed.dxf");
+    Result r = Run({P("crossed.dxf"), "-o", P("out.dxf"), "群選択", "all"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NEAR(CheckLineOf(r.out, "step 1 (群選択)").table, 160, 0.01) << r.out;
+    const std::string line = StepLine(r.out, "step 1 (群選択)");
+    EXPECT_TRUE(line.ends_with("（重なり：1と2、1と3、2と4、3と4）")) << line;
+}
+
 // --report has the triangle 基準線 built and the figures of 座標求積.
 TEST_F(ProgramTest, ReportHasBaselineTrianglesAndCoordinateFigures) {
     Result r = Run({lot_.string(), "-o", P("out.dxf"), "--report", P("run.json"), "座標求積", kInside, kTableCorner,
