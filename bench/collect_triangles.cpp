@@ -62,6 +62,8 @@ void Run(benchmark::State& state) {
 
 void Reference(benchmark::State& state) { Run<orvik::CollectTrianglesReference>(state); }
 void Indexed(benchmark::State& state) { Run<orvik::CollectTriangles>(state); }
+// What 群選択 runs: the indexed search after splitting segments where others end on them.
+void AlongLines(benchmark::State& state) { Run<orvik::CollectTrianglesAlongLines>(state); }
 
 // Keeps each run's CPU time per iteration while printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -75,15 +77,16 @@ public:
 
     void PrintRatios() const {
         std::printf("\nCollectTriangles, CPU time per call (ms; CPU rather than wall time, as the machine may be shared)\n");
-        std::printf("%10s %14s %14s %10s\n", "segments", "triple loop", "indexed", "ratio");
+        std::printf("%10s %14s %14s %10s %14s\n", "segments", "triple loop", "indexed", "ratio", "along lines");
         for (const int n : kSizes) {
             const std::string arg = std::to_string(n);
             const double indexed = Lookup("Indexed", arg);
             const double reference = Lookup("Reference", arg);
+            const double alongLines = Lookup("AlongLines", arg);
             if (reference > 0)
-                std::printf("%10d %14.3f %14.3f %9.1fx\n", n, reference, indexed, reference / indexed);
+                std::printf("%10d %14.3f %14.3f %9.1fx %14.3f\n", n, reference, indexed, reference / indexed, alongLines);
             else
-                std::printf("%10d %14s %14.3f %10s\n", n, "not run", indexed, "-");
+                std::printf("%10d %14s %14.3f %10s %14.3f\n", n, "not run", indexed, "-", alongLines);
         }
         std::printf("The triple loop runs up to %d segments only: it grows with the square to cube of the count, and beyond that one call takes tens of seconds.\n",
                     kReferenceLimit);
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
     for (const int n : kSizes) {
         if (n <= kReferenceLimit) benchmark::RegisterBenchmark("Reference", Reference)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Indexed", Indexed)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("AlongLines", AlongLines)->Arg(n)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
