@@ -44,9 +44,10 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
     file.encoding_ = base::DetectEncoding(bytes);
     bytes.remove_prefix(base::ByteOrderMark(file.encoding_).size());
     const std::size_t unit = static_cast<std::size_t>(base::CodeUnitSize(file.encoding_));
-    // Half a code unit at the end damages the last line; it is dropped, since it would shift
-    // every line added after it.
+    // Half a code unit at the end is dropped, since it would shift every line added after it.
+    // It damages the last line only when that line has no line end.
     const bool dangling = bytes.size() % unit != 0;
+    file.strayByte_ = dangling;
     bytes.remove_suffix(bytes.size() % unit);
     bool newlineKnown = false;
 
@@ -74,7 +75,7 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
         file.lines_.push_back(std::move(line));
         start = end < bytes.size() ? end + unit : end;
     }
-    if (dangling && !file.lines_.empty()) file.lines_.back().lossy = true;
+    if (dangling && !file.lines_.empty() && file.lines_.back().ending.empty()) file.lines_.back().lossy = true;
     return file;
 }
 

@@ -30,6 +30,9 @@ public:
 
     std::string ToBytes() const;
     base::TextEncoding Encoding() const { return encoding_; }
+    // Whether the bytes read ended in half a code unit (a UTF-16 file with one byte too many),
+    // which was dropped.
+    bool EndsInStrayByte() const { return strayByte_; }
 
 private:
     struct Line {
@@ -58,6 +61,7 @@ private:
 
     std::vector<Line> lines_;
     base::TextEncoding encoding_ = base::TextEncoding::Utf8;
+    bool strayByte_ = false;
     std::string newline_ = "\r\n";
 };
 

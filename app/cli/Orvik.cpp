@@ -79,6 +79,8 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
     settings::ToolSettings settings = MakeSettings(o);
+    if (o.settingsFile && IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file")).EndsInStrayByte())
+        err << "orvik: " << *o.settingsFile << ": the last byte is half a UTF-16 character and was ignored" << std::endl;
     if (const auto fault = UnusableSetting(settings, o)) throw std::runtime_error("setting " + *fault);
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));

@@ -138,6 +138,16 @@ TEST(IniFile, DamagedInputNeverMatchesAndIsReplacedOnWrite) {
     }
 }
 
+TEST(IniFile, AStrayByteAfterTheLastLineEndKeepsEveryCompleteLine) {
+    using namespace std::string_literals;
+    for (const std::string& bytes : {"\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x31\0\r\0\n\0\x41"s,
+                                     "\xFE\xFF\0[\0S\0]\0\n\0K\0=\0\x31\0\n\0"s}) {
+        const IniFile ini = IniFile::FromBytes(bytes);
+        EXPECT_EQ(ini.Get("S", "K"), "1") << testing::PrintToString(bytes);
+        EXPECT_EQ(ini.EndsInStrayByte(), bytes.size() % 2 == 1);
+    }
+}
+
 TEST(IniFile, ReplacesADamagedValueInsteadOfAddingASecondKey) {
     IniFile ini = IniFile::FromBytes("[S]\r\nK=\x81\r\nZ=1\r\n");
     ini.Set("S", "K", "ok");
