@@ -178,9 +178,15 @@ void WriteNumberBaseHeight(const WriterTarget& target, const TAcadTriangle& t,
               numberTextHeight, angles);
 }
 
+void RequireNumberLeft(const settings::ToolSettings& settings) {
+    if (settings.numberSpent)
+        throw host::CommandStop("番号が" + std::to_string(settings::kMaxNumber) + "を超えるため，中止しました．");
+}
+
 void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double sideTextHeight,
                       double scaleDivisor, const host::AngleSettings& angles, bool threeSide) {
     const settings::ToolSettings& s = target.settings;
+    RequireNumberLeft(s);
     target.session->EnsureLayer(target.doc, s.sideLayer);
     // The host refuses a text on a layer that does not exist; the length texts come before the
     // number writer would make the layer.
@@ -242,6 +248,7 @@ void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
                             const ListAnnotation& values, WrittenSegments& written,
                             NumberSizeRead numberSizeRead) {
     settings::ToolSettings& s = target.settings;
+    RequireNumberLeft(s);
     const double sideTextHeight = values.sideTextHeight;
     const double scaleDivisor = values.scaleDivisor;
     const host::AngleSettings& angles = values.angles;

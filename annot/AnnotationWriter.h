@@ -84,6 +84,10 @@ void WriteNumberBaseHeight(const WriterTarget& target, const TAcadTriangle& t,
                            double numberRadius, double numberTextHeight,
                            const host::AngleSettings& angles);
 
+// Stops the command (host::CommandStop, with the message) when the number has gone past 1000:
+// the next triangle would repeat the last number.
+void RequireNumberLeft(const settings::ToolSettings& settings);
+
 // Sides P0–P2 and P1–P2 (P0–P1 is never drawn), the lengths of the chosen method and the
 // number nextNumber; then advances nextNumber.
 void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double sideTextHeight,

@@ -41,6 +41,7 @@ void CompleteTwoSides(host::CommandRun& run, const TAcadPoint& a1, const TAcadPo
     const TAcadPoint farB = dB2 > dB1 ? b2 : b1;
 
     const WriterTarget target = TargetOf(run);
+    RequireNumberLeft(s);
     host::EnsureLayer(doc, s.sideLayer, false);
     DrawSideLine(target, farA, farB, true, s.sideLayer);
     const TAcadTriangle t{x, farA, farB};

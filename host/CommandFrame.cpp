@@ -72,6 +72,8 @@ bool RunCommand(CommandContext& ctx, const FrameRow& row,
     }
     try {
         RunAttached(*run, row, work);
+    } catch (const CommandStop& e) {
+        ReportError(ctx, e.what());
     } catch (const HostError& e) {
         if (row.errors == ErrorPolicy::Reporting || IsConnectionFault(e.kind())) ReportError(ctx, e.what());
         else if (e.kind() != HostErrorKind::Cancelled) ctx.messages.NoteQuietFailure(e.what());

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "host/Desktop.h"
@@ -32,6 +33,13 @@ enum class ErrorPolicy {
 // A host busy beyond our retries or gone: reported by every command, quiet ones included,
 // since the user has to act. Cancelled, refused and invalid calls follow the command's policy.
 bool IsConnectionFault(HostErrorKind kind);
+
+// Stops a command with a message the user must see, whatever the command's error policy: the
+// frame shows it (caption kApplicationTitle) instead of swallowing it.
+class CommandStop : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // One command's row of the frame table.
 struct FrameRow {

@@ -11,6 +11,7 @@ namespace orvik::settings {
 struct ToolSettings {
     int method = 0;          // RadioGroup1: 0 three-side ("Orvik"), 1 base-height ("三斜")
     int nextNumber = 1;      // UpDown4 / Edit16, 1…1000
+    bool numberSpent = false;  // 1000 was written and the number could not advance past it
     int scaleExponent = 3;   // UpDown3, 0…3
     std::string scaleDivisor = "1000";  // Edit8, always 10^scaleExponent
     int baselineExponent = 3;           // UpDown5, 0…3
@@ -45,7 +46,8 @@ struct ToolSettings {
 inline constexpr int kMinNumber = 1;
 inline constexpr int kMaxNumber = 1000;
 
-// Sets nextNumber through the spinner: clamped to 1…1000.
+// Sets nextNumber through the spinner: clamped to 1…1000; a value beyond 1000 marks the number
+// spent, any other clears the mark.
 void SetNextNumber(ToolSettings& settings, int value);
 
 }  // namespace orvik::settings

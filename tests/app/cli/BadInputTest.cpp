@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/cli/Orvik.h"
@@ -83,6 +84,18 @@ TEST_F(BadInput, SettingsAStepCannotUseAreRefusedBeforeAnyStep) {
 TEST_F(BadInput, ASettingNoStepUsesIsNotRefused) {
     const Outcome r = Orvik({"-o", P("out.dxf"), "--set", "Kakudo=abc", Lot(), "自動", "9000,8000"});
     EXPECT_EQ(r.status, kExitOk) << r.err;
+}
+
+TEST_F(BadInput, ANumberThatCannotAdvanceStopsTheStep) {
+    const Outcome r = Orvik({"-o", P("out.dxf"), "--number", "1000", Lot(), "自動", "9000,8000"});
+    EXPECT_EQ(r.status, kExitStepFailed);
+    EXPECT_NE(r.err.find("1000を超える"), std::string::npos) << r.err;
+    int thousands = 0;
+    for (const cad::Entity& e : cad::dxf::LoadDxf(P("out.dxf")).entities) {
+        const auto* text = std::get_if<cad::TextGeom>(&e.geometry);
+        thousands += !e.erased && text && text->text == "1000";
+    }
+    EXPECT_EQ(thousands, 1);
 }
 
 TEST_F(BadInput, AFolderIsNotADrawing) {
