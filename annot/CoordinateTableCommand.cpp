@@ -29,7 +29,7 @@ void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, 
 
 }  // namespace
 
-void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths,
+void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, bool arcRows,
                           const CoordinateTableObserver& onPlaced) {
     host::FrameRow row;
     row.reset = true;
@@ -47,7 +47,9 @@ void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths,
         if (outline.size() < 3) return;
         const std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
         LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
-        const AreaTable table = ComputeCoordinateTable(points, settings, columnWidths);
+        const std::vector<CoordinateArc> arcs =
+            arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
+        const AreaTable table = ComputeCoordinateTable(points, settings, columnWidths, arcs);
         const bool placed = PlaceTable(run, table, settings);
         run.BringHostToFront();
         if (placed && onPlaced) onPlaced(table, traced);

@@ -15,9 +15,9 @@ namespace orvik {
 using CoordinateTableObserver = std::function<void(const AreaTable&, const TracedOutline&)>;
 
 // Answers: a point inside the region, then the table's top-left corner (the INSERT). widths is
-// the column width setting as typed (ReadCoordinateTableWidths); onPlaced hears of the table
-// once it is placed.
-void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths,
+// the column width setting as typed (ReadCoordinateTableWidths); with arcRows each arc side
+// adds its row 弓形; onPlaced hears of the table once it is placed.
+void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, bool arcRows = false,
                           const CoordinateTableObserver& onPlaced = {});
 
 }  // namespace orvik

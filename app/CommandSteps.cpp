@@ -108,7 +108,7 @@ void RunBaseline(host::CommandContext& ctx, const StepHooks& hooks) {
 }
 
 void RunCoordinates(host::CommandContext& ctx, const StepHooks& hooks) {
-    CoordinateTableClick(ctx, hooks.extension.coordinateWidths,
+    CoordinateTableClick(ctx, hooks.extension.coordinateWidths, hooks.extension.arcRows,
                          [&](const AreaTable& table, const TracedOutline& outline) {
                              if (hooks.onTablePlaced) hooks.onTablePlaced(table);
                              const auto settings = CheckSettings(ctx);

@@ -122,6 +122,7 @@ inline constexpr std::array kPlacements = {
     Placement{C::CheckBox6, {110, 18, 56, 17}},
     Placement{C::Label27, {6, 17, 161, 44}},
     Placement{C::Button16, {6, 15, 80, 25}},
+    Placement{C::CheckBox7, {96, 20, 70, 17}},
 };
 // clang-format on
 }  // namespace detail

@@ -36,7 +36,7 @@ namespace orvik::app {
     X(Edit1) X(Label2) X(Edit2) X(CheckBox1) X(Label17) X(Edit17) X(UpDown5) X(Edit24) X(Button1) \
     X(Button9) X(Button7) X(GroupBox12) X(AboutName) X(AboutBuild) X(AboutHosts) X(Image1)      \
     X(TabSheet5) X(GroupBox16) X(Button15) X(Label26) X(Edit25) X(GroupBox17) X(CheckBox5)       \
-    X(CheckBox6) X(GroupBox18) X(Label27) X(GroupBox19) X(Button16)
+    X(CheckBox6) X(GroupBox18) X(Label27) X(GroupBox19) X(Button16) X(CheckBox7)
 
 enum class ControlId : int {
 #define ORVIK_CONTROL_ENUM(name) name,
@@ -244,6 +244,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable = {{
     {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・作成の、表の面積と座標による面積の差", .flags = st::Wrap},
     {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "表の保存", .bounds = {2, 186, 173, 46}},
     {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
+    {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .extensionFlag = &E::arcRows},
 }};
 // clang-format on
 #pragma GCC diagnostic pop

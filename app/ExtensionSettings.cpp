@@ -10,6 +10,7 @@ constexpr std::array kKeys{
     ExtensionKey{.name = "Bunkatu", .flag = &ExtensionSettings::widestSplit},
     ExtensionKey{.name = "Tsubo", .flag = &ExtensionSettings::tsuboRow},
     ExtensionKey{.name = "Haba3", .text = &ExtensionSettings::coordinateWidths},
+    ExtensionKey{.name = "Yumigata", .flag = &ExtensionSettings::arcRows},
 };
 
 }  // namespace

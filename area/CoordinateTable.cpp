@@ -67,13 +67,47 @@ std::vector<SurveyPoint> SurveyPoints(std::span<const TAcadPoint> outline, doubl
     return points;
 }
 
+std::vector<CoordinateArc> CoordinateArcs(std::span<const TAcadPoint> outline, std::span<const double> bulges,
+                                          std::span<const SurveyPoint> points, double scaleDivisor) {
+    long double twice = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const TAcadPoint& p = outline[i];
+        const TAcadPoint& q = outline[(i + 1) % outline.size()];
+        twice += (p.x - outline[0].x) * (q.y - outline[0].y) - (q.x - outline[0].x) * (p.y - outline[0].y);
+    }
+    const double orientation = twice < 0 ? -1 : 1;
+    // The table's index of a vertex; the list's size when none has it.
+    auto indexOf = [&](const TAcadPoint& p) {
+        std::size_t k = 0;
+        while (k < points.size() && !(points[k].drawing.x == p.x && points[k].drawing.y == p.y)) ++k;
+        return k;
+    };
+    auto nameOf = [&](std::size_t k) { return k < points.size() ? points[k].name : std::string(); };
+    std::vector<CoordinateArc> arcs;
+    for (std::size_t i = 0; i < bulges.size() && i < outline.size(); ++i) {
+        if (bulges[i] == 0 || !std::isfinite(bulges[i])) continue;
+        const TAcadPoint& p = outline[i];
+        const TAcadPoint& q = outline[(i + 1) % outline.size()];
+        // A positive bulge turns counter-clockwise from p to q: the arc lies right of the chord.
+        const double theta = 4 * std::atan(bulges[i]);
+        const double chord = static_cast<double>(Distance2D(p, q)) / scaleDivisor;
+        const double radius = chord / (2 * std::fabs(std::sin(theta / 2)));
+        const double segment = radius * radius / 2 * (theta - std::sin(theta));
+        // Named in the table's order of the points.
+        std::size_t from = indexOf(p), to = indexOf(q);
+        if (to < points.size() && (to + 1) % points.size() == from) std::swap(from, to);
+        arcs.push_back({nameOf(from), nameOf(to), chord, radius, orientation * segment});
+    }
+    return arcs;
+}
+
 AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableSettings s,
-                                 const std::vector<double>& widths) {
+                                 const std::vector<double>& widths, std::span<const CoordinateArc> arcs) {
     s.widths = widths;
     AreaTable table;
     const std::vector<std::string> headers{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"};
     const std::size_t m = headers.size();
-    const std::size_t n = points.size();
+    const std::size_t n = points.size() + arcs.size();  // body rows
     const std::size_t rowCount = n + 4;
     std::vector<double> x(m + 1, 0.0);  // left edges; x[m] is the width
     for (std::size_t k = 0; k < m; ++k) x[k + 1] = x[k] + s.widths.at(k);
@@ -101,15 +135,25 @@ AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableS
         ys.push_back(coordinate(p.y));
     }
     double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string& before = xs[(i + n - 1) % n];
-        const std::string& after = xs[(i + 1) % n];
+    const std::size_t count = points.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& before = xs[(i + count - 1) % count];
+        const std::string& after = xs[(i + 1) % count];
         const std::string difference = coordinate(Shown(before) - Shown(after));
         const std::string twice = area(Shown(ys[i]) * Shown(difference));
         sum += Shown(twice);
         const std::vector<std::string> cells{points[i].name, xs[i], ys[i], difference, twice};
         table.rows.push_back(cells);
         for (std::size_t k = 0; k < m; ++k) putCell(i + 1, k, cells[k]);
+    }
+    for (std::size_t a = 0; a < arcs.size(); ++a) {
+        const CoordinateArc& arc = arcs[a];
+        const std::string twice = area(2 * arc.area);
+        sum += Shown(twice);
+        const std::vector<std::string> cells{"弓形", "弦" + coordinate(arc.chord), "R" + coordinate(arc.radius),
+                                             arc.from + "-" + arc.to, twice};
+        table.rows.push_back(cells);
+        for (std::size_t k = 0; k < m; ++k) putCell(count + a + 1, k, cells[k]);
     }
     auto totalRow = [&](std::size_t r, const std::string& label, const std::string& value) {
         std::vector<std::string> cells(m);

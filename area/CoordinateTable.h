@@ -24,6 +24,19 @@ struct SurveyPoint {
 // named K1, K2, … (a surveyor's habit).
 std::vector<SurveyPoint> SurveyPoints(std::span<const TAcadPoint> outline, double scaleDivisor);
 
+// An arc side of the outline: the circular segment (弓形) between it and its chord.
+struct CoordinateArc {
+    std::string from, to;  // names of the chord's ends
+    double chord = 0;      // m
+    double radius = 0;     // m
+    double area = 0;       // m², + where the arc bulges out of the outline, − where it bulges in
+};
+
+// The arc sides of an outline from the bulge of each side (one per vertex, 0 for a straight
+// side), named by the points SurveyPoints gave the same outline.
+std::vector<CoordinateArc> CoordinateArcs(std::span<const TAcadPoint> outline, std::span<const double> bulges,
+                                          std::span<const SurveyPoint> points, double scaleDivisor);
+
 // Column widths of 点名, X, Y, Xn-1−Xn+1 and 倍面積 in drawing units from the setting's text
 // ("1500,3500,3500,3500,4500"). Raises AreaTableSettingsError, naming the setting 幅3, unless
 // it holds five positive numbers.
@@ -33,8 +46,9 @@ std::vector<double> ReadCoordinateTableWidths(const std::string& text);
 // the points before and after it, its double area Y × difference with the area digits), then
 // the rows 倍面積 (the sum), 面積 (half, area digits) and 地積 (half, final digits). Every row is
 // computed from the texts shown above it. The heights come from settings, the five column
-// widths from widths.
+// widths from widths. Each arc adds a row before the totals: 弓形, its chord, its radius, its
+// chord's ends and twice its signed area in 倍面積, so that 面積 and 地積 include it.
 AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableSettings settings,
-                                 const std::vector<double>& widths);
+                                 const std::vector<double>& widths, std::span<const CoordinateArc> arcs = {});
 
 }  // namespace orvik

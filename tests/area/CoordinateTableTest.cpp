@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,37 @@ TEST(CoordinateTable, RowsOfASquareAndAnLShape) {
         EXPECT_EQ(table.texts.size(), cells);
         EXPECT_EQ(table.lines.size(), c.expected.size() + 1 + 6);
     }
+}
+
+// Each arc side adds its row 弓形 before the totals, its doubled segment in 倍面積: + bulging out
+// of the lot, − bulging in.
+TEST(CoordinateTable, ArcRowsCountTheirSegments) {
+    const std::vector<TAcadPoint> square = Metres({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const std::vector<SurveyPoint> points = SurveyPoints(square, 1000);
+    const std::vector<double> widths = ReadCoordinateTableWidths("1500,3500,3500,3500,4500");
+    // A half circle over the north side (K1–K2 in survey order), out of the lot.
+    const std::vector<CoordinateArc> out = CoordinateArcs(square, std::vector<double>{0, 0, 1, 0}, points, 1000);
+    ASSERT_EQ(out.size(), 1u);
+    const AreaTable table = ComputeCoordinateTable(points, Defaults(), widths, out);
+    const Rows tail(table.rows.end() - 4, table.rows.end());
+    EXPECT_EQ(tail, (Rows{{"弓形", "弦10.000", "R5.000", "K1-K2", "78.5398"},
+                          {"", "", "", "倍面積", "278.5398"},
+                          {"", "", "", "面積", "139.2699"},
+                          {"", "", "", "地積", "139.27"}}));
+    EXPECT_EQ(table.lines.size(), table.rows.size() + 1 + 6);
+    // A shallow arc into the lot on the east side takes its segment away.
+    const double theta = 4 * std::atan(0.2), r = 5 / std::sin(theta / 2);
+    const std::vector<CoordinateArc> in = CoordinateArcs(square, std::vector<double>{0, -0.2, 0, 0}, points, 1000);
+    ASSERT_EQ(in.size(), 1u);
+    EXPECT_NEAR(in[0].area, -r * r / 2 * (theta - std::sin(theta)), 1e-9);
+    EXPECT_NEAR(in[0].radius, r, 1e-9);
+    EXPECT_EQ(in[0].from + "-" + in[0].to, "K2-K3");
+    // The same arcs whichever way the outline runs.
+    const std::vector<TAcadPoint> clockwise(square.rbegin(), square.rend());
+    const std::vector<CoordinateArc> again =
+        CoordinateArcs(clockwise, std::vector<double>{0, -1, 0, 0}, SurveyPoints(clockwise, 1000), 1000);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NEAR(again[0].area, out[0].area, 1e-9);
 }
 
 TEST(CoordinateTable, WidthsComeFromTheirOwnSetting) {

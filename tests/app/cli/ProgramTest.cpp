@@ -568,6 +568,22 @@ TEST_F(ProgramTest, GroupAfterSplitFindsEveryTriangle) {
     }
 }
 
+// With Yumigata=1 the coordinate table of the arc lot has a row 弓形 and its 地積 includes the
+// arc: table and coordinates agree within rounding.
+TEST_F(ProgramTest, ArcRowsMakeTheCoordinateTableIncludeTheArc) {
+    const fs::path arcLot = fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "arc_lot.dxf";
+    Result r = Run({arcLot.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv"), "--set", "Yumigata=1",
+                    "座標求積", "8000,6000", kTableCorner});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const CheckLine check = CheckLineOf(r.out, "step 1 (座標求積)");
+    EXPECT_NEAR(check.table, check.coordinates, 0.0002) << r.out;
+    const auto rows = ReadCsv(P("table.csv"));
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[rows.size() - 4][0], "弓形");
+    EXPECT_EQ(rows[rows.size() - 4][2], "R32.500");
+    EXPECT_EQ(rows.back()[4], "202.70");
+}
+
 // 群選択 over a rectangle with both diagonals finds four triangles that cover it twice: the
 // check names the pairs that overlap.
 TEST_F(ProgramTest, GroupNamesOverlappingTriangles) {
