@@ -1,4 +1,6 @@
-// Atomic replacement on POSIX: mkstemp in the target's folder, fsync, rename.
+// Atomic replacement on POSIX: an unnamed temporary file in the target's folder where the
+// system has them (Linux O_TMPFILE: a kill while writing leaves nothing behind), else mkstemp;
+// fsync; then a name and a rename over the target. A target that is a symbolic link is followed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
@@ -20,6 +23,51 @@ namespace {
     throw std::runtime_error(what + ": " + std::strerror(error));
 }
 
+// The file a chain of symbolic links ends at (the target itself when it is none).
+std::filesystem::path FollowLinks(std::filesystem::path target)
+{
+    constexpr int kMaxLinks = 40;
+    std::error_code ec;
+    for (int i = 0; i < kMaxLinks && std::filesystem::is_symlink(target, ec); ++i) {
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+// A temporary file open for writing in the folder and its name: unnamed (name empty) where the
+// system can make one, otherwise made by mkstemp.
+std::pair<int, std::string> OpenTemporary(const std::filesystem::path& folder, const std::string& pattern)
+{
+#ifdef O_TMPFILE
+    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) return {unnamed, std::string()};
+#endif
+    std::string temp = pattern;
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) Fail("cannot create a temporary file in " + Utf8OfPath(folder), errno);
+    return {fd, temp};
+}
+
+// Gives the unnamed file a name from the pattern (a fresh one, never an existing file).
+bool NameUnnamed(int fd, std::string& temp, const std::string& pattern)
+{
+#ifdef O_TMPFILE
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temp = pattern.substr(0, pattern.size() - 6) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+#else
+    (void)fd;
+    (void)temp;
+    (void)pattern;
+#endif
+    return false;
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
@@ -27,16 +75,18 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     WriteFileAtomically(target, std::span<const std::string_view>(&bytes, 1));
 }
 
-void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::string_view> pieces)
+void WriteFileAtomically(const std::filesystem::path& given, std::span<const std::string_view> pieces)
 {
+    const std::filesystem::path target = FollowLinks(given);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temp = (folder / PathFromUtf8("." + Utf8OfPath(target.filename()) + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) Fail("cannot create a temporary file in " + Utf8OfPath(folder), errno);
+    const std::string pattern = (folder / PathFromUtf8("." + Utf8OfPath(target.filename()) + ".XXXXXX")).string();
+    auto [fd, temp] = OpenTemporary(folder, pattern);
+    const bool unnamed = temp.empty();
+    if (unnamed) temp = "a temporary file in " + Utf8OfPath(folder);
     auto abandon = [&](const std::string& what) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temp.c_str());
+        if (!unnamed) ::unlink(temp.c_str());
         Fail(what, error);
     };
     for (const std::string_view bytes : pieces) {
@@ -54,6 +104,7 @@ void WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     if (::fchmod(fd, mode) != 0) abandon("cannot set permissions of " + temp);
     if (::fsync(fd) != 0) abandon("cannot flush " + temp);
+    if (unnamed && !NameUnnamed(fd, temp, pattern)) abandon("cannot name " + temp);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());

@@ -18,6 +18,8 @@
 #include "app/cli/TableCsv.h"
 #include "app/picture/FontSetup.h"
 #include "app/picture/PictureFile.h"
+#include "base/AtomicFile.h"
+#include "base/Paths.h"
 #ifdef ORVIK_XLSX
 #include "app/xlsx/TableXlsx.h"
 #endif
@@ -70,11 +72,13 @@ ExtensionSettings MakeExtensionSettings(const Options& o) {
     return ReadExtensionSettings(ini);
 }
 
+// Side outputs are replaced in one step too: a failed write leaves the old file whole.
 void WriteTextFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path);
+    try {
+        base::WriteFileAtomically(base::PathFromUtf8(path), text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot write " + path + ": " + e.what());
+    }
 }
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -101,32 +105,52 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
 
     cad::dxf::SaveDxf(engine.GetDrawing(), output);
     out << "drawing: " << output << "\n";
+    // The drawing is saved: an output beside it that fails is a failed run, not an unusable one.
+    bool sideFailed = false;
+    auto side = [&](const auto& write) {
+        try {
+            write();
+        } catch (const std::exception& e) {
+            err << "orvik: " << e.what() << std::endl;
+            sideFailed = true;
+        }
+    };
     if (o.png || o.svg) {
         qInstallMessageHandler(QuietQtMessages);
         picture::OffscreenGui gui;
-        if (o.png) picture::SavePng(engine.GetDrawing(), *o.png);
-        if (o.svg) picture::SaveSvg(engine.GetDrawing(), *o.svg);
-        if (o.png) out << "picture: " << *o.png << "\n";
-        if (o.svg) out << "picture: " << *o.svg << "\n";
+        side([&] {
+            if (o.png) picture::SavePng(engine.GetDrawing(), *o.png);
+            if (o.png) out << "picture: " << *o.png << "\n";
+        });
+        side([&] {
+            if (o.svg) picture::SaveSvg(engine.GetDrawing(), *o.svg);
+            if (o.svg) out << "picture: " << *o.svg << "\n";
+        });
     }
     if (o.tableXlsx) {
+        side([&] {
 #ifdef ORVIK_XLSX
-        WriteTextFile(*o.tableXlsx, TablesXlsxBytes(report.tables));
-        out << "table: " << *o.tableXlsx << "\n";
+            WriteTextFile(*o.tableXlsx, TablesXlsxBytes(report.tables));
+            out << "table: " << *o.tableXlsx << "\n";
 #else
-        throw std::runtime_error("--table-xlsx: this orvik was built without libxlsxwriter");
+            throw std::runtime_error("--table-xlsx: this orvik was built without libxlsxwriter");
 #endif
+        });
     }
     if (o.report) {
-        WriteTextFile(*o.report, RunReportJson(report));
-        out << "report: " << *o.report << "\n";
+        side([&] {
+            WriteTextFile(*o.report, RunReportJson(report));
+            out << "report: " << *o.report << "\n";
+        });
     }
     if (o.tableCsv) {
-        WriteTextFile(*o.tableCsv, TablesToCsv(report.tables));
-        out << "table: " << *o.tableCsv << " (" << report.tables.size() << " table"
-            << (report.tables.size() == 1 ? "" : "s") << ")\n";
+        side([&] {
+            WriteTextFile(*o.tableCsv, TablesToCsv(report.tables));
+            out << "table: " << *o.tableCsv << " (" << report.tables.size() << " table"
+                << (report.tables.size() == 1 ? "" : "s") << ")\n";
+        });
     }
-    return report.failed ? kExitStepFailed : kExitOk;
+    return report.failed || sideFailed ? kExitStepFailed : kExitOk;
 }
 
 }  // namespace

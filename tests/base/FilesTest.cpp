@@ -61,6 +61,20 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(entries, 2) << "the old file and the folder, no temporary file";
 }
 
+#ifndef _WIN32
+TEST_F(FilesTest, ALinkIsFollowedToTheFileItNames) {
+    const std::filesystem::path real = folder_ / "real.dxf", link = folder_ / "link.dxf";
+    WriteFileAtomically(real, "old");
+    std::filesystem::create_symlink("real.dxf", link);
+    WriteFileAtomically(link, "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadAll(real), "new");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++entries;
+    EXPECT_EQ(entries, 2) << "no temporary file is left";
+}
+#endif
+
 TEST(RunningProgramPath, NamesThisTestProgram) {
     const std::filesystem::path program = RunningProgramPath();
     ASSERT_FALSE(program.empty());

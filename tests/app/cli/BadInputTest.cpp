@@ -98,6 +98,13 @@ TEST_F(BadInput, ANumberThatCannotAdvanceStopsTheStep) {
     EXPECT_EQ(thousands, 1);
 }
 
+TEST_F(BadInput, AnOutputBesideASavedDrawingThatFailsIsAFailedRun) {
+    const Outcome r = Orvik({"-o", P("out.dxf"), "--report", P("missing/report.json"), Lot(), "max"});
+    EXPECT_EQ(r.status, kExitStepFailed) << r.err;
+    EXPECT_NE(r.err.find("report.json"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(P("out.dxf")));
+}
+
 TEST_F(BadInput, AFolderIsNotADrawing) {
     const Outcome r = Orvik({"-o", P("out.dxf"), dir_.string(), "自動", "1,1"});
     EXPECT_EQ(r.status, kExitUnusable);
