@@ -533,10 +533,11 @@ TEST_F(ProgramTest, AnswersNotAskedForAndCancelledPrompts) {
 TEST_F(ProgramTest, GroupAfterSplitFindsEveryTriangle) {
     struct Case {
         const char* name;
-        std::vector<std::vector<std::pair<double, double>>> lines;  // polylines drawn as lines; none: the example
+        std::vector<std::vector<std::pair<double, double>>> lines;  // polylines drawn as lines; none: an example
         std::string inside;
         std::size_t triangles;
         double area;  // m²
+        const char* example = "lot.dxf";
     };
     const Case cases[] = {
         {"square", {{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}, {0, 0}}}, "5000,5000", 2, 100},
@@ -548,10 +549,12 @@ TEST_F(ProgramTest, GroupAfterSplitFindsEveryTriangle) {
           {{10000, 3000}, {16000, 3000}}},
          "5000,5000", 4, 80},
         {"example lot", {}, kInside, kBoundaryVertices - 2, LotArea() / 1e6},
+        // The split draws the arc's chord: the triangle on it has all three sides.
+        {"arc lot", {}, "8000,6000", 2, 192, "arc_lot.dxf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path drawing = lot_;
+        fs::path drawing = fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / c.example;
         if (!c.lines.empty()) {
             drawing = dir_ / "lines.dxf";
             cad::Drawing d;
