@@ -33,6 +33,7 @@ struct Chain {
 struct Linework {
     std::vector<Chain> chains;
     std::vector<ArcInfo> arcs;
+    bool capped = false;  // a block reference expanded to more than kMaxExpandedEntities
 };
 
 bool Finite(const P2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -78,7 +79,7 @@ void AddPolyline(Linework& lw, const std::vector<Vertex>& vs, bool closed, XY xy
     }
 }
 
-void AddEntity(Linework& lw, const Entity& e, const Drawing& d, const Affine& m, bool uniform, int depth) {
+void AddEntity(Linework& lw, const Entity& e, const Drawing& d, const Affine& m, bool uniform, int depth, long& budget) {
     if (e.erased) return;
     std::visit(
         [&](const auto& g) {
@@ -107,7 +108,13 @@ void AddEntity(Linework& lw, const Entity& e, const Drawing& d, const Affine& m,
                 if (!block) return;
                 const Affine local = InsertTransform(g, {block->base.x, block->base.y}).Then(m);
                 const bool stillUniform = uniform && std::fabs(std::fabs(g.xscale) - std::fabs(g.yscale)) <= 1e-12 * std::fabs(g.xscale);
-                for (const auto& child : block->entities) AddEntity(lw, child, d, local, stillUniform, depth + 1);
+                for (const auto& child : block->entities) {
+                    if (budget-- <= 0) {
+                        lw.capped = true;
+                        return;
+                    }
+                    AddEntity(lw, child, d, local, stillUniform, depth + 1, budget);
+                }
             }
         },
         e.geometry);
@@ -438,7 +445,10 @@ LwPolylineGeom Outline(std::vector<P2> ring, const Linework& lw) {
 
 Linework LineworkIn(EngineState& st, const Box& window, double gapTolerance) {
     Linework lw;
-    for (const Entity* e : st.Candidates(window)) AddEntity(lw, *e, st.drawing, Affine{}, true, 0);
+    for (const Entity* e : st.Candidates(window)) {
+        long budget = kMaxExpandedEntities;
+        AddEntity(lw, *e, st.drawing, Affine{}, true, 0, budget);
+    }
     SnapEndpoints(lw, gapTolerance);
     return lw;
 }
@@ -484,14 +494,17 @@ BoundaryOutcome Trace(EngineState& st, const P2& point, double gapTolerance, boo
         const bool covers = window.minX <= extents.minX && window.minY <= extents.minY && window.maxX >= extents.maxX &&
                             window.maxY >= extents.maxY;
         const Linework lw = LineworkIn(st, window, gapTolerance);
+        const std::string capped = lw.capped ? "BOUNDARY: a block reference expands to more than " +
+                                                   std::to_string(kMaxExpandedEntities) + " entities; the rest was left out."
+                                             : "";
         std::string error;
         const std::optional<Face> face = SmallestFace(geos, lw, point, error);
         if (!error.empty()) return {std::nullopt, "BOUNDARY failed: " + error};
         const double margin = 2 * gapTolerance;
         if (face && (covers || (face->bounds.minX > window.minX + margin && face->bounds.minY > window.minY + margin &&
                                 face->bounds.maxX < window.maxX - margin && face->bounds.maxY < window.maxY - margin)))
-            return {Outline(face->ring, lw), ""};
-        if (covers) return {std::nullopt, none};
+            return {Outline(face->ring, lw), capped};
+        if (covers) return {std::nullopt, capped.empty() ? none : capped};
         double next = 2 * half;
         if (face)  // grow at once to hold the face found so far
             next = std::max({next, 1.25 * std::fabs(face->bounds.minX - point.x), 1.25 * std::fabs(face->bounds.maxX - point.x),

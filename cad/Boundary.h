@@ -17,7 +17,7 @@ namespace orvik::cad {
 
 struct BoundaryOutcome {
     std::optional<LwPolylineGeom> outline;  // closed, counter-clockwise; none when no region
-    std::string message;                    // why there is none
+    std::string message;                    // why there is none, or that block references were cut short
 };
 
 BoundaryOutcome TraceBoundary(EngineState& st, const P2& point, double gapTolerance);

@@ -230,10 +230,8 @@ private:
         int made = 0;
         for (const P2& p : points_) {
             BoundaryOutcome r = TraceBoundary(st_, p, st_.gapTolerance);
-            if (!r.outline) {
-                st_.log.push_back(r.message);
-                continue;
-            }
+            if (!r.message.empty()) st_.log.push_back(r.message);
+            if (!r.outline) continue;
             Entity e;
             e.type = "LWPOLYLINE";
             e.geometry = std::move(*r.outline);

@@ -85,18 +85,24 @@ P2 Rotated(const P2& v, double angle) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-void ShapeInto(Shape& s, const Entity& e, const Drawing& d, const Affine& m, int depth);
+void ShapeInto(Shape& s, const Entity& e, const Drawing& d, const Affine& m, int depth, long& budget);
 
-void BlockInto(Shape& s, const InsertGeom& ins, const Drawing& d, const Affine& m, int depth) {
+void BlockInto(Shape& s, const InsertGeom& ins, const Drawing& d, const Affine& m, int depth, long& budget) {
     if (depth >= kMaxBlockDepth) return;
     const BlockDef* block = const_cast<Drawing&>(d).FindBlock(ins.block);
     if (!block) return;
     const Affine local = InsertTransform(ins, Flat(block->base)).Then(m);
-    for (const auto& child : block->entities)
-        if (!child.erased) ShapeInto(s, child, d, local, depth + 1);
+    for (const auto& child : block->entities) {
+        if (child.erased) continue;
+        if (budget-- <= 0) {
+            s.capped = true;
+            return;
+        }
+        ShapeInto(s, child, d, local, depth + 1, budget);
+    }
 }
 
-void ShapeInto(Shape& s, const Entity& e, const Drawing& d, const Affine& m, int depth) {
+void ShapeInto(Shape& s, const Entity& e, const Drawing& d, const Affine& m, int depth, long& budget) {
     Shape local;
     std::visit(
         [&](const auto& g) {
@@ -122,7 +128,7 @@ void ShapeInto(Shape& s, const Entity& e, const Drawing& d, const Affine& m, int
                 for (const auto& p : g.vertices) pts.push_back(Flat(p));
                 AddChain(local, pts);
             } else if constexpr (std::is_same_v<G, InsertGeom>) {
-                BlockInto(s, g, d, m, depth);
+                BlockInto(s, g, d, m, depth, budget);
             }
         },
         e.geometry);
@@ -210,7 +216,8 @@ Box Shape::Bounds() const {
 
 Shape ShapeOf(const Entity& e, const Drawing& d) {
     Shape s;
-    ShapeInto(s, e, d, Affine{}, 0);
+    long budget = kMaxExpandedEntities;
+    ShapeInto(s, e, d, Affine{}, 0, budget);
     return s;
 }
 

@@ -34,9 +34,14 @@ Box RectFromCorners(const P2& a, const P2& b);
 
 // What an entity shows, flattened: segments (arcs broken into chords within a sagitta of
 // 1e-4 × radius) and filled areas (text glyph boxes). Non-finite coordinates are dropped.
+// Entities one block reference may expand to, through nested blocks: beyond it the rest is
+// left out (a few kilobytes of nested references could otherwise stand for billions).
+inline constexpr long kMaxExpandedEntities = 20000;
+
 struct Shape {
     std::vector<Seg> segs;
     std::vector<std::array<P2, 4>> areas;
+    bool capped = false;  // block references expanded to more than kMaxExpandedEntities
     Box Bounds() const;
     bool empty() const { return segs.empty() && areas.empty(); }
 };
