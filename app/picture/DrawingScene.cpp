@@ -10,6 +10,7 @@
 #include "app/picture/AciColors.h"
 #include "app/picture/FontSetup.h"
 #include "base/Text.h"
+#include "cad/Geometry.h"
 
 namespace orvik::app::picture {
 
@@ -251,7 +252,14 @@ private:
         place.translate(-block.base.x, -block.base.y);
         std::string layer = e.layer == "0" && !ctx.layer.empty() ? ctx.layer : e.layer;
         Context inner{place * ctx.toDrawing, color, layer, ctx.depth + 1};
-        for (const cad::Entity& child : block.entities) Add(child, inner);
+        if (ctx.depth == 0) budget_ = cad::kMaxExpandedEntities;
+        for (const cad::Entity& child : block.entities) {
+            if (budget_-- <= 0) {
+                scene_.capped = true;
+                return;
+            }
+            Add(child, inner);
+        }
     }
 
     const cad::Drawing& drawing_;
@@ -259,6 +267,7 @@ private:
     QFontMetricsF metrics_;
     std::map<std::string, const cad::Layer*> layers_;
     std::map<std::string, const cad::BlockDef*> blocks_;
+    long budget_ = 0;  // entities the model-space reference being drawn may still expand to
     Scene scene_;
 };
 

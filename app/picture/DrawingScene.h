@@ -32,6 +32,8 @@ struct SceneText {
 struct Scene {
     std::vector<ScenePath> paths;
     std::vector<SceneText> texts;
+    // A block reference expanded to more than cad::kMaxExpandedEntities; the rest is not shown.
+    bool capped = false;
     // Bounding box of everything, drawing coordinates; null when the drawing shows nothing.
     QRectF Extents() const;
 };
@@ -42,7 +44,8 @@ struct Scene {
 QFont ReferenceFont();
 
 // Model space of the drawing: lines, polylines with bulges, circles, arcs, texts, leaders with
-// arrowheads and block inserts (nested up to a fixed depth). Erased and paper-space entities,
+// arrowheads and block inserts (nested up to a fixed depth, at most cad::kMaxExpandedEntities
+// entities per reference). Erased and paper-space entities,
 // layers that are off or frozen, and non-finite coordinates are left out.
 Scene BuildScene(const cad::Drawing& drawing);
 

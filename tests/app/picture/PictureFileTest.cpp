@@ -14,6 +14,7 @@
 #include "app/picture/FontSetup.h"
 #include "app/picture/PictureFile.h"
 #include "cad/Drawing.h"
+#include "cad/Geometry.h"
 
 namespace orvik::app::picture {
 namespace {
@@ -182,6 +183,28 @@ TEST_F(PictureTest, ArcsRotatedTextsAndInsertsTurnTheDrawingsWay) {
     EXPECT_EQ(DarkPixelsIn(image, QRect(Device(d, image, -5900, -7500), Device(d, image, -5000, -5000))), 0);
     EXPECT_LT(Darkest(image, Device(d, image, 6000, -5000)), 100) << "inserted line";
     EXPECT_EQ(Darkest(image, Device(d, image, 7000, -6000)), 255) << "not turned the other way";
+}
+
+TEST_F(PictureTest, NestedReferencesStopAtTheExpansionCap) {
+    // B0 a line; each of B1 … B7 ten references to the one below: ten million lines.
+    cad::Drawing d;
+    cad::Entity line;
+    line.type = "LINE";
+    line.geometry = cad::LineGeom{{0, 0, 0}, {1, 0, 0}};
+    d.AddToBlock(d.AddBlock("B0", {0, 0, 0}), line);
+    for (int level = 1; level <= 7; ++level) {
+        cad::BlockDef& block = d.AddBlock("B" + std::to_string(level), {0, 0, 0});
+        for (int i = 0; i < 10; ++i) {
+            cad::Entity insert;
+            insert.type = "INSERT";
+            insert.geometry = cad::InsertGeom{"B" + std::to_string(level - 1), {0, i * 2.0, 0}};
+            d.AddToBlock(block, insert);
+        }
+    }
+    cad::AddInsert(d, "B7", {0, 0, 0});
+    const Scene scene = BuildScene(d);
+    EXPECT_TRUE(scene.capped);
+    EXPECT_LE(scene.paths.size(), static_cast<std::size_t>(cad::kMaxExpandedEntities));
 }
 
 TEST_F(PictureTest, SvgDrawsTheSameLineAndText) {
