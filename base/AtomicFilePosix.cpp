@@ -1,11 +1,14 @@
 // Atomic replacement on POSIX: an unnamed temporary file in the target's folder where the
-// system has them (Linux O_TMPFILE: a kill while writing leaves nothing behind), else mkstemp;
-// fsync; then a name and a rename over the target. A target that is a symbolic link is followed.
+// system has them (Linux O_TMPFILE: a kill while writing leaves nothing behind), else a named
+// one; fsync; then a name and a rename over the target. Temporaries of the same target left by
+// a process that is gone are removed first. A target that is a symbolic link is followed.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -36,34 +39,62 @@ std::filesystem::path FollowLinks(std::filesystem::path target)
     return target;
 }
 
+// Temporary names are the prefix ".NAME." with the writer's process id and a counter, so that
+// one left by a process that is gone can be told from one being written.
+std::string TempName(const std::string& prefix, unsigned attempt)
+{
+    return prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+}
+
+// Removes the temporaries of this target whose writer is gone (killed while saving).
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& namePrefix)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = Utf8OfPath(entry.path().filename());
+        if (!name.starts_with(namePrefix)) continue;
+        const std::string rest = name.substr(namePrefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos ||
+            rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 // A temporary file open for writing in the folder and its name: unnamed (name empty) where the
-// system can make one, otherwise made by mkstemp.
-std::pair<int, std::string> OpenTemporary(const std::filesystem::path& folder, const std::string& pattern)
+// system can make one, otherwise a fresh name made from the prefix.
+std::pair<int, std::string> OpenTemporary(const std::filesystem::path& folder, const std::string& prefix)
 {
 #ifdef O_TMPFILE
     const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (unnamed >= 0) return {unnamed, std::string()};
 #endif
-    std::string temp = pattern;
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) Fail("cannot create a temporary file in " + Utf8OfPath(folder), errno);
-    return {fd, temp};
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = TempName(prefix, attempt);
+        const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) return {fd, temp};
+        if (errno != EEXIST) break;
+    }
+    Fail("cannot create a temporary file in " + Utf8OfPath(folder), errno);
 }
 
-// Gives the unnamed file a name from the pattern (a fresh one, never an existing file).
-bool NameUnnamed(int fd, std::string& temp, const std::string& pattern)
+// Gives the unnamed file a fresh name made from the prefix.
+bool NameUnnamed(int fd, std::string& temp, const std::string& prefix)
 {
 #ifdef O_TMPFILE
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temp = pattern.substr(0, pattern.size() - 6) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        temp = TempName(prefix, attempt);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) return false;
     }
 #else
     (void)fd;
     (void)temp;
-    (void)pattern;
+    (void)prefix;
 #endif
     return false;
 }
@@ -79,8 +110,10 @@ void WriteFileAtomically(const std::filesystem::path& given, std::span<const std
 {
     const std::filesystem::path target = FollowLinks(given);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string pattern = (folder / PathFromUtf8("." + Utf8OfPath(target.filename()) + ".XXXXXX")).string();
-    auto [fd, temp] = OpenTemporary(folder, pattern);
+    const std::string namePrefix = "." + Utf8OfPath(target.filename()) + ".";
+    const std::string prefix = (folder / PathFromUtf8(namePrefix)).string();
+    RemoveStaleTemporaries(folder, namePrefix);
+    auto [fd, temp] = OpenTemporary(folder, prefix);
     const bool unnamed = temp.empty();
     if (unnamed) temp = "a temporary file in " + Utf8OfPath(folder);
     auto abandon = [&](const std::string& what) {
@@ -104,7 +137,7 @@ void WriteFileAtomically(const std::filesystem::path& given, std::span<const std
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     if (::fchmod(fd, mode) != 0) abandon("cannot set permissions of " + temp);
     if (::fsync(fd) != 0) abandon("cannot flush " + temp);
-    if (unnamed && !NameUnnamed(fd, temp, pattern)) abandon("cannot name " + temp);
+    if (unnamed && !NameUnnamed(fd, temp, prefix)) abandon("cannot name " + temp);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());

@@ -1,6 +1,10 @@
 // Files under Japanese folder names, replaced in one step, and the running program's path.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -72,6 +76,18 @@ TEST_F(FilesTest, ALinkIsFollowedToTheFileItNames) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++entries;
     EXPECT_EQ(entries, 2) << "no temporary file is left";
+}
+
+TEST_F(FilesTest, TemporariesOfAWriterThatIsGoneAreRemoved) {
+    const std::filesystem::path file = folder_ / "lot.dxf";
+    const std::string live = ".lot.dxf." + std::to_string(::getpid()) + "-7";
+    for (const char* name : {".lot.dxf.999999999-0", ".lot.dxf.backup", ".other.dxf.999999999-0"})
+        std::ofstream(folder_ / name) << "x";
+    std::ofstream(folder_ / live) << "x";
+    WriteFileAtomically(file, "new");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".lot.dxf.999999999-0"));
+    for (const std::string& kept : {std::string(".lot.dxf.backup"), std::string(".other.dxf.999999999-0"), live})
+        EXPECT_TRUE(std::filesystem::exists(folder_ / kept)) << kept;
 }
 #endif
 
