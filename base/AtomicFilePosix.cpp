@@ -113,7 +113,9 @@ void WriteFileAtomically(const std::filesystem::path& given, std::span<const std
     const std::string namePrefix = "." + Utf8OfPath(target.filename()) + ".";
     const std::string prefix = (folder / PathFromUtf8(namePrefix)).string();
     RemoveStaleTemporaries(folder, namePrefix);
-    auto [fd, temp] = OpenTemporary(folder, prefix);
+    const std::pair<int, std::string> opened = OpenTemporary(folder, prefix);
+    const int fd = opened.first;
+    std::string temp = opened.second;
     const bool unnamed = temp.empty();
     if (unnamed) temp = "a temporary file in " + Utf8OfPath(folder);
     auto abandon = [&](const std::string& what) {
