@@ -268,14 +268,39 @@ public:
         RunCommandText(*st_, text);
         st_->busyLeft = st_->busyPolls;
     }
+    std::string Name() override {
+        st_->Call();
+        return "Drawing1.dwg";
+    }
+    void Close() override {
+        st_->Call();
+        st_->closed = true;
+    }
 
 private:
     std::shared_ptr<EngineState> st_;
 };
 
-class AcadStateProxy : public host::IAcadState {
+// The engine serves one drawing: it cannot open another beside it.
+class DocumentsProxy : public host::IDocuments {
 public:
-    explicit AcadStateProxy(std::shared_ptr<EngineState> st) : st_(std::move(st)) {}
+    explicit DocumentsProxy(std::shared_ptr<EngineState> st) : st_(std::move(st)) {}
+    int Count() override {
+        st_->Call();
+        return 1;
+    }
+    std::shared_ptr<host::IDocument> Add() override {
+        st_->Call();
+        throw HostError("The embedded engine holds one drawing only");
+    }
+
+private:
+    std::shared_ptr<EngineState> st_;
+};
+
+class GcadStateProxy : public host::IGcadState {
+public:
+    explicit GcadStateProxy(std::shared_ptr<EngineState> st) : st_(std::move(st)) {}
     bool IsQuiescent() override {
         st_->Call();
         if (st_->busyLeft > 0) {
@@ -300,9 +325,17 @@ public:
         st_->Call();
         return st_->hwnd;
     }
-    std::shared_ptr<host::IAcadState> GetAcadState() override {
+    std::shared_ptr<host::IGcadState> GetGcadState() override {
         st_->Call();
-        return std::make_shared<AcadStateProxy>(st_);
+        return std::make_shared<GcadStateProxy>(st_);
+    }
+    std::shared_ptr<host::IDocuments> Documents() override {
+        st_->Call();
+        return std::make_shared<DocumentsProxy>(st_);
+    }
+    std::string Version() override {
+        st_->Call();
+        return "Orvik engine";
     }
 
 private:

@@ -12,6 +12,8 @@ Engine::Engine(Drawing drawing) : state_(std::make_shared<EngineState>(std::move
 
 Engine::~Engine() { state_->closed = true; }
 
+bool Engine::Closed() const { return state_->closed; }
+
 std::shared_ptr<host::IHostConnector> Engine::Connector() { return MakeConnector(state_); }
 std::shared_ptr<host::IApplication> Engine::Application() { return MakeApplication(state_); }
 void Engine::SetRunning(bool running) { state_->running = running; }

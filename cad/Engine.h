@@ -30,6 +30,8 @@ public:
     std::shared_ptr<host::IHostConnector> Connector();
     std::shared_ptr<host::IApplication> Application();
     void SetRunning(bool running);
+    // Whether its drawing was closed through the host interfaces (IDocument::Close).
+    bool Closed() const;
 
     // The drawing itself. After changing it directly (not through the host interfaces), call
     // DrawingChanged so that the spatial index sees the change; entities appended are picked up

@@ -267,11 +267,23 @@ public:
     virtual void Regen(int which) = 0;
     // Runs as if typed at the host's command line; may still run when the call returns.
     virtual void SendCommand(const std::string& text) = 0;
+    virtual std::string Name() = 0;  // the drawing's file name ("Drawing1.dwg" for a new one)
+    // Closes the drawing without saving it; its objects fail (Gone) from then on.
+    virtual void Close() = 0;
 };
 
-class IAcadState {
+// The open drawings.
+class IDocuments {
 public:
-    virtual ~IAcadState() = default;
+    virtual ~IDocuments() = default;
+    virtual int Count() = 0;
+    // A new, empty drawing, which becomes the active one.
+    virtual std::shared_ptr<IDocument> Add() = 0;
+};
+
+class IGcadState {
+public:
+    virtual ~IGcadState() = default;
     virtual bool IsQuiescent() = 0;
 };
 
@@ -280,7 +292,9 @@ public:
     virtual ~IApplication() = default;
     virtual std::shared_ptr<IDocument> ActiveDocument() = 0;
     virtual WindowHandle HWND() = 0;
-    virtual std::shared_ptr<IAcadState> GetAcadState() = 0;
+    virtual std::shared_ptr<IGcadState> GetGcadState() = 0;
+    virtual std::shared_ptr<IDocuments> Documents() = 0;
+    virtual std::string Version() = 0;  // the host's own version text
 };
 
 // How a command finds the running host: the running-object lookup of a ProgID over COM,

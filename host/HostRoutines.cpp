@@ -120,7 +120,7 @@ void WaitForHostIdle(CommandContext& ctx, IApplication& app, int intervalMs) {
         ctx.desktop.Sleep(intervalMs);
         ctx.desktop.ProcessMessages();
         waitedMs += std::max(intervalMs, 1);
-        if (app.GetAcadState()->IsQuiescent()) return;
+        if (app.GetGcadState()->IsQuiescent()) return;
         if (waitedMs >= ctx.state.hostIdleLimitMs) {
             throw HostError("CAD の処理が終わるのを " + WaitText(ctx.state.hostIdleLimitMs) +
                                 "待ちましたが、終わりませんでした。CAD のコマンドを終えてから、もう一度実行してください。",

@@ -52,7 +52,7 @@ struct AngleSettings {
 AngleSettings ReadAngleSettings(IDocument& doc);
 
 // Sleeps interval (through the desktop) and lets the tool window handle its messages, then polls
-// GetAcadState, until the host is quiescent. Gives up with HostError (Busy) once the intervals
+// GetGcadState, until the host is quiescent. Gives up with HostError (Busy) once the intervals
 // slept reach ctx.state.hostIdleLimitMs.
 void WaitForHostIdle(CommandContext& ctx, IApplication& app, int intervalMs);
 

@@ -138,7 +138,7 @@ TEST_P(BoundaryTable, OutlineVertices) {
     EngineFixture f(std::move(d));
     const std::size_t before = f.drawing().entities.size();
     f.doc->SendCommand(BoundaryText(c.pick.x, c.pick.y));
-    EXPECT_TRUE(f.app->GetAcadState()->IsQuiescent());
+    EXPECT_TRUE(f.app->GetGcadState()->IsQuiescent());
     if (c.expected.empty()) {
         EXPECT_EQ(f.drawing().entities.size(), before);
         EXPECT_TRUE(f.LogHas("Valid boundary not found"));

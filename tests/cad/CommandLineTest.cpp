@@ -34,7 +34,7 @@ TEST(CommandLine, MoveTakesThePreviousSelectionAndAsksForTheSecondPoint) {
     NumberScene f;
     f.user->Point(40, 10);
     f.doc->SendCommand("MOVE\rPRE\r\r10.000,10.000,0.000\r");
-    EXPECT_TRUE(f.app->GetAcadState()->IsQuiescent());
+    EXPECT_TRUE(f.app->GetGcadState()->IsQuiescent());
     const auto& circle = std::get<CircleGeom>(f.drawing().entities[0].geometry);
     const auto& text = std::get<TextGeom>(f.drawing().entities[1].geometry);
     EXPECT_EQ(circle.center, (Point3{40, 10, 0}));
@@ -107,7 +107,7 @@ TEST(CommandLine, InsertExpressionPlacesTheBlockAtTheOperatorsPoint) {
     block->AddLine({0, 0, 0}, {100, -50, 0});
     f.user->Point(1000, 2000);
     f.doc->SendCommand("(command \"_-INSERT\" \"Orvik_1\" \"S\" 1 \"R\" 0)(princ)\r");
-    EXPECT_TRUE(f.app->GetAcadState()->IsQuiescent());
+    EXPECT_TRUE(f.app->GetGcadState()->IsQuiescent());
     ASSERT_EQ(f.LiveCount(), 1u);
     const Entity& ref = f.drawing().entities.back();
     ASSERT_EQ(ref.type, "INSERT");
@@ -175,7 +175,7 @@ TEST_P(QuietTable, ChangesNothing) {
     if (*c.logged) {
         EXPECT_TRUE(f.LogHas(c.logged)) << ::testing::PrintToString(f.engine.CommandLineLog());
     }
-    EXPECT_TRUE(f.app->GetAcadState()->IsQuiescent());
+    EXPECT_TRUE(f.app->GetGcadState()->IsQuiescent());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuietTable, ::testing::ValuesIn(kQuietCases), [](const auto& info) {
@@ -210,7 +210,7 @@ TEST(CommandLine, RandomTextsNeverThrow) {
         std::string text;
         for (unsigned n = next(12) + 1; n > 0; --n) text += pieces[next(sizeof pieces / sizeof *pieces)];
         EXPECT_NO_THROW(f.doc->SendCommand(text)) << ::testing::PrintToString(text);
-        EXPECT_TRUE(f.app->GetAcadState()->IsQuiescent());
+        EXPECT_TRUE(f.app->GetGcadState()->IsQuiescent());
     }
 }
 
@@ -227,7 +227,7 @@ TEST(CommandLine, BusyHostReportsQuiescentLater) {
     EngineFixture f;
     f.engine.SetBusyPolls(2);
     f.doc->SendCommand("\x1b");
-    auto state = f.app->GetAcadState();
+    auto state = f.app->GetGcadState();
     EXPECT_FALSE(state->IsQuiescent());
     EXPECT_FALSE(state->IsQuiescent());
     EXPECT_TRUE(state->IsQuiescent());

@@ -73,7 +73,7 @@ TEST(EngineRoutines, WaitForHostIdleReturnsOnceTheSentCommandHasRun) {
     auto app = t.engine.Application();
     t.doc->SendCommand("\x1b");
     WaitForHostIdle(t.ctx, *app, 100);
-    EXPECT_TRUE(app->GetAcadState()->IsQuiescent());
+    EXPECT_TRUE(app->GetGcadState()->IsQuiescent());
     EXPECT_EQ(t.desktop.sleeps, std::vector<int>{100});
 }
 

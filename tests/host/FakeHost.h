@@ -188,9 +188,11 @@ public:
     void SendCommand(const std::string& text) override {
         drawing.log.Call(text == "\x1b" ? "SendCommand ESC" : "SendCommand " + text);
     }
+    std::string Name() override { return "Drawing1.dwg"; }
+    void Close() override { throw HostError("not in the fake"); }
 };
 
-class FakeState : public IAcadState {
+class FakeState : public IGcadState {
 public:
     explicit FakeState(bool quiescent) : quiescent_(quiescent) {}
     bool IsQuiescent() override { return quiescent_; }
@@ -203,7 +205,7 @@ class FakeApplication : public IApplication {
 public:
     std::shared_ptr<FakeDocument> document = std::make_shared<FakeDocument>();
     WindowHandle window = 0x77;
-    int busyPolls = 0;  // GetAcadState answers not quiescent this many times first
+    int busyPolls = 0;  // GetGcadState answers not quiescent this many times first
 
     std::shared_ptr<IDocument> ActiveDocument() override {
         document->drawing.log.Call("ActiveDocument");
@@ -213,12 +215,14 @@ public:
         document->drawing.log.Call("HWND");
         return window;
     }
-    std::shared_ptr<IAcadState> GetAcadState() override {
-        document->drawing.log.Call("GetAcadState");
+    std::shared_ptr<IGcadState> GetGcadState() override {
+        document->drawing.log.Call("GetGcadState");
         const bool quiescent = busyPolls == 0;
         if (busyPolls > 0) --busyPolls;
         return std::make_shared<FakeState>(quiescent);
     }
+    std::shared_ptr<IDocuments> Documents() override { throw HostError("not in the fake"); }
+    std::string Version() override { return "fake"; }
 };
 
 class FakeConnector : public IHostConnector {

@@ -183,7 +183,7 @@ TEST(WaitForHostIdle, SleepsAndHandlesWindowMessagesUntilTheHostIsQuiescent) {
         WaitForHostIdle(t.ctx, *t.connector.app, 200);
         EXPECT_EQ(t.desktop.sleeps, std::vector<int>(busy + 1, 200));
         EXPECT_EQ(t.desktop.processMessagesCalls, busy + 1) << "the tool window stays responsive";
-        EXPECT_EQ(t.log().calls, std::vector<std::string>(busy + 1, "GetAcadState"));
+        EXPECT_EQ(t.log().calls, std::vector<std::string>(busy + 1, "GetGcadState"));
     }
 }
 

@@ -40,6 +40,8 @@ public:
     void SetBusyDeadline(std::chrono::milliseconds deadline);
     // Name lookups made so far through this connector's applications.
     long NameLookups() const { return session_->dispatcher.nameLookups; }
+    // What the host answered where hosts of the family differ.
+    const HostObservations& Observations() const { return session_->seen; }
 
 private:
     CLSID ClassId() const;

@@ -208,7 +208,7 @@ public:
 private:
     std::shared_ptr<host::ISelectionSet> Set(ComPtr<IDispatch> set, bool empty) const {
         return std::make_shared<SelectionSetProxy>(
-            Remote{remote_.session, std::move(set), "SelectionSet"}, empty);
+            Remote{remote_.session, std::move(set), "IGcadSelectionSet"}, empty);
     }
     Remote remote_;
 };
@@ -269,16 +269,16 @@ public:
         return modelSpace_;
     }
     std::shared_ptr<host::IBlocks> Blocks() override {
-        return Kept<BlocksProxy>(blocks_, "Blocks", "Blocks");
+        return Kept<BlocksProxy>(blocks_, "Blocks", "IGcadBlocks");
     }
     std::shared_ptr<host::ILayers> Layers() override {
-        return Kept<LayersProxy>(layers_, "Layers", "Layers");
+        return Kept<LayersProxy>(layers_, "Layers", "IGcadLayers");
     }
     std::shared_ptr<host::ISelectionSets> SelectionSets() override {
-        return Kept<SelectionSetsProxy>(selectionSets_, "SelectionSets", "SelectionSets");
+        return Kept<SelectionSetsProxy>(selectionSets_, "SelectionSets", "IGcadSelectionSets");
     }
     std::shared_ptr<host::IUtility> Utility() override {
-        return Kept<UtilityProxy>(utility_, "Utility", "Utility");
+        return Kept<UtilityProxy>(utility_, "Utility", "IGcadUtility");
     }
 
     std::shared_ptr<host::IAcadObject> ObjectIdToObject(host::ObjectId id) override {
@@ -317,6 +317,11 @@ public:
         const Variant t = MakeText(text);
         remote_.Call("SendCommand", {&t});
     }
+    std::string Name() override { return ToText(*remote_.Get("Name").get()); }
+    void Close() override {
+        const Variant save = MakeBool(false);
+        remote_.Call("Close", {&save});
+    }
 
 private:
     template <class Proxy, class Slot>
@@ -333,10 +338,23 @@ private:
     std::shared_ptr<host::IUtility> utility_;
 };
 
-class AcadStateProxy final : public host::IAcadState {
+class GcadStateProxy final : public host::IGcadState {
 public:
-    explicit AcadStateProxy(Remote remote) : remote_(std::move(remote)) {}
+    explicit GcadStateProxy(Remote remote) : remote_(std::move(remote)) {}
     bool IsQuiescent() override { return ToBool(*remote_.Get("IsQuiescent").get()); }
+
+private:
+    Remote remote_;
+};
+
+class DocumentsProxy final : public host::IDocuments {
+public:
+    explicit DocumentsProxy(Remote remote) : remote_(std::move(remote)) {}
+    int Count() override { return ToI4(*remote_.Get("Count").get()); }
+    std::shared_ptr<host::IDocument> Add() override {
+        return std::make_shared<DocumentProxy>(
+            Remote{remote_.session, remote_.CallObject("Add"), "IGcadDocument"});
+    }
 
 private:
     Remote remote_;
@@ -348,15 +366,20 @@ public:
 
     std::shared_ptr<host::IDocument> ActiveDocument() override {
         return std::make_shared<DocumentProxy>(
-            Remote{remote_.session, remote_.GetObject("ActiveDocument"), "Document"});
+            Remote{remote_.session, remote_.GetObject("ActiveDocument"), "IGcadDocument"});
     }
     host::WindowHandle HWND() override {
         return static_cast<host::WindowHandle>(ToI8(*remote_.Get("HWND").get()));
     }
-    std::shared_ptr<host::IAcadState> GetAcadState() override {
-        return std::make_shared<AcadStateProxy>(
-            Remote{remote_.session, remote_.CallObject("GetAcadState"), "AcadState"});
+    std::shared_ptr<host::IGcadState> GetGcadState() override {
+        return std::make_shared<GcadStateProxy>(
+            Remote{remote_.session, remote_.CallObject("GetGcadState"), "IGcadState"});
     }
+    std::shared_ptr<host::IDocuments> Documents() override {
+        return std::make_shared<DocumentsProxy>(
+            Remote{remote_.session, remote_.GetObject("Documents"), "IGcadDocuments"});
+    }
+    std::string Version() override { return ToText(*remote_.Get("Version").get()); }
 
 private:
     Remote remote_;
@@ -367,7 +390,7 @@ private:
 std::shared_ptr<host::IApplication> MakeApplication(std::shared_ptr<ComSession> session,
                                                     ComPtr<IDispatch> application) {
     return std::make_shared<ApplicationProxy>(
-        Remote{std::move(session), std::move(application), "Application"});
+        Remote{std::move(session), std::move(application), "IGcadApplication"});
 }
 
 }  // namespace orvik::win

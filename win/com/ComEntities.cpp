@@ -1,6 +1,7 @@
 // Proxies of entities and block definitions, and the typed proxy of an object of unknown type.
 #include <vector>
 
+#include "win/com/ClassNames.h"
 #include "win/com/ComProxies.h"
 #include "win/com/ObjectProxy.h"
 
@@ -74,11 +75,13 @@ public:
     using EntityProxy::EntityProxy;
     host::Point3 InsertionPoint() override { return PointOf(remote().Get("InsertionPoint")); }
     std::string Name() override { return ToText(*remote().Get("Name").get()); }
+    // The host declares the result a plain VARIANT: an array of VARIANTs or of objects.
     std::vector<std::shared_ptr<host::IEntity>> Explode() override {
         const Variant result = remote().Call("Explode");
+        session()->seen.explodeResult = result.type();
         std::vector<std::shared_ptr<host::IEntity>> parts;
-        for (const Variant& item : ToVariants(*result.get())) {
-            parts.push_back(MakeEntity(session(), ObjectOf(item, "Explode")));
+        for (const Variant& part : ToVariants(*result.get())) {
+            parts.push_back(MakeEntity(session(), ObjectOf(part, "Explode")));
         }
         return parts;
     }
@@ -127,25 +130,20 @@ private:
     }
 };
 
-// Names of objects that are not entities: table records and other non-graphical objects.
-bool IsEntityName(const std::string& name) {
-    return !name.ends_with("TableRecord") && name != "AcDbDictionary" && name != "AcDbXrecord" &&
-           name != "AcDbGroup" && name != "AcDbLayout";
-}
-
-// The class name of an object not yet typed. ObjectName is a member of every object (the
-// host's object interface), with one DISPID for all of them.
-std::string ObjectNameOf(const std::shared_ptr<ComSession>& session, IDispatch* object) {
-    const Variant name =
-        session->dispatcher.Invoke(object, "AcDbObject", "ObjectName", CallKind::Get);
-    return ToText(*name.get());
+// The canonical class name of an object not yet typed. ObjectName is a member of every object
+// (the host's object interface), with one DISPID for all of them.
+std::string ObjectNameOf(const std::shared_ptr<ComSession>& session, const ComPtr<IDispatch>& object) {
+    const Remote untyped{session, object, "IGcadObject"};
+    const std::string reported = ToText(*untyped.Get("ObjectName").get());
+    if (session->seen.firstClassName.empty()) session->seen.firstClassName = reported;
+    return CanonicalClassName(reported);
 }
 
 }  // namespace
 
 std::shared_ptr<host::IEntity> MakeEntity(const std::shared_ptr<ComSession>& session,
                                           ComPtr<IDispatch> object, std::string objectName) {
-    if (objectName.empty()) objectName = ObjectNameOf(session, object.get());
+    objectName = objectName.empty() ? ObjectNameOf(session, object) : CanonicalClassName(objectName);
     Remote remote{session, std::move(object), objectName};
     if (objectName == kLine) return std::make_shared<LineProxy>(std::move(remote));
     if (objectName == kPolyline) return std::make_shared<PolylineProxy>(std::move(remote));
@@ -159,11 +157,11 @@ std::shared_ptr<host::IEntity> MakeEntity(const std::shared_ptr<ComSession>& ses
 
 std::shared_ptr<host::IAcadObject> MakeObject(const std::shared_ptr<ComSession>& session,
                                               ComPtr<IDispatch> object, std::string objectName) {
-    if (objectName.empty()) objectName = ObjectNameOf(session, object.get());
+    objectName = objectName.empty() ? ObjectNameOf(session, object) : CanonicalClassName(objectName);
     if (objectName == kBlockRecord) {
         return std::make_shared<BlockProxy>(Remote{session, std::move(object), objectName});
     }
-    if (!IsEntityName(objectName)) {
+    if (!IsEntityClass(objectName)) {
         return std::make_shared<OtherObjectProxy>(Remote{session, std::move(object), objectName});
     }
     return MakeEntity(session, std::move(object), std::move(objectName));

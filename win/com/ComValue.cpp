@@ -484,11 +484,13 @@ std::vector<std::int32_t> ToI4Array(const VARIANT& v) {
 std::vector<Variant> ToVariants(const VARIANT& value) {
     const Direct v(value);
     if (v->vt == VT_EMPTY) return {};
-    if (!IsArrayOf(*v, VT_VARIANT)) TypeMismatch("an array of VARIANTs", v->vt);
+    const bool objects = IsArrayOf(*v, VT_DISPATCH);
+    if (!objects && !IsArrayOf(*v, VT_VARIANT)) TypeMismatch("an array of VARIANTs or objects", v->vt);
     const ArrayView a(v->parray);
     std::vector<Variant> out;
     out.reserve(a.size());
-    for (std::size_t i = 0; i < a.size(); ++i) out.push_back(Variant::Copy(a.at<VARIANT>(i)));
+    for (std::size_t i = 0; i < a.size(); ++i)
+        out.push_back(objects ? MakeDispatch(a.at<IDispatch*>(i)) : Variant::Copy(a.at<VARIANT>(i)));
     return out;
 }
 

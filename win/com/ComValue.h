@@ -114,7 +114,8 @@ host::Point3 ToPoint(const VARIANT& v);   // VT_ARRAY of R8 or of numeric VARIAN
 std::vector<double> ToDoubles(const VARIANT& v);
 std::vector<std::int16_t> ToI2Array(const VARIANT& v);
 std::vector<std::int32_t> ToI4Array(const VARIANT& v);
-std::vector<Variant> ToVariants(const VARIANT& v);  // VT_ARRAY|VT_VARIANT elements, copied
+// The elements of VT_ARRAY|VT_VARIANT, or of VT_ARRAY|VT_DISPATCH as VT_DISPATCH VARIANTs; copied.
+std::vector<Variant> ToVariants(const VARIANT& v);
 
 // System variables: int16 as VT_I2, int32 as VT_I4, real VT_R8, text BSTR, point R8 array.
 Variant MakeVariable(const host::Variable& value);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/com/ClassNames.h"
 #include "win/com/HResult.h"
 
 namespace orvik::win {
@@ -52,11 +53,28 @@ HRESULT RetryWhileBusy(std::chrono::milliseconds deadline, Fn fn) {
     throw ComError(scode, text);
 }
 
-WORD FlagsOf(CallKind kind) {
+// Whether a VARIANT argument has the type a parameter declares. By-value types must match
+// exactly: the host would coerce some others, but the client never relies on it.
+bool Fits(Param param, const VARIANT& v) {
+    switch (param) {
+        case Param::Bstr: return v.vt == VT_BSTR;
+        case Param::Long: return v.vt == VT_I4;
+        case Param::LongPtr: return v.vt == VT_I8;
+        case Param::Double: return v.vt == VT_R8;
+        case Param::Bool: return v.vt == VT_BOOL;
+        case Param::Variant: return !(v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND);
+        case Param::OptVariant: return true;
+        case Param::OutVariant: return v.vt == (VT_BYREF | VT_VARIANT);
+        case Param::OutObject: return v.vt == (VT_BYREF | VT_DISPATCH);
+    }
+    return false;
+}
+
+WORD FlagsOf(MemberKind kind) {
     switch (kind) {
-        case CallKind::Method: return DISPATCH_METHOD;
-        case CallKind::Get: return DISPATCH_PROPERTYGET;
-        case CallKind::Put: return DISPATCH_PROPERTYPUT;
+        case MemberKind::Method: return DISPATCH_METHOD;
+        case MemberKind::Get: return DISPATCH_PROPERTYGET;
+        case MemberKind::Put: return DISPATCH_PROPERTYPUT;
     }
     return DISPATCH_METHOD;
 }
@@ -79,7 +97,7 @@ DISPID Dispatcher::Resolve(IDispatch* object, const std::string& type, const std
 }
 
 Variant Dispatcher::Invoke(IDispatch* object, const std::string& type, const std::string& member,
-                           CallKind kind, std::initializer_list<const Variant*> args) {
+                           MemberKind kind, std::initializer_list<const Variant*> args) {
     if (!object) throw HostError(type + "." + member + ": no object", HostErrorKind::Gone);
     const DISPID id = Resolve(object, type, member);
 
@@ -91,7 +109,7 @@ Variant Dispatcher::Invoke(IDispatch* object, const std::string& type, const std
     DISPPARAMS params{};
     params.rgvarg = reversed.empty() ? nullptr : reversed.data();
     params.cArgs = static_cast<UINT>(reversed.size());
-    if (kind == CallKind::Put) {
+    if (kind == MemberKind::Put) {
         params.rgdispidNamedArgs = &putId;
         params.cNamedArgs = 1;
     }
@@ -102,23 +120,48 @@ Variant Dispatcher::Invoke(IDispatch* object, const std::string& type, const std
     const HRESULT hr = RetryWhileBusy(busyDeadline, [&] {
         info = EXCEPINFO{};
         return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, FlagsOf(kind), &params,
-                              kind == CallKind::Put ? nullptr : result.Out(), &info, &argError);
+                              kind == MemberKind::Put ? nullptr : result.Out(), &info, &argError);
     });
     if (hr == DISP_E_EXCEPTION) ThrowException(info, type + "." + member);
     if (FAILED(hr)) ThrowFor(hr, type + "." + member);
     return result;
 }
 
-Variant Remote::Call(const std::string& member, std::initializer_list<const Variant*> args) const {
-    return session->dispatcher.Invoke(object.get(), type, member, CallKind::Method, args);
+void CheckPublished(std::string_view interfaceName, const std::string& member, MemberKind kind,
+                    std::initializer_list<const Variant*> args) {
+    const std::string where = std::string(interfaceName) + "." + member;
+    const GcadMember* published = FindGcadMember(interfaceName, member, kind);
+    if (!published) {
+        throw HostError(where + ": no such " + std::string(KindName(kind)) + " in GcadVbaLib",
+                        HostErrorKind::InvalidCall);
+    }
+    if (args.size() < RequiredParams(*published) || args.size() > published->params.size()) {
+        throw HostError(where + ": wrong number of arguments", HostErrorKind::InvalidCall);
+    }
+    std::size_t i = 0;
+    for (const Variant* arg : args) {
+        if (!Fits(published->params[i], *arg->get())) {
+            throw HostError(where + ": argument " + std::to_string(i + 1) + " has the wrong type",
+                            HostErrorKind::InvalidCall);
+        }
+        ++i;
+    }
 }
 
-Variant Remote::Get(const std::string& member) const {
-    return session->dispatcher.Invoke(object.get(), type, member, CallKind::Get);
+Variant Remote::Invoke(const std::string& member, MemberKind kind,
+                       std::initializer_list<const Variant*> args) const {
+    CheckPublished(InterfaceOf(type), member, kind, args);
+    return session->dispatcher.Invoke(object.get(), type, member, kind, args);
 }
+
+Variant Remote::Call(const std::string& member, std::initializer_list<const Variant*> args) const {
+    return Invoke(member, MemberKind::Method, args);
+}
+
+Variant Remote::Get(const std::string& member) const { return Invoke(member, MemberKind::Get, {}); }
 
 void Remote::Put(const std::string& member, const Variant& value) const {
-    session->dispatcher.Invoke(object.get(), type, member, CallKind::Put, {&value});
+    Invoke(member, MemberKind::Put, {&value});
 }
 
 ComPtr<IDispatch> Remote::CallObject(const std::string& member,

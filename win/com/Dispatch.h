@@ -16,25 +16,21 @@
 
 #include "win/com/ComPtr.h"
 #include "win/com/ComValue.h"
+#include "win/com/GcadMembers.h"
 
 namespace orvik::win {
-
-enum class CallKind {
-    Method,  // DISPATCH_METHOD
-    Get,     // DISPATCH_PROPERTYGET
-    Put,     // DISPATCH_PROPERTYPUT, the value as the named DISPID_PROPERTYPUT argument
-};
 
 class Dispatcher {
 public:
     // How long a call the host rejects as busy is retried.
     std::chrono::milliseconds busyDeadline{std::chrono::seconds(30)};
 
-    // Calls member of object; type names the object's type (ObjectName, or the role of an
-    // object without one: "Application", "Document", …) and keys the DISPID cache. args in
-    // the order the member lists them. Returns the result (VT_EMPTY when there is none).
+    // Calls member of object as it is, published or not (the test server's controls too);
+    // type names the object's type (its canonical class name, or its interface) and keys the
+    // DISPID cache. args in the order the member lists them; a put's value as the named
+    // DISPID_PROPERTYPUT argument. Returns the result (VT_EMPTY when there is none).
     Variant Invoke(IDispatch* object, const std::string& type, const std::string& member,
-                   CallKind kind, std::initializer_list<const Variant*> args = {});
+                   MemberKind kind, std::initializer_list<const Variant*> args = {});
 
     // Whether the host answers ObjectID only in its 32-bit form (found at the first call).
     bool thirtyTwoBitIds = false;
@@ -48,12 +44,24 @@ private:
     std::map<std::string, DISPID, std::less<>> dispids_;
 };
 
+// Where hosts of the family differ, what this one answered: the spelling of its class names
+// as ObjectName reported the first one ("AcDbLine" or "GcDbLine"), and the array Explode returned.
+struct HostObservations {
+    std::string firstClassName;
+    VARTYPE explodeResult = VT_EMPTY;
+};
+
 // The state shared by every proxy of one attached host.
 struct ComSession {
     Dispatcher dispatcher;
+    HostObservations seen;
 };
 
-// One remote object as a proxy holds it: the session, one reference, its type.
+// One remote object as a proxy holds it: the session, one reference, its type (a canonical
+// class name such as "AcDbLine", or an interface of GcadVbaLib such as "IGcadDocument").
+// Its calls are checked against the published members of the type's interface
+// (GcadMembers.h) before they leave: an unpublished name, a wrong kind or a wrong argument
+// type is HostError(InvalidCall) without a round trip.
 struct Remote {
     std::shared_ptr<ComSession> session;
     ComPtr<IDispatch> object;
@@ -66,7 +74,16 @@ struct Remote {
     ComPtr<IDispatch> CallObject(const std::string& member,
                                  std::initializer_list<const Variant*> args = {}) const;
     ComPtr<IDispatch> GetObject(const std::string& member) const;
+
+private:
+    Variant Invoke(const std::string& member, MemberKind kind,
+                   std::initializer_list<const Variant*> args) const;
 };
+
+// HostError(InvalidCall) unless the interface publishes member with this kind and the
+// arguments fit its declared parameters.
+void CheckPublished(std::string_view interfaceName, const std::string& member, MemberKind kind,
+                    std::initializer_list<const Variant*> args);
 
 // The reference a VARIANT result holds, shared; HostError(Failed) when it holds no object.
 ComPtr<IDispatch> ObjectOf(const Variant& result, const std::string& member);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "win/server/Dialect.h"
 #include "win/server/HostDispatch.h"
 
 namespace orvik::win::server {
@@ -41,32 +42,32 @@ auto ItemOf(Collection& c, Invocation& in) {
 
 const MemberTable<host::IBlocks>& BlocksTable() {
     using B = host::IBlocks;
-    static const MemberTable<B> table{{
-        Get<B>("ObjectName", [](B&, Invocation& in) { in.Return(MakeText("AcDbBlockTable")); }),
+    static const MemberTable<B> table{"IGcadBlocks", {{
+        Get<B>("ObjectName", [](B&, Invocation& in) { in.Return(MakeText(ServedClassName("AcDbBlockTable"))); }),
         Get<B>("Count", [](B& b, Invocation& in) { in.Return(MakeI4(b.Count())); }),
         Method<B>("Item", 1, 1, [](B& b, Invocation& in) { in.Return(WrapObject(ItemOf(b, in))); }),
         Method<B>("Add", 2, 2, [](B& b, Invocation& in) { in.Return(WrapObject(b.Add(in.Point(0), in.Text(1)))); }),
-    }};
+    }}};
     return table;
 }
 
 const MemberTable<host::ILayers>& LayersTable() {
     using L = host::ILayers;
-    static const MemberTable<L> table{{
-        Get<L>("ObjectName", [](L&, Invocation& in) { in.Return(MakeText("AcDbLayerTable")); }),
+    static const MemberTable<L> table{"IGcadLayers", {{
+        Get<L>("ObjectName", [](L&, Invocation& in) { in.Return(MakeText(ServedClassName("AcDbLayerTable"))); }),
         Get<L>("Count", [](L& l, Invocation& in) { in.Return(MakeI4(l.Count())); }),
         Method<L>("Item", 1, 1, [](L& l, Invocation& in) { in.Return(WrapLayer(ItemOf(l, in))); }),
         Method<L>("Add", 1, 1, [](L& l, Invocation& in) { in.Return(WrapLayer(l.Add(in.Text(0)))); }),
-    }};
+    }}};
     return table;
 }
 
 const MemberTable<host::ILayer>& LayerTable() {
     using L = host::ILayer;
-    static const MemberTable<L> table{{
-        Get<L>("ObjectName", [](L&, Invocation& in) { in.Return(MakeText("AcDbLayerTableRecord")); }),
+    static const MemberTable<L> table{"IGcadLayer", {{
+        Get<L>("ObjectName", [](L&, Invocation& in) { in.Return(MakeText(ServedClassName("AcDbLayerTableRecord"))); }),
         Get<L>("Name", [](L& l, Invocation& in) { in.Return(MakeText(l.Name())); }),
-    }};
+    }}};
     return table;
 }
 
@@ -82,13 +83,13 @@ std::shared_ptr<host::ISelectionSet> SetNamed(host::ISelectionSets& sets, const 
 
 const MemberTable<host::ISelectionSets>& SelectionSetsTable() {
     using S = host::ISelectionSets;
-    static const MemberTable<S> table{{
+    static const MemberTable<S> table{"IGcadSelectionSets", {{
         Get<S>("Count", [](S& s, Invocation& in) { in.Return(MakeI4(s.Count())); }),
         Method<S>("Item", 1, 1, [](S& s, Invocation& in) {
             in.Return(WrapSelectionSet(IsName(in.Arg(0)) ? SetNamed(s, in.Text(0)) : s.Item(in.I4(0))));
         }),
         Method<S>("Add", 1, 1, [](S& s, Invocation& in) { in.Return(WrapSelectionSet(s.Add(in.Text(0)))); }),
-    }};
+    }}};
     return table;
 }
 
@@ -102,7 +103,7 @@ std::vector<host::Point3> PointsOf(const std::vector<double>& flat, UINT slot) {
 
 const MemberTable<host::ISelectionSet>& SelectionSetTable() {
     using S = host::ISelectionSet;
-    static const MemberTable<S> table{{
+    static const MemberTable<S> table{"IGcadSelectionSet", {{
         Get<S>("Name", [](S& s, Invocation& in) { in.Return(MakeText(s.Name())); }),
         Get<S>("Count", [](S& s, Invocation& in) { in.Return(MakeI4(s.Count())); }),
         Method<S>("Item", 1, 1, [](S& s, Invocation& in) { in.Return(WrapObject(s.Item(in.I4(0)))); }),
@@ -116,11 +117,16 @@ const MemberTable<host::ISelectionSet>& SelectionSetTable() {
         }),
         Method<S>("SelectOnScreen", 0, 2, [](S& s, Invocation& in) { s.SelectOnScreen(in.Filter(0)); }),
         Method<S>("Delete", 0, 0, [](S& s, Invocation&) { s.Delete(); }),
-    }};
+    }}};
     return table;
 }
 
 }  // namespace
+
+std::vector<ServedInterface> ServedCollections() {
+    return {BlocksTable().Served(), LayersTable().Served(), LayerTable().Served(), SelectionSetsTable().Served(),
+            SelectionSetTable().Served()};
+}
 
 Variant WrapBlocks(std::shared_ptr<host::IBlocks> blocks) { return WrapAs(std::move(blocks), BlocksTable()); }
 Variant WrapLayers(std::shared_ptr<host::ILayers> layers) { return WrapAs(std::move(layers), LayersTable()); }

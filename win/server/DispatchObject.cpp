@@ -69,7 +69,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARA
     if (result) VariantInit(result);
     Invocation call(*params, result);
     try {
-        return Run(id, put, params->cArgs - params->cNamedArgs, call);
+        return Run(id, flags, params->cArgs - params->cNamedArgs, call);
     } catch (const DispatchFault& fault) {
         if (result) VariantClear(result);
         if (fault.argument && argError) *argError = *fault.argument;

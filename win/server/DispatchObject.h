@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "win/com/ComValue.h"
+#include "win/server/Dialect.h"
 #include "win/server/MemberTable.h"
 
 namespace orvik::win::server {
@@ -38,9 +39,11 @@ protected:
     virtual ~DispatchObject();
 
     virtual DISPID Find(const wchar_t* name) const = 0;
-    // Runs member id: its method or property get, or its property put when put.
-    // Returns DISP_E_MEMBERNOTFOUND when the member has no such form.
-    virtual HRESULT Run(DISPID id, bool put, UINT positional, Invocation& call) = 0;
+    // Runs member id in the form flags ask for (DISPATCH_METHOD, _PROPERTYGET, _PROPERTYPUT),
+    // as a type-library-driven host does: DISP_E_MEMBERNOTFOUND when the member has no such
+    // form (a property called as a method, a method read as a property, a put of a read-only
+    // property).
+    virtual HRESULT Run(DISPID id, WORD flags, UINT positional, Invocation& call) = 0;
     virtual bool Counted(DISPID id) const = 0;
 
 private:
@@ -65,24 +68,26 @@ public:
 protected:
     DISPID Find(const wchar_t* name) const override { return members_.Find(name); }
 
-    HRESULT Run(DISPID id, bool put, UINT positional, Invocation& call) override {
+    HRESULT Run(DISPID id, WORD flags, UINT positional, Invocation& call) override {
         const Member<T>* m = members_.At(id);
         if (!m) return DISP_E_MEMBERNOTFOUND;
-        if (put) {
+        if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
             if (!m->put) return DISP_E_MEMBERNOTFOUND;
             if (positional != 0) return DISP_E_BADPARAMCOUNT;
             m->put(*target_, call);
             return S_OK;
         }
-        if (!m->call) return DISP_E_MEMBERNOTFOUND;
+        const WORD wanted = m->kind == MemberKind::Get ? DISPATCH_PROPERTYGET : DISPATCH_METHOD;
+        if (!m->call || !(flags & wanted)) return DISP_E_MEMBERNOTFOUND;
         if (positional < m->minArgs || positional > m->maxArgs) return DISP_E_BADPARAMCOUNT;
+        if (IsRefused(m->name)) throw host::HostError(std::string(m->name) + " is refused by this host");
         m->call(*target_, call);
         return S_OK;
     }
 
     bool Counted(DISPID id) const override {
         const Member<T>* m = members_.At(id);
-        return !m || m->counted;
+        return !m || !m->testControl;
     }
 
 private:

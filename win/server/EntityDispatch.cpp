@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "win/server/Dialect.h"
 #include "win/server/HostDispatch.h"
 
 namespace orvik::win::server {
@@ -23,10 +24,10 @@ auto PutAs(const VARIANT& value, F convert) {
     }
 }
 
-// The class name ObjectName answers.
-std::string ClassName(host::IEntity& e) { return e.EntityName(); }
-std::string ClassName(host::IBlock&) { return "AcDbBlockTableRecord"; }
-std::string ClassName(host::IAcadObject&) { return "AcDbObject"; }
+// The class name ObjectName answers, in the served spelling.
+std::string ClassName(host::IEntity& e) { return ServedClassName(e.EntityName()); }
+std::string ClassName(host::IBlock&) { return ServedClassName("AcDbBlockTableRecord"); }
+std::string ClassName(host::IAcadObject&) { return ServedClassName("AcDbObject"); }
 
 // Members of every object (T derives from host::IAcadObject). ObjectName is one of them, as in
 // the host's model: a client asks it of any object of a type it does not know yet.
@@ -62,7 +63,7 @@ std::vector<Member<T>> ObjectMembers() {
 template <class T>
 std::vector<Member<T>> EntityMembers() {
     return {
-        Get<T>("EntityName", [](T& e, Invocation& in) { in.Return(MakeText(e.EntityName())); }),
+        Get<T>("EntityName", [](T& e, Invocation& in) { in.Return(MakeText(ClassName(e))); }),
         GetPut<T>("Layer", [](T& e, Invocation& in) { in.Return(MakeText(e.Layer())); },
                   [](T& e, Invocation& in) { e.SetLayer(PutAs(in.PutValue(), [](const VARIANT& v) { return ToText(v); })); }),
         Method<T>("Rotate", 2, 2, [](T& e, Invocation& in) { e.Rotate(in.Point(0), in.R8(1)); }),
@@ -71,13 +72,13 @@ std::vector<Member<T>> EntityMembers() {
 }
 
 template <class T>
-MemberTable<T> EntityTable(std::vector<Member<T>> own) {
-    return MemberTable<T>{ObjectMembers<T>(), EntityMembers<T>(), std::move(own)};
+MemberTable<T> EntityTable(const char* interfaceName, std::vector<Member<T>> own) {
+    return MemberTable<T>{interfaceName, {ObjectMembers<T>(), EntityMembers<T>(), std::move(own)}};
 }
 
 const MemberTable<host::ILine>& LineTable() {
     using L = host::ILine;
-    static const MemberTable<L> table = EntityTable<L>({
+    static const MemberTable<L> table = EntityTable<L>("IGcadLine", {
         Get<L>("StartPoint", [](L& l, Invocation& in) { in.Return(MakePoint(l.StartPoint())); }),
         Get<L>("EndPoint", [](L& l, Invocation& in) { in.Return(MakePoint(l.EndPoint())); }),
     });
@@ -86,7 +87,7 @@ const MemberTable<host::ILine>& LineTable() {
 
 const MemberTable<host::ILwPolyline>& PolylineTable() {
     using P = host::ILwPolyline;
-    static const MemberTable<P> table = EntityTable<P>({
+    static const MemberTable<P> table = EntityTable<P>("IGcadLWPolyline", {
         Get<P>("Coordinates", [](P& p, Invocation& in) { in.Return(MakeDoubles(p.Coordinates())); }),
         Get<P>("Closed", [](P& p, Invocation& in) { in.Return(MakeBool(p.Closed())); }),
         Method<P>("GetBulge", 1, 1, [](P& p, Invocation& in) { in.Return(MakeR8(p.Bulge(in.I4(0)))); }),
@@ -96,7 +97,7 @@ const MemberTable<host::ILwPolyline>& PolylineTable() {
 
 const MemberTable<host::IText>& TextTable() {
     using T = host::IText;
-    static const MemberTable<T> table = EntityTable<T>({
+    static const MemberTable<T> table = EntityTable<T>("IGcadText", {
         GetPut<T>("TextString", [](T& t, Invocation& in) { in.Return(MakeText(t.TextString())); },
                   [](T& t, Invocation& in) { t.SetTextString(PutAs(in.PutValue(), [](const VARIANT& v) { return ToText(v); })); }),
         GetPut<T>("Height", [](T& t, Invocation& in) { in.Return(MakeR8(t.Height())); },
@@ -117,7 +118,7 @@ const MemberTable<host::IText>& TextTable() {
 
 const MemberTable<host::ICircle>& CircleTable() {
     using C = host::ICircle;
-    static const MemberTable<C> table = EntityTable<C>({
+    static const MemberTable<C> table = EntityTable<C>("IGcadCircle", {
         Get<C>("Center", [](C& c, Invocation& in) { in.Return(MakePoint(c.Center())); }),
         Get<C>("Radius", [](C& c, Invocation& in) { in.Return(MakeR8(c.Radius())); }),
     });
@@ -126,15 +127,16 @@ const MemberTable<host::ICircle>& CircleTable() {
 
 const MemberTable<host::IBlockReference>& BlockReferenceTable() {
     using B = host::IBlockReference;
-    static const MemberTable<B> table = EntityTable<B>({
+    static const MemberTable<B> table = EntityTable<B>("IGcadBlockReference", {
         Get<B>("InsertionPoint", [](B& b, Invocation& in) { in.Return(MakePoint(b.InsertionPoint())); }),
         Get<B>("Name", [](B& b, Invocation& in) { in.Return(MakeText(b.Name())); }),
         Method<B>("Explode", 0, 0, [](B& b, Invocation& in) {
             const auto parts = b.Explode();
-            SafeArray array(VT_VARIANT, parts.size());
+            const bool objects = ServedDialect().explodeToObjects;
+            SafeArray array(objects ? VT_DISPATCH : VT_VARIANT, parts.size());
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 Variant part = WrapObject(parts[i]);
-                array.Put(static_cast<long>(i), part.get());
+                array.Put(static_cast<long>(i), objects ? static_cast<void*>(part.get()->pdispVal) : part.get());
             }
             in.Return(MakeArray(std::move(array)));
         }),
@@ -143,13 +145,13 @@ const MemberTable<host::IBlockReference>& BlockReferenceTable() {
 }
 
 const MemberTable<host::IEntity>& OtherEntityTable() {
-    static const MemberTable<host::IEntity> table = EntityTable<host::IEntity>({});
+    static const MemberTable<host::IEntity> table = EntityTable<host::IEntity>("IGcadEntity", {});
     return table;
 }
 
 const MemberTable<host::IBlock>& BlockTable() {
     using B = host::IBlock;
-    static const MemberTable<B> table{
+    static const MemberTable<B> table{"IGcadBlock", {
         ObjectMembers<B>(),
         {
             Get<B>("Name", [](B& b, Invocation& in) { in.Return(MakeText(b.Name())); }),
@@ -159,13 +161,13 @@ const MemberTable<host::IBlock>& BlockTable() {
                 in.Return(WrapObject(b.AddText(in.Text(0), in.Point(1), in.R8(2))));
             }),
         },
-    };
+    }};
     return table;
 }
 
 const MemberTable<host::IAcadObject>& OtherObjectTable() {
     using O = host::IAcadObject;
-    static const MemberTable<O> table{ObjectMembers<O>()};
+    static const MemberTable<O> table{"IGcadObject", {ObjectMembers<O>()}};
     return table;
 }
 
@@ -178,6 +180,12 @@ bool TryWrap(const std::shared_ptr<host::IAcadObject>& object, const MemberTable
 }
 
 }  // namespace
+
+std::vector<ServedInterface> ServedDrawingObjects() {
+    return {LineTable().Served(),   PolylineTable().Served(),       TextTable().Served(),
+            CircleTable().Served(), BlockReferenceTable().Served(), OtherEntityTable().Served(),
+            BlockTable().Served(),  OtherObjectTable().Served()};
+}
 
 Variant WrapObject(std::shared_ptr<host::IAcadObject> object) {
     Variant out;

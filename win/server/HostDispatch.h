@@ -19,13 +19,21 @@ extern const IID kApplicationIid;
 // interface (line, polyline, text, circle, block reference, other entity, block).
 Variant WrapObject(std::shared_ptr<host::IAcadObject> object);
 Variant WrapDocument(std::shared_ptr<host::IDocument> document);
-Variant WrapAcadState(std::shared_ptr<host::IAcadState> state);
+Variant WrapDocuments(std::shared_ptr<host::IDocuments> documents);
+Variant WrapGcadState(std::shared_ptr<host::IGcadState> state);
 Variant WrapUtility(std::shared_ptr<host::IUtility> utility);
 Variant WrapBlocks(std::shared_ptr<host::IBlocks> blocks);
 Variant WrapLayers(std::shared_ptr<host::ILayers> layers);
 Variant WrapLayer(std::shared_ptr<host::ILayer> layer);
 Variant WrapSelectionSets(std::shared_ptr<host::ISelectionSets> sets);
 Variant WrapSelectionSet(std::shared_ptr<host::ISelectionSet> set);
+
+// Every kind of object this server serves, with its members (test controls left out), for the
+// check against the published members of GcadVbaLib.
+std::vector<ServedInterface> ServedInterfaces();
+std::vector<ServedInterface> ServedDrawingObjects();  // EntityDispatch.cpp
+std::vector<ServedInterface> ServedDocumentObjects();  // DocumentDispatch.cpp
+std::vector<ServedInterface> ServedCollections();      // CollectionDispatch.cpp
 
 // A new dispatch object of table's kind over object; HostError when the host gave none.
 template <class T>
@@ -43,7 +51,9 @@ std::vector<Member<App>> ApplicationMembers() {
         Get<App>("HWND", [](App& a, Invocation& in) {
             in.Return(MakeI8(static_cast<std::int64_t>(a.HWND())));
         }),
-        Method<App>("GetAcadState", 0, 0, [](App& a, Invocation& in) { in.Return(WrapAcadState(a.GetAcadState())); }),
+        Method<App>("GetGcadState", 0, 0, [](App& a, Invocation& in) { in.Return(WrapGcadState(a.GetGcadState())); }),
+        Get<App>("Documents", [](App& a, Invocation& in) { in.Return(WrapDocuments(a.Documents())); }),
+        Get<App>("Version", [](App& a, Invocation& in) { in.Return(MakeText(a.Version())); }),
     };
 }
 

@@ -74,6 +74,7 @@ int Serve(const ServerOptions& options) {
         // Clients that know the class id still find the server in the running-object table.
         std::fprintf(stderr, "orvik-host: not registered: %s\n", e.what());
     }
+    ServedDialect() = options.dialect;
     const std::shared_ptr<HostSession> session = OpenSession(options.drawing, options.answers);
     {
         Variant application = MakeApplicationObject(session);

@@ -11,27 +11,63 @@ std::unique_ptr<cad::Engine> EngineFor(const std::filesystem::path& file) {
     return std::make_unique<cad::Engine>(cad::dxf::LoadDxf(file));
 }
 
+class SessionDocuments final : public host::IDocuments {
+public:
+    explicit SessionDocuments(std::shared_ptr<HostSession> session) : session_(std::move(session)) {}
+    int Count() override { return session_->OpenDrawings(); }
+    std::shared_ptr<host::IDocument> Add() override { return session_->AddDrawing(); }
+
+private:
+    std::shared_ptr<HostSession> session_;
+};
+
 }  // namespace
 
 HostSession::HostSession(std::unique_ptr<cad::Engine> engine, std::shared_ptr<cad::ScriptedOperator> op)
-    : engine_(std::move(engine)), operator_(std::move(op)) {
-    engine_->SetOperator(operator_);
+    : operator_(std::move(op)) {
+    engines_.push_back(std::move(engine));
+    engines_.back()->SetOperator(operator_);
 }
 
-std::shared_ptr<host::IDocument> HostSession::ActiveDocument() { return engine_->Application()->ActiveDocument(); }
+cad::Engine& HostSession::Engine() {
+    // Closed drawings above the first are dropped; a closed first one is served closed, as a
+    // host whose last drawing was closed fails every call on it.
+    while (engines_.size() > 1 && engines_.back()->Closed()) engines_.pop_back();
+    return *engines_.back();
+}
 
-host::WindowHandle HostSession::HWND() { return engine_->Application()->HWND(); }
+int HostSession::OpenDrawings() {
+    Engine();
+    return static_cast<int>(engines_.size());
+}
 
-std::shared_ptr<host::IAcadState> HostSession::GetAcadState() { return engine_->Application()->GetAcadState(); }
+std::shared_ptr<host::IDocument> HostSession::AddDrawing() {
+    engines_.push_back(std::make_unique<cad::Engine>());
+    engines_.back()->SetOperator(operator_);
+    return engines_.back()->Application()->ActiveDocument();
+}
+
+std::shared_ptr<host::IDocument> HostSession::ActiveDocument() { return Engine().Application()->ActiveDocument(); }
+
+host::WindowHandle HostSession::HWND() { return Engine().Application()->HWND(); }
+
+std::shared_ptr<host::IGcadState> HostSession::GetGcadState() { return Engine().Application()->GetGcadState(); }
+
+std::shared_ptr<host::IDocuments> HostSession::Documents() {
+    return std::make_shared<SessionDocuments>(shared_from_this());
+}
+
+std::string HostSession::Version() { return "orvik-host (Orvik's test host)"; }
 
 void HostSession::Open(const std::filesystem::path& file) {
-    engine_ = EngineFor(file);
+    engines_.clear();
+    engines_.push_back(EngineFor(file));
     // Answers not taken in the drawing before do not carry over to this one.
     operator_ = std::make_shared<cad::ScriptedOperator>();
-    engine_->SetOperator(operator_);
+    engines_.back()->SetOperator(operator_);
 }
 
-void HostSession::Save(const std::filesystem::path& file) { cad::dxf::SaveDxf(engine_->GetDrawing(), file); }
+void HostSession::Save(const std::filesystem::path& file) { cad::dxf::SaveDxf(Engine().GetDrawing(), file); }
 
 void HostSession::RequestQuit() {
     quit_ = true;

@@ -19,15 +19,22 @@ namespace orvik::win::server {
 // Posted to the server's thread by RequestQuit.
 constexpr UINT kQuitRequested = WM_APP + 1;
 
-class HostSession final : public host::IApplication {
+// Drawings added through Documents.Add stack on the first one; the last one still open is
+// the active one, and closing it makes the one below active again.
+class HostSession final : public host::IApplication, public std::enable_shared_from_this<HostSession> {
 public:
     HostSession(std::unique_ptr<cad::Engine> engine, std::shared_ptr<cad::ScriptedOperator> op);
 
     std::shared_ptr<host::IDocument> ActiveDocument() override;
     host::WindowHandle HWND() override;
-    std::shared_ptr<host::IAcadState> GetAcadState() override;
+    std::shared_ptr<host::IGcadState> GetGcadState() override;
+    std::shared_ptr<host::IDocuments> Documents() override;
+    std::string Version() override;
 
-    cad::Engine& Engine() { return *engine_; }
+    // The active drawing's engine.
+    cad::Engine& Engine();
+    int OpenDrawings();
+    std::shared_ptr<host::IDocument> AddDrawing();
     cad::ScriptedOperator& Operator() { return *operator_; }
     CallGate& Gate() { return gate_; }
 
@@ -40,7 +47,7 @@ public:
     bool QuitRequested() const { return quit_; }
 
 private:
-    std::unique_ptr<cad::Engine> engine_;
+    std::vector<std::unique_ptr<cad::Engine>> engines_;  // never empty
     std::shared_ptr<cad::ScriptedOperator> operator_;
     CallGate gate_;
     bool quit_ = false;

@@ -24,12 +24,21 @@ auto Invocation::Read(std::size_t i, F convert) const {
     }
 }
 
-std::int32_t Invocation::I4(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToI4(v); }); }
-std::int64_t Invocation::I8(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToI8(v); }); }
-double Invocation::R8(std::size_t i) const { return Read(i, [](const VARIANT& v) { return ToR8(v); }); }
-std::string Invocation::Text(std::size_t i) const {
-    return Read(i, [](const VARIANT& v) { return ToText(v); });
+Variant Invocation::Coerced(std::size_t i, VARTYPE type) const {
+    const VARIANT& v = Arg(i);
+    if (IsMissing(v)) throw DispatchFault{DISP_E_PARAMNOTOPTIONAL, Slot(i)};
+    Variant out;
+    // VariantChangeType reads through VT_BYREF, as DispInvoke does.
+    const HRESULT hr = VariantChangeType(out.get(), const_cast<VARIANT*>(&v), 0, type);
+    if (FAILED(hr)) throw DispatchFault{hr == DISP_E_OVERFLOW ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH, Slot(i)};
+    return out;
 }
+
+std::int32_t Invocation::I4(std::size_t i) const { return Coerced(i, VT_I4).get()->lVal; }
+std::int64_t Invocation::I8(std::size_t i) const { return Coerced(i, VT_I8).get()->llVal; }
+double Invocation::R8(std::size_t i) const { return Coerced(i, VT_R8).get()->dblVal; }
+bool Invocation::Bool(std::size_t i) const { return Coerced(i, VT_BOOL).get()->boolVal != VARIANT_FALSE; }
+std::string Invocation::Text(std::size_t i) const { return Utf8(Coerced(i, VT_BSTR).get()->bstrVal); }
 host::Point3 Invocation::Point(std::size_t i) const {
     return Read(i, [](const VARIANT& v) { return ToPoint(v); });
 }

@@ -1,8 +1,11 @@
 // One incoming member call: its arguments in the caller's order (DISPPARAMS holds them last
 // first), the value of a property put, by-reference out arguments and the result.
 //
-// Reading an argument of the wrong type raises DispatchFault(DISP_E_TYPEMISMATCH) naming the
-// argument; reading one that was not given raises DispatchFault(DISP_E_BADPARAMCOUNT).
+// A by-value argument of a declared type (integer, real, text, boolean) is coerced to that type
+// as a type-library-driven IDispatch does (VariantChangeType: 7 for a text "7"); a VARIANT
+// parameter (points, arrays, SetVariable's value) is taken as it comes. An argument that does
+// not convert raises DispatchFault(DISP_E_TYPEMISMATCH) naming it; one that was not given
+// raises DispatchFault(DISP_E_BADPARAMCOUNT).
 #pragma once
 
 #include <oaidl.h>
@@ -34,6 +37,7 @@ public:
 
     std::int32_t I4(std::size_t i) const;
     std::int64_t I8(std::size_t i) const;
+    bool Bool(std::size_t i) const;
     double R8(std::size_t i) const;
     std::string Text(std::size_t i) const;
     std::string TextOr(std::size_t i, const std::string& absent) const;
@@ -60,6 +64,8 @@ public:
 private:
     template <class F>
     auto Read(std::size_t i, F convert) const;
+    // Argument i coerced to type (by value), as DispInvoke passes it to the member.
+    Variant Coerced(std::size_t i, VARTYPE type) const;
 
     const DISPPARAMS& params_;
     std::size_t count_;  // positional arguments

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "win/com/GcadMembers.h"
 #include "win/server/Invocation.h"
 
 namespace orvik::win::server {
@@ -20,28 +22,42 @@ namespace orvik::win::server {
 template <class T>
 struct Member {
     const char* name;
-    std::uint8_t minArgs = 0;  // of the method or property get
+    MemberKind kind = MemberKind::Method;  // of call: Method or Get
+    std::uint8_t minArgs = 0;              // of the method or property get
     std::uint8_t maxArgs = 0;
     void (*call)(T&, Invocation&) = nullptr;  // method or property get; null = put only
     void (*put)(T&, Invocation&) = nullptr;   // property put; null = read only
-    bool counted = true;                      // false: a test control, not traffic
+    bool testControl = false;                 // a control of the test server, not traffic
 };
 
 template <class T>
 Member<T> Method(const char* name, std::uint8_t minArgs, std::uint8_t maxArgs,
                  void (*call)(T&, Invocation&)) {
-    return {name, minArgs, maxArgs, call, nullptr, true};
+    return {name, MemberKind::Method, minArgs, maxArgs, call, nullptr, false};
 }
 
 template <class T>
 Member<T> Get(const char* name, void (*get)(T&, Invocation&)) {
-    return {name, 0, 0, get, nullptr, true};
+    return {name, MemberKind::Get, 0, 0, get, nullptr, false};
 }
 
 template <class T>
 Member<T> GetPut(const char* name, void (*get)(T&, Invocation&), void (*put)(T&, Invocation&)) {
-    return {name, 0, 0, get, put, true};
+    return {name, MemberKind::Get, 0, 0, get, put, false};
 }
+
+// What a table serves, for the check against the published members (GcadMembers.h).
+struct ServedMember {
+    std::string name;
+    std::optional<MemberKind> read;  // Method or Get; none = put only
+    bool put = false;
+    std::uint8_t minArgs = 0;
+    std::uint8_t maxArgs = 0;
+};
+struct ServedInterface {
+    std::string interfaceName;
+    std::vector<ServedMember> members;  // test controls left out
+};
 
 // Upper-case ASCII letters of a UTF-16 name; member names are ASCII.
 inline std::wstring FoldName(const wchar_t* name) {
@@ -60,7 +76,9 @@ inline DISPID DispidOf(const std::wstring& folded) {
 template <class T>
 class MemberTable {
 public:
-    MemberTable(std::initializer_list<std::vector<Member<T>>> parts) {
+    // interfaceName: the interface of GcadVbaLib whose objects the table serves.
+    MemberTable(const char* interfaceName, std::initializer_list<std::vector<Member<T>>> parts)
+        : interfaceName_(interfaceName) {
         for (const auto& part : parts) members_.insert(members_.end(), part.begin(), part.end());
         for (std::size_t i = 0; i < members_.size(); ++i) {
             const std::wstring wide(members_[i].name, members_[i].name + std::char_traits<char>::length(members_[i].name));
@@ -81,7 +99,18 @@ public:
         return it == places_.end() ? nullptr : &members_[it->second];
     }
 
+    ServedInterface Served() const {
+        ServedInterface served{interfaceName_, {}};
+        for (const Member<T>& m : members_) {
+            if (m.testControl) continue;
+            served.members.push_back({m.name, m.call ? std::optional<MemberKind>(m.kind) : std::nullopt,
+                                      m.put != nullptr, m.minArgs, m.maxArgs});
+        }
+        return served;
+    }
+
 private:
+    std::string interfaceName_;
     std::vector<Member<T>> members_;
     std::unordered_map<std::wstring, DISPID> ids_;
     std::unordered_map<DISPID, std::size_t> places_;

@@ -10,7 +10,8 @@ namespace orvik::win::server {
 
 const char* const kUsage =
     "usage: orvik-host.exe [--register|--unregister] [--script FILE] [--answer TEXT]...\n"
-    "                      [--save-on-exit FILE] [--ready-event NAME] [DRAWING.dxf]\n";
+    "                      [--save-on-exit FILE] [--ready-event NAME] [--class-names AcDb|GcDb]\n"
+    "                      [--explode variants|objects] [--refuse MEMBER] [DRAWING.dxf]\n";
 
 namespace {
 
@@ -47,6 +48,16 @@ ServerOptions ParseServerOptions(const std::vector<std::wstring>& args) {
             options.saveOnExit = value();
         } else if (arg == L"--ready-event") {
             options.readyEvent = value();
+        } else if (arg == L"--class-names") {
+            const std::wstring& v = value();
+            if (v != L"AcDb" && v != L"GcDb") throw std::invalid_argument("--class-names takes AcDb or GcDb");
+            options.dialect.hostClassNames = v == L"GcDb";
+        } else if (arg == L"--explode") {
+            const std::wstring& v = value();
+            if (v != L"variants" && v != L"objects") throw std::invalid_argument("--explode takes variants or objects");
+            options.dialect.explodeToObjects = v == L"objects";
+        } else if (arg == L"--refuse") {
+            options.dialect.refusedMember = Narrow(value());
         } else if (arg == L"-Embedding" || arg == L"/Embedding") {
             // Started by COM for a client: serve as usual.
         } else if (arg.starts_with(L"-")) {

@@ -12,13 +12,13 @@ namespace {
 using S = HostSession;
 
 Member<S> Control(const char* name, std::uint8_t args, void (*call)(S&, Invocation&)) {
-    return {name, args, args, call, nullptr, false};
+    return {name, MemberKind::Method, args, args, call, nullptr, true};
 }
 
 std::filesystem::path PathArg(const Invocation& in, std::size_t i) { return std::filesystem::path(Widen(in.Text(i))); }
 
 const MemberTable<S>& ApplicationTable() {
-    static const MemberTable<S> table{
+    static const MemberTable<S> table{"IGcadApplication", {
         ApplicationMembers<S>(),
         {
             Control("OrvikCallCounts", 0, [](S&, Invocation& in) {
@@ -43,7 +43,7 @@ const MemberTable<S>& ApplicationTable() {
             Control("OrvikOpen", 1, [](S& s, Invocation& in) { s.Open(PathArg(in, 0)); }),
             Control("OrvikQuit", 0, [](S& s, Invocation&) { s.RequestQuit(); }),
         },
-    };
+    }};
     return table;
 }
 

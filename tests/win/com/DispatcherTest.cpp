@@ -104,7 +104,7 @@ protected:
     FakeObject object;
     Dispatcher dispatcher;
 
-    Variant Call(const std::string& member, CallKind kind = CallKind::Method,
+    Variant Call(const std::string& member, MemberKind kind = MemberKind::Method,
                  std::initializer_list<const Variant*> args = {}, const std::string& type = "Fake") {
         return dispatcher.Invoke(&object, type, member, kind, args);
     }
@@ -120,26 +120,26 @@ protected:
 };
 
 TEST_F(DispatcherTest, NamesAreResolvedOncePerTypeAndMember) {
-    Call("Value", CallKind::Get);
-    Call("Value", CallKind::Get);
+    Call("Value", MemberKind::Get);
+    Call("Value", MemberKind::Get);
     EXPECT_EQ(object.nameLookups, 1);
-    Call("Value", CallKind::Get, {}, "Other");
+    Call("Value", MemberKind::Get, {}, "Other");
     EXPECT_EQ(object.nameLookups, 2);
     EXPECT_EQ(dispatcher.nameLookups, 2);
 }
 
 TEST_F(DispatcherTest, PutPassesTheValueAsTheNamedPropertyArgument) {
     const Variant v = MakeI4(42);
-    Call("Value", CallKind::Put, {&v});
+    Call("Value", MemberKind::Put, {&v});
     EXPECT_TRUE(object.putWasNamed);
-    EXPECT_EQ(ToI4(*Call("Value", CallKind::Get).get()), 42);
+    EXPECT_EQ(ToI4(*Call("Value", MemberKind::Get).get()), 42);
 }
 
 TEST_F(DispatcherTest, ArgumentsTravelLastFirst) {
     const Variant a = MakeText("first");
     const Variant b = MakeI2(2);
     const Variant c = MakeMissing();
-    Call("Echo", CallKind::Method, {&a, &b, &c});
+    Call("Echo", MemberKind::Method, {&a, &b, &c});
     ASSERT_EQ(object.received.size(), 3u);
     EXPECT_TRUE(IsMissing(*object.received[0].get()));
     EXPECT_EQ(ToI2(*object.received[1].get()), 2);
@@ -158,13 +158,13 @@ TEST_F(DispatcherTest, HostExceptionsCarryTheHostsText) {
 
 TEST_F(DispatcherTest, BusyHostIsRetriedUntilItAnswers) {
     object.rejects = 6;  // name lookup and call both rejected at first
-    EXPECT_NO_THROW(Call("Value", CallKind::Get));
+    EXPECT_NO_THROW(Call("Value", MemberKind::Get));
     EXPECT_EQ(object.rejects, 0);
 }
 
 TEST_F(DispatcherTest, BusyHostBeyondTheDeadlineIsBusy) {
     dispatcher.busyDeadline = std::chrono::milliseconds(150);
-    Call("Value", CallKind::Get);
+    Call("Value", MemberKind::Get);
     object.rejects = 1000000;
     const auto start = std::chrono::steady_clock::now();
     const HostError e = Failure("Value");
@@ -174,7 +174,7 @@ TEST_F(DispatcherTest, BusyHostBeyondTheDeadlineIsBusy) {
 }
 
 TEST_F(DispatcherTest, LostConnectionIsGone) {
-    Call("Value", CallKind::Get);
+    Call("Value", MemberKind::Get);
     for (HRESULT hr : {RPC_E_DISCONNECTED, static_cast<HRESULT>(0x800706BA),
                        static_cast<HRESULT>(0x800706BE), CO_E_OBJNOTCONNECTED, RPC_E_SERVER_DIED}) {
         object.fault = hr;

@@ -277,8 +277,86 @@ TEST_F(HostServerTest, BadCallsGetTheirDispatchErrors) {
         {"point for a text", Call(space.get(), "AddText", {*p.get(), *p.get(), *p.get()}), DISP_E_TYPEMISMATCH},
         {"put of a read-only property", Put(line.get(), "StartPoint", *p.get()), DISP_E_MEMBERNOTFOUND},
         {"put of a wrong type", Put(line.get(), "Layer", *p.get()), DISP_E_TYPEMISMATCH},
+        // The names and kinds of the host's type library, not AutoCAD's.
+        {"the AutoCAD name of the state method", Call(App(), "GetAcadState"), DISP_E_UNKNOWNNAME},
+        {"a property called as a method", Invoke(line.get(), "StartPoint", DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND},
+        {"a method read as a property", Invoke(App(), "GetGcadState", DISPATCH_PROPERTYGET, {}), DISP_E_MEMBERNOTFOUND},
     };
     for (const auto& c : cases) EXPECT_EQ(c.outcome.hr, c.hr) << c.what << ": " << c.outcome.description;
+}
+
+TEST_F(HostServerTest, ByValueArgumentsAreCoercedAsTheTypeLibraryDeclaresThem) {
+    const ComPtr<IDispatch> space = ModelSpace();
+    const Variant p = win::MakePoint({0, 0, 0}), radius = win::MakeText("2.5"), height = win::MakeI4(3),
+                  text = win::MakeI4(42);
+    const ComPtr<IDispatch> circle = Get(space.get(), "AddCircle", {*p.get(), *radius.get()});
+    EXPECT_EQ(win::ToR8(*Call(circle.get(), "Radius").result.get()), 2.5);
+    const ComPtr<IDispatch> label = Get(space.get(), "AddText", {*text.get(), *p.get(), *height.get()});
+    EXPECT_EQ(win::ToText(*Call(label.get(), "TextString").result.get()), "42");
+    EXPECT_EQ(win::ToR8(*Call(label.get(), "Height").result.get()), 3.0);
+
+    // A VARIANT parameter is passed as it comes: SetVariable refuses a value of another type.
+    const Variant snap = win::MakeText("SNAPMODE"), real = win::MakeR8(1);
+    EXPECT_EQ(Call(Document().get(), "SetVariable", {*snap.get(), *real.get()}).hr, DISP_E_EXCEPTION);
+}
+
+TEST_F(HostServerTest, DialectSpellsClassNamesAndExplodesToObjects) {
+    Start({L"--class-names", L"GcDb", L"--explode", L"objects"});
+    const ComPtr<IDispatch> line = AddLine({0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(win::ToText(*Call(line.get(), "ObjectName").result.get()), "GcDbLine");
+    EXPECT_EQ(win::ToText(*Call(line.get(), "EntityName").result.get()), "GcDbLine");
+
+    const ComPtr<IDispatch> blocks = Get(Document().get(), "Blocks");
+    const Variant origin = win::MakePoint({0, 0, 0}), name = win::MakeText("B");
+    const ComPtr<IDispatch> block = Get(blocks.get(), "Add", {*origin.get(), *name.get()});
+    Get(block.get(), "AddLine", {*origin.get(), *win::MakePoint({1, 1, 0}).get()});
+    Push("point 10,10");
+    const Variant insert = win::MakeText("(command \"_-INSERT\" \"B\" \"S\" 1 \"R\" 0)(princ)\r");
+    ASSERT_EQ(Call(Document().get(), "SendCommand", {*insert.get()}).hr, S_OK);
+    const Variant all = win::MakeI4(5), setName = win::MakeText("X"), zero = win::MakeI4(0);
+    const ComPtr<IDispatch> set = Get(Get(Document().get(), "SelectionSets").get(), "Add", {*setName.get()});
+    ASSERT_EQ(Call(set.get(), "Select", {*all.get()}).hr, S_OK);
+    ComPtr<IDispatch> reference;
+    for (int i = 0; !reference; ++i) {
+        const Variant index = win::MakeI4(i);
+        const ComPtr<IDispatch> item = Get(set.get(), "Item", {*index.get()});
+        if (win::ToText(*Call(item.get(), "ObjectName").result.get()) == "GcDbBlockReference") reference = item;
+    }
+    const Outcome parts = Call(reference.get(), "Explode");
+    ASSERT_EQ(parts.hr, S_OK);
+    EXPECT_EQ(parts.result.type(), VT_ARRAY | VT_DISPATCH);
+}
+
+TEST_F(HostServerTest, RefusedMemberFailsWithTheHostsText) {
+    Start({L"--refuse", L"update"});
+    const ComPtr<IDispatch> line = AddLine({0, 0, 0}, {1, 0, 0});
+    const Outcome refused = Call(line.get(), "Update");
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_NE(refused.description.find("Update"), std::string::npos) << refused.description;
+    EXPECT_EQ(Call(line.get(), "Delete").hr, S_OK);
+}
+
+TEST_F(HostServerTest, DocumentsAddAndCloseLeaveTheFirstDrawingAsItWas) {
+    AddLine({0, 0, 0}, {1, 0, 0});
+    const ComPtr<IDispatch> documents = Get(App(), "Documents");
+    EXPECT_EQ(win::ToI4(*Call(documents.get(), "Count").result.get()), 1);
+    const ComPtr<IDispatch> added = Get(documents.get(), "Add");
+    EXPECT_EQ(win::ToI4(*Call(documents.get(), "Count").result.get()), 2);
+    const Variant setName = win::MakeText("S"), all = win::MakeI4(5);
+    auto countAll = [&] {
+        const ComPtr<IDispatch> set = Get(Get(Document().get(), "SelectionSets").get(), "Add", {*setName.get()});
+        Call(set.get(), "Select", {*all.get()});
+        const int n = win::ToI4(*Call(set.get(), "Count").result.get());
+        Call(set.get(), "Delete");
+        return n;
+    };
+    EXPECT_EQ(countAll(), 0);  // the new drawing is the active one
+    const Variant no = win::MakeBool(false);
+    ASSERT_EQ(Call(added.get(), "Close", {*no.get()}).hr, S_OK);
+    EXPECT_EQ(Call(added.get(), "Name").hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(win::ToI4(*Call(documents.get(), "Count").result.get()), 1);
+    EXPECT_EQ(countAll(), 1);
+    EXPECT_FALSE(win::ToText(*Call(App(), "Version").result.get()).empty());
 }
 
 TEST_F(HostServerTest, NamesMatchInAnyLetterCase) {

@@ -1,5 +1,6 @@
 #include "tests/win/com/support/HostServer.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -41,16 +42,25 @@ win::ComPtr<IDispatch> AnsweringServer(win::Dispatcher& controls) {
         return {};
     }
     try {
-        controls.Invoke(application.get(), "Application", "OrvikHostCalls", win::CallKind::Method);
+        controls.Invoke(application.get(), "Application", "OrvikHostCalls", win::MemberKind::Method);
         return application;
     } catch (const host::HostError&) {
         return {};
     }
 }
 
+// The server's dialect for this test run: ORVIK_HOST_DIALECT=GcDb makes it answer as a host
+// with its own class names and Explode's array of objects; unset, as the AutoCAD-compatible one.
+std::wstring DialectOptions() {
+    const char* dialect = std::getenv("ORVIK_HOST_DIALECT");
+    if (!dialect || !*dialect || std::string(dialect) == "AcDb") return L"";
+    if (std::string(dialect) == "GcDb") return L" --class-names GcDb --explode objects";
+    throw std::runtime_error("ORVIK_HOST_DIALECT must be AcDb or GcDb, not " + std::string(dialect));
+}
+
 }  // namespace
 
-HostServer::HostServer() {
+HostServer::HostServer(const std::wstring& options) {
     // A server of another test still running would answer in place of ours: wait until it ends.
     const auto giveUp = std::chrono::steady_clock::now() + kStartWait;
     while (AnsweringServer(controls_)) {
@@ -59,7 +69,7 @@ HostServer::HostServer() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    std::wstring commandLine = L"\"" + win::Widen(WindowsPath(ORVIK_HOST_EXE)) + L"\"";
+    std::wstring commandLine = L"\"" + win::Widen(WindowsPath(ORVIK_HOST_EXE)) + L"\"" + DialectOptions() + options;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -107,7 +117,7 @@ bool HostServer::Exited(std::chrono::milliseconds wait) {
 
 win::Variant HostServer::Control(const std::string& member,
                                  std::initializer_list<const win::Variant*> args) {
-    return controls_.Invoke(application_.get(), "Application", member, win::CallKind::Method,
+    return controls_.Invoke(application_.get(), "Application", member, win::MemberKind::Method,
                             args);
 }
 

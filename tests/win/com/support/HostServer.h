@@ -21,7 +21,8 @@ struct CallCounts {
 class HostServer {
 public:
     // Starts the server and waits until its application is in the running-object table.
-    HostServer();
+    // options: more of orvik-host.exe's command line (" --answer \"point 1,2\"").
+    explicit HostServer(const std::wstring& options = {});
     // Asks the server to quit and waits for the process; ends it when it does not.
     ~HostServer();
     HostServer(const HostServer&) = delete;
