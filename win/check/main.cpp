@@ -1,0 +1,76 @@
+// orvik-check.exe: started beside a running IJCAD 2023, tells in a minute whether Orvik works
+// with it. Writes orvik-check.txt (beside the program, or where --report says) and shows a
+// one-line summary. Exit status: 0 every case passed, 1 a case failed, 2 IJCAD not running or
+// the check could not run.
+//
+//   orvik-check.exe [--report FILE] [--no-box]
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "base/AtomicFile.h"
+#include "base/Paths.h"
+#include "win/check/CheckReport.h"
+#include "win/check/CheckRun.h"
+#include "win/com/ComValue.h"
+#include "win/desktop/Win32Desktop.h"
+
+namespace {
+
+using namespace orvik;
+
+constexpr wchar_t kCaption[] = L"Orvik check";
+
+void Show(const std::string& text, bool box) {
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+    if (box) MessageBoxW(nullptr, win::Widen(text).c_str(), kCaption, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+}
+
+// The report beside the program; in the temporary folder where that folder cannot be written.
+std::filesystem::path WriteReport(std::filesystem::path target, const std::string& text) {
+    const std::string bytes = "\xEF\xBB\xBF" + text;  // UTF-8 with its mark, for Notepad
+    try {
+        base::WriteFileAtomically(target, bytes);
+        return target;
+    } catch (const std::runtime_error&) {
+        target = std::filesystem::temp_directory_path() / L"orvik-check.txt";
+        base::WriteFileAtomically(target, bytes);
+        return target;
+    }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::filesystem::path report = base::RunningProgramPath().parent_path() / L"orvik-check.txt";
+    bool box = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        if (arg == L"--report" && i + 1 < argc) {
+            report = argv[++i];
+        } else if (arg == L"--no-box") {
+            box = false;
+        } else {
+            std::fprintf(stderr, "usage: orvik-check.exe [--report FILE] [--no-box]\n");
+            return 2;
+        }
+    }
+    try {
+        win::ComApartment apartment;
+        win::ComConnector connector;
+        win::Win32Desktop desktop;
+        const win::check::CheckRunResult run = win::check::RunCheck(connector, desktop);
+        const std::filesystem::path written = WriteReport(report, win::check::ReportText(run));
+        Show(win::check::SummaryLine(run) + " (" + win::Narrow(written.wstring()) + ")", box);
+        if (!run.hostRunning) return 2;
+        for (const auto& r : run.results)
+            if (r.outcome == win::check::Outcome::Failed) return 1;
+        return 0;
+    } catch (const std::exception& e) {
+        Show(std::string("orvik-check: ") + e.what(), box);
+        return 2;
+    }
+}
