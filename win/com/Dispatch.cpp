@@ -18,6 +18,26 @@ namespace {
 const char kBusyText[] = "CAD が処理中のため応答しません。CAD の操作を終えてからやり直してください。";
 const char kGoneText[] = "CAD との接続が切れました。CAD が終了した可能性があります。";
 
+// Waits for milliseconds while the thread's windows get their messages, so that Windows does
+// not mark the tool as not responding while the host stays busy. A WM_QUIT taken is put back.
+void PumpWhileWaiting(DWORD milliseconds) {
+    const ULONGLONG until = GetTickCount64() + milliseconds;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+    }
+}
+
 // Retries fn while the host rejects it as busy, until the deadline; returns the last HRESULT.
 template <class Fn>
 HRESULT RetryWhileBusy(std::chrono::milliseconds deadline, Fn fn) {
@@ -26,7 +46,7 @@ HRESULT RetryWhileBusy(std::chrono::milliseconds deadline, Fn fn) {
     for (;;) {
         const HRESULT hr = fn();
         if (!IsBusy(hr) || std::chrono::steady_clock::now() >= giveUp) return hr;
-        Sleep(pause);
+        PumpWhileWaiting(pause);
         pause = std::min<DWORD>(pause * 2, 100);
     }
 }

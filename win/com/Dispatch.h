@@ -3,7 +3,8 @@
 //
 // A call the host rejects as busy (RPC_E_CALL_REJECTED, RPC_E_SERVERCALL_RETRYLATER) is retried
 // here until a deadline, because no message filter of ours would be called (Wine never calls a
-// client's filter); after the deadline it fails with HostErrorKind::Busy.
+// client's filter); between tries the thread's windows get their messages; after the deadline
+// it fails with HostErrorKind::Busy.
 #pragma once
 
 #include <oaidl.h>

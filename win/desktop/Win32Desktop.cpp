@@ -128,11 +128,18 @@ void Win32Desktop::SendCopyData(host::WindowHandle w, std::uint64_t dwData, std:
     data.dwData = static_cast<ULONG_PTR>(dwData);
     data.cbData = cbData;
     data.lpData = const_cast<char16_t*>(buffer.c_str());
-    ::SendMessageW(ToHwnd(w), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    SendWithin(ToHwnd(w), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
 }
 
-void Win32Desktop::SendChar(host::WindowHandle w, char16_t code) {
-    ::SendMessageW(ToHwnd(w), WM_CHAR, code, 0);
+void Win32Desktop::SendChar(host::WindowHandle w, char16_t code) { SendWithin(ToHwnd(w), WM_CHAR, code, 0); }
+
+void Win32Desktop::SendWithin(HWND w, UINT message, WPARAM wParam, LPARAM lParam) const {
+    // A hung receiver must not hang the tool: after the time-out it counts as a host gone.
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(w, message, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_NORMAL, sendTimeoutMs, &answer)) {
+        throw host::HostError("CAD が応答しません。CAD が固まっているか、終了した可能性があります。",
+                              host::HostErrorKind::Gone);
+    }
 }
 
 void Win32Desktop::PostNull(host::WindowHandle w) { ::PostMessageW(ToHwnd(w), WM_NULL, 0, 0); }

@@ -15,6 +15,10 @@ public:
     Win32Desktop(const Win32Desktop&) = delete;
     Win32Desktop& operator=(const Win32Desktop&) = delete;
 
+    // How long a message sent to another program's window (WM_COPYDATA, WM_CHAR) waits for it;
+    // then the call fails as for a host gone (HostErrorKind::Gone).
+    UINT sendTimeoutMs = 10'000;
+
     std::vector<host::WindowHandle> TopLevelWindows() override;
     std::string WindowTitle(host::WindowHandle w) override;
     std::string ClassName(host::WindowHandle w) override;
@@ -36,6 +40,8 @@ public:
     void ProcessMessages() override;
 
 private:
+    void SendWithin(HWND w, UINT message, WPARAM wParam, LPARAM lParam) const;
+
     // A message-only window: the clipboard's owner while we write it.
     HWND clipboardOwner_ = nullptr;
 };

@@ -132,6 +132,13 @@ LRESULT ToolWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             }
             CloseNow();
             return 0;
+        case WM_QUERYENDSESSION:
+            // Log-off or shut-down: the process may end without WM_CLOSE or WM_DESTROY.
+            SaveSettingsFile();
+            return TRUE;
+        case WM_ENDSESSION:
+            if (w) SaveSettingsFile();
+            return 0;
         case WM_DESTROY:
             SaveAtClose();
             if (quitOnClose_) PostQuitMessage(0);
@@ -143,7 +150,9 @@ LRESULT ToolWindow::Handle(UINT message, WPARAM w, LPARAM l) {
 }
 
 void ToolWindow::OnCommand(int id, int code, HWND control) {
-    if (refreshing_) return;
+    // While a command runs the window is disabled; what still arrives (a message sent to a
+    // control) changes nothing until the command is done.
+    if (refreshing_ || running_) return;
     if (id >= MethodItemWindowId(0) && id < MethodItemWindowId(static_cast<int>(methodItems_.size()))) {
         if (code == BN_CLICKED && model_.SelectItem(ControlId::RadioGroup1, id - MethodItemWindowId(0))) Refresh();
         return;
@@ -171,6 +180,7 @@ void ToolWindow::OnCommand(int id, int code, HWND control) {
 }
 
 LRESULT ToolWindow::OnNotify(const NMHDR& header) {
+    if (running_) return header.code == UDN_DELTAPOS ? TRUE : 0;
     if (header.hwndFrom == Control(ControlId::PageControl1) && header.code == TCN_SELCHANGE) {
         model_.SetActiveTab(TabCtrl_GetCurSel(header.hwndFrom));
         ShowActivePage();
@@ -186,13 +196,37 @@ LRESULT ToolWindow::OnNotify(const NMHDR& header) {
     return 0;
 }
 
+namespace {
+
+// The window takes no input while a command runs (it still paints: the desktop pumps messages
+// while the command waits for the host); enabled again on every path.
+class InputDisabled {
+public:
+    explicit InputDisabled(HWND window) : window_(window) { EnableWindow(window_, FALSE); }
+    ~InputDisabled() {
+        if (IsWindow(window_)) EnableWindow(window_, TRUE);
+    }
+    InputDisabled(const InputDisabled&) = delete;
+    InputDisabled& operator=(const InputDisabled&) = delete;
+
+private:
+    HWND window_;
+};
+
+}  // namespace
+
 void ToolWindow::RunButton(const app::CommandStep& step) {
-    // While a command waits for the host the desktop pumps messages: a click then does nothing.
     if (running_) return;
     running_ = true;
-    host::CommandContext ctx{services_.connector, services_.desktop, services_.messages, model_.Settings(),
-                             state_};
-    app::RunWindowStep(step, ctx, model_);
+    {
+        const InputDisabled disabled(window_);
+        // The command works on the settings as they were when it started; what it changes
+        // (the next number) is the window's afterwards.
+        settings::ToolSettings asStarted = model_.Settings();
+        host::CommandContext ctx{services_.connector, services_.desktop, services_.messages, asStarted, state_};
+        app::RunWindowStep(step, ctx, model_);
+        model_.Settings() = asStarted;
+    }
     running_ = false;
     if (window_) Refresh();
     if (closeRequested_ && window_) CloseNow();
@@ -216,6 +250,7 @@ void ToolWindow::CloseNow() {
 }
 
 bool ToolWindow::OnEditChar(ControlId id, wchar_t character) {
+    if (running_) return true;
     if (!model_.KeyPress(id, static_cast<char32_t>(character))) return false;
     if (HWND next = Control(model_.Focus())) SetFocus(next);
     return true;
@@ -240,6 +275,10 @@ void ToolWindow::Start() {
 void ToolWindow::SaveAtClose() {
     if (saved_) return;
     saved_ = true;
+    SaveSettingsFile();
+}
+
+void ToolWindow::SaveSettingsFile() {
     try {
         app::SaveSettings(model_, files_.write);
     } catch (const std::exception& e) {

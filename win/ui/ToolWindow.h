@@ -90,6 +90,7 @@ private:
     bool OnEditChar(app::ControlId id, wchar_t character);
     void Start();
     void SaveAtClose();  // once, at the first of close and destruction
+    void SaveSettingsFile();  // now (also when the session ends); a failure is shown
     void CloseNow();
     friend LRESULT CALLBACK EditKeys(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 

@@ -162,6 +162,26 @@ TEST_F(DispatcherTest, BusyHostIsRetriedUntilItAnswers) {
     EXPECT_EQ(object.rejects, 0);
 }
 
+TEST_F(DispatcherTest, WaitingForABusyHostKeepsTheWindowsResponding) {
+    static int handled = 0;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_APP + 7) ++handled;
+        return DefWindowProcW(w, m, wp, lp);
+    };
+    wc.lpszClassName = L"OrvikPumpProbe";
+    RegisterClassW(&wc);
+    const HWND probe = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(probe, nullptr);
+    Call("Value", MemberKind::Get);
+    handled = 0;
+    PostMessageW(probe, WM_APP + 7, 0, 0);
+    object.rejects = 3;
+    EXPECT_NO_THROW(Call("Value", MemberKind::Get));
+    EXPECT_EQ(handled, 1);  // dispatched while the call was retried, before the call returned
+    DestroyWindow(probe);
+}
+
 TEST_F(DispatcherTest, BusyHostBeyondTheDeadlineIsBusy) {
     dispatcher.busyDeadline = std::chrono::milliseconds(150);
     Call("Value", MemberKind::Get);

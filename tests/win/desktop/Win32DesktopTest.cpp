@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "settings/ToolSettings.h"
 #include "host/CommandLineChannel.h"
@@ -128,6 +132,35 @@ TEST(Win32Desktop, TheCancelMessageArrivesAsOneCopyDataRecordThenWmNull) {
     EXPECT_EQ(received.nulls, 0);  // posted, not sent: it waits for the message pump
     t.desktop.ProcessMessages();
     EXPECT_EQ(received.nulls, 1);
+}
+
+TEST(Win32Desktop, AHungReceiverIsAHostGoneInsteadOfAHang) {
+    // A window whose thread never pumps its messages, as a hung CAD's.
+    std::promise<HWND> made;
+    const HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread receiver([&] {
+        HWND w = ::CreateWindowExW(0, L"STATIC", L"hung", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        made.set_value(w);
+        ::WaitForSingleObject(release, INFINITE);
+        ::DestroyWindow(w);
+    });
+    const HWND hung = made.get_future().get();
+    Win32Desktop desktop;
+    desktop.sendTimeoutMs = 300;
+    const std::u16string buffer = u"x";
+    for (const auto& send : std::vector<std::function<void()>>{
+             [&] { desktop.SendCopyData(FromHwnd(hung), 1, 2, buffer); },
+             [&] { desktop.SendChar(FromHwnd(hung), u'x'); }}) {
+        try {
+            send();
+            ADD_FAILURE() << "the hung window took the message";
+        } catch (const host::HostError& e) {
+            EXPECT_EQ(e.kind(), host::HostErrorKind::Gone);
+        }
+    }
+    ::SetEvent(release);
+    receiver.join();
+    ::CloseHandle(release);
 }
 
 TEST(Win32Desktop, CopyDataLargerThanItsBufferIsRefusedUnsent) {

@@ -150,6 +150,35 @@ TEST_F(EventsTest, ASecondClickWhileACommandRunsDoesNothing) {
     EXPECT_EQ(host_.checks, 2);
 }
 
+TEST_F(EventsTest, AClickWhileACommandRunsChangesNoSetting) {
+    HWND window = window_->Handle();
+    host_.onCheck = [&] {
+        host_.onCheck = nullptr;
+        EXPECT_FALSE(IsWindowEnabled(window));  // no input reaches the window
+        SendMessageW(MethodItem(1), BM_CLICK, 0, 0);  // what still arrives changes nothing
+        SendMessageW(Control(ControlId::CheckBox2), BM_CLICK, 0, 0);
+        Pump();
+    };
+    const std::wstring caption = Caption(0);
+    Click(Control(ControlId::Button10));
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_EQ(Caption(0), caption);
+    EXPECT_EQ(SendMessageW(Control(ControlId::CheckBox2), BM_GETCHECK, 0, 0), BST_CHECKED);
+    Click(MethodItem(1));  // and afterwards the window takes clicks again
+    EXPECT_EQ(Caption(0), L" 三斜");
+}
+
+TEST_F(EventsTest, LoggingOffWritesTheSettingsWithTheWindowOpen) {
+    ASSERT_FALSE(std::filesystem::exists(settingsFile_));
+    EXPECT_EQ(SendMessageW(window_->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_TRUE(std::filesystem::exists(settingsFile_));
+    std::filesystem::remove(settingsFile_);
+    SendMessageW(window_->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(std::filesystem::exists(settingsFile_));
+    EXPECT_TRUE(IsWindow(window_->Handle()));
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(EventsTest, ClosingWhileACommandRunsWaitsForIt) {
     HWND window = window_->Handle();
     host_.onCheck = [&] {
