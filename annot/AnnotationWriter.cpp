@@ -33,27 +33,23 @@ int CountTexts(host::ISelectionSet& set, const TAcadPoint& corner1, const TAcadP
     return set.Count();
 }
 
-bool TextBesideMidpoint(host::IDocument& doc, const TAcadPoint& mid, double f, double height) {
-    host::TempSelectionSet set(doc);
-    set->Clear();
+bool TextBesideMidpoint(host::ISelectionSet& set, const TAcadPoint& mid, double f, double height) {
+    set.Clear();
     const TAcadPoint q1 = PolarPoint(mid, height, f);
     const TAcadPoint q2 = PolarPoint(mid, -height, f);
     const double normal = f + kPi / 2;
-    const int first = CountTexts(*set, PolarPoint(q1, height / 2, normal),
+    const int first = CountTexts(set, PolarPoint(q1, height / 2, normal),
                                  PolarPoint(q2, height / 2, normal));
-    set->Clear();
-    const int second = CountTexts(*set, PolarPoint(q1, -height / 2, normal),
+    set.Clear();
+    const int second = CountTexts(set, PolarPoint(q1, -height / 2, normal),
                                   PolarPoint(q2, -height / 2, normal));
     return first + second != 0;
 }
 
-bool LineThroughPoint(host::IDocument& doc, const TAcadPoint& point) {
-    host::TempSelectionSet set(doc);
-    set->Clear();
-    set->SelectAtPoint(ToHost(point), host::SelectionFilter{{0}, {"*LINE"}});
-    const bool found = set->Count() != 0;
-    set->Clear();
-    return found;
+bool LineThroughPoint(host::ISelectionSet& set, const TAcadPoint& point) {
+    set.Clear();
+    set.SelectAtPoint(ToHost(point), host::SelectionFilter{{0}, {"*LINE"}});
+    return set.Count() != 0;
 }
 
 void AddNumber(const WriterTarget& target, const TAcadTriangle& t, const TAcadPoint& position,
@@ -94,6 +90,11 @@ host::IBlock& WriterSession::ModelSpace(host::IDocument& doc) {
     return *modelSpace_;
 }
 
+host::ISelectionSet& WriterSession::CheckSet(host::IDocument& doc) {
+    if (!checkSet_) checkSet_ = std::make_unique<host::TempSelectionSet>(doc);
+    return **checkSet_;
+}
+
 void WriterSession::EnsureLayer(host::IDocument& doc, const std::string& name) {
     const auto same = [&](const std::string& known) { return base::EqualsIgnoreCase(known, name); };
     if (std::any_of(ensuredLayers_.begin(), ensuredLayers_.end(), same)) return;
@@ -126,7 +127,7 @@ void WriteLengthText(const WriterTarget& target, const TAcadPoint& a, const TAca
     const TAcadPoint mid = MidPoint(a, b);
     const double f = UprightAngle(a, b);
     const double length = static_cast<double>(Distance2D(a, b));
-    if (checkExisting && TextBesideMidpoint(target.doc, mid, f, sideTextHeight)) return;
+    if (checkExisting && TextBesideMidpoint(target.session->CheckSet(target.doc), mid, f, sideTextHeight)) return;
 
     const std::string value = FormatRounded(target.settings.lengthDigits,
                                             target.settings.lengthRounding, length / scaleDivisor);
@@ -150,7 +151,7 @@ void WriteSideLengths(const WriterTarget& target, const TAcadTriangle& t, double
 
 void DrawSideLine(const WriterTarget& target, const TAcadPoint& p1, const TAcadPoint& p2,
                   bool checkExisting, const std::string& layer) {
-    if (checkExisting && LineThroughPoint(target.doc, MidPoint(p1, p2))) return;
+    if (checkExisting && LineThroughPoint(target.session->CheckSet(target.doc), MidPoint(p1, p2))) return;
     auto line = target.session->ModelSpace(target.doc).AddLine(ToHost(p1), ToHost(p2));
     line->SetLayer(layer);
     line->Update();

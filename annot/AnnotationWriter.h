@@ -17,17 +17,20 @@
 namespace orvik {
 
 // What the writer keeps for one command run so that the host is asked once, not per entity:
-// the model-space proxy and the layers already made sure of. (Over COM each call and each
-// release of a proxy is a round trip.)
+// the model-space proxy, the layers already made sure of, and one temporary selection set for
+// every check of what the drawing already holds (deleted when the run ends). (Over COM each
+// call and each release of a proxy is a round trip.)
 class WriterSession {
 public:
     host::IBlock& ModelSpace(host::IDocument& doc);
     // EnsureLayer (not made current), once per name in any letter case.
     void EnsureLayer(host::IDocument& doc, const std::string& name);
+    host::ISelectionSet& CheckSet(host::IDocument& doc);
 
 private:
     std::shared_ptr<host::IBlock> modelSpace_;
     std::vector<std::string> ensuredLayers_;
+    std::unique_ptr<host::TempSelectionSet> checkSet_;
 };
 
 // Where the writer works: the active document, the window's settings (rounding, layers,

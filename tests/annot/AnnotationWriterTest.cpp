@@ -104,6 +104,7 @@ TEST(WriteLengthText, ExistingTextInEitherWindowSuppressesIt) {
         WriteLengthText(f.target, {0, 0}, {4000, 0}, 300, 1000, f.angles, true, "0");
         EXPECT_EQ(f.Texts().size(), c.written ? 2u : 1u) << c.name;
         EXPECT_EQ(f.state.CreationLog.ids.size(), c.written ? 1u : 0u) << c.name;
+        f.target.session.reset();  // the run ends: its check set goes
         EXPECT_EQ(testing::TempSetsLeft(*f.doc), std::vector<std::string>{}) << c.name;
     }
 }
