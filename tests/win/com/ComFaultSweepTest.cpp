@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "annot/Commands.h"
+#include "annot/CoordinateTableCommand.h"
+#include "area/AreaRecords.h"
+#include "area/AreaTable.h"
+#include "records/AreaRecord.h"
 #include "host/CommandFrame.h"
 #include "host/HostRoutines.h"
 #include "host/MemoryDesktop.h"
@@ -30,6 +34,8 @@ struct ComSweep {
     std::function<void(host::IDocument&)> draw;
     std::vector<std::string> answers;
     std::function<void(settings::ToolSettings&)> configure;
+    // Run in the command's own context before it, with no fault (what the command follows up).
+    std::function<void(host::CommandContext&)> before;
 };
 
 class ComFaultSweep {
@@ -80,6 +86,7 @@ private:
         if (s_.configure) s_.configure(settings);
         host::ModuleState state;
         host::CommandContext ctx{server_.Connector(), desktop, messages, settings, state};
+        if (s_.before) s_.before(ctx);
 
         const long before = server_.HostCalls();
         server_.FailAtCall(k);
@@ -105,6 +112,80 @@ TEST(ComFaultSweep, AutoOnASquareLot) {
     s.answers = {"point 5000,3000"};
     s.sweep.command = [](host::CommandContext& ctx) { Button10Click(ctx); };
     EXPECT_GT(ComFaultSweep(s).Run(), 20);
+}
+
+void Square(host::IDocument& d) {
+    const host::Point3 c[] = {{0, 0, 0}, {10000, 0, 0}, {10000, 6000, 0}, {0, 6000, 0}};
+    for (int i = 0; i < 4; ++i) d.ModelSpace()->AddLine(c[i], c[(i + 1) % 4]);
+}
+
+void TwoRecords(host::IDocument& d) {
+    AttachAreaRecord(*d.ModelSpace()->AddText("1", {0, 0, 0}, 400), 5000, 4000, 3000);
+    AttachAreaRecord(*d.ModelSpace()->AddText("2", {100, 0, 0}, 400), 3000, 4000, 5000);
+}
+
+void BaselineLines(host::IDocument& d) {
+    d.ModelSpace()->AddLine({0, 0, 0}, {10000, 0, 0});
+    d.ModelSpace()->AddLine({0, -3000, 0}, {10000, -3000, 0});
+}
+
+void BaselineSides(settings::ToolSettings& s) {
+    s.sideA = "6";
+    s.sideB = "8";
+}
+
+struct CommandSweep {
+    const char* name;
+    void (*command)(host::CommandContext&);
+    host::ErrorPolicy errors;
+    void (*draw)(host::IDocument&);
+    std::vector<std::string> answers;
+    void (*configure)(settings::ToolSettings&) = nullptr;
+    void (*before)(host::CommandContext&) = nullptr;
+};
+
+// Every other command of the tool window on a small drawing of its own.
+TEST(ComFaultSweep, EveryCommand) {
+    using host::ErrorPolicy;
+    const CommandSweep cases[] = {
+        {"分割", Button12Click, ErrorPolicy::Quiet, Square, {"point 5000,3000"}},
+        {"１点指示", Button6Click, ErrorPolicy::Quiet, Square, {"point 5000,3000"}},
+        {"群選択", Button13Click, ErrorPolicy::Reporting,
+         [](host::IDocument& d) {
+             Square(d);
+             d.ModelSpace()->AddLine({0, 0, 0}, {10000, 6000, 0});
+         },
+         {"all"}},
+        {"２辺指示", Button8Click, ErrorPolicy::Reporting,
+         [](host::IDocument& d) {
+             d.ModelSpace()->AddLine({0, 0, 0}, {3000, 0, 0});
+             d.ModelSpace()->AddLine({0, 0, 0}, {0, 4000, 0});
+         },
+         {"point 1500,0", "point 0,2000"}},
+        {"基準線", Button1Click, ErrorPolicy::Quiet, BaselineLines, {"point 2000,0", "point 5000,3000"}, BaselineSides},
+        {"a-b反転", Button9Click, ErrorPolicy::Reporting, BaselineLines, {"point 2000,0", "point 5000,3000"},
+         BaselineSides, Button1Click},
+        {"最大", Button4Click, ErrorPolicy::Reporting, TwoRecords, {}},
+        {"作成", [](host::CommandContext& ctx) { Button3Click(ctx); }, ErrorPolicy::Reporting, TwoRecords,
+         {"point 0,-3000"}},
+        {"座標求積", [](host::CommandContext& ctx) { CoordinateTableClick(ctx, "1500,3500,3500,3500,4500"); },
+         ErrorPolicy::Reporting, Square, {"point 5000,3000", "point 20000,0"}},
+        {"長さ記入", Button11Click, ErrorPolicy::Quiet,
+         [](host::IDocument& d) { d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0}); }, {"point 6000,0"}},
+        {"文字回転", Button2Click, ErrorPolicy::Quiet,
+         [](host::IDocument& d) { d.ModelSpace()->AddText("12.35", {0, 0, 0}, 300); }, {"point 100,100"}},
+    };
+    for (const CommandSweep& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComSweep s;
+        s.draw = c.draw;
+        s.answers = c.answers;
+        if (c.configure) s.configure = c.configure;
+        if (c.before) s.before = c.before;
+        s.sweep.command = c.command;
+        s.sweep.errors = c.errors;
+        EXPECT_GT(ComFaultSweep(s).Run(), 0);
+    }
 }
 
 TEST(ComFaultSweep, MoveNumberWithLeader) {
