@@ -1,19 +1,30 @@
 #!/bin/sh
 # Installs what is missing, then builds and runs every test in the normal and the sanitizer build,
-# fuzzes the DXF reader, and builds the Windows programs and runs their tests under Wine.
+# fuzzes the DXF reader, and builds the Windows programs and runs their tests under Wine. Prints
+# each phase's wall time at the end, also when a phase fails.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup-debian.sh
+
+timings=$(mktemp)
+trap 'echo "--- phase wall times (s)"; cat "$timings"; rm -f "$timings"' EXIT
+# phase NAME COMMAND...: runs the command and notes how long it took.
+phase() {
+  name=$1
+  shift
+  start=$(date +%s)
+  "$@"
+  printf '%6d  %s\n' "$(($(date +%s) - start))" "$name" >>"$timings"
+}
+
+phase "setup (Debian packages)" sh scripts/setup-debian.sh
 for preset in release sanitize; do
-  cmake --preset "$preset"
-  cmake --build --preset "$preset"
-  ctest --preset "$preset" -j2
+  phase "$preset: configure and build" sh -c "cmake --preset $preset && cmake --build --preset $preset"
+  phase "$preset: tests" ctest --preset "$preset" -j2
 done
 # Fuzz the DXF reader and writer for about a minute from the committed seeds; a finding fails.
-cmake --preset fuzz
-cmake --build --preset fuzz --target dxf_fuzz
+phase "fuzz: build" sh -c "cmake --preset fuzz && cmake --build --preset fuzz --target dxf_fuzz"
 mkdir -p build/fuzz/dxf-corpus
-./build/fuzz/fuzz/dxf_fuzz -max_total_time=60 -max_len=65536 -timeout=10 -artifact_prefix=build/fuzz/ \
-  build/fuzz/dxf-corpus fuzz/corpus/dxf
+phase "fuzz: run" ./build/fuzz/fuzz/dxf_fuzz -max_total_time=60 -max_len=65536 -timeout=10 \
+  -artifact_prefix=build/fuzz/ build/fuzz/dxf-corpus fuzz/corpus/dxf
 # The Windows build (mingw-w64) and its tests under Wine.
-sh scripts/test-windows.sh
+phase "windows: cross dependencies, build and tests" sh scripts/test-windows.sh
