@@ -174,7 +174,10 @@ private:
             const void* zero = std::memchr(begin, '\0', bytes_.size() - pos_);
             if (!zero) Fail("the string of " + Group(code) + " has no terminating zero byte (truncated)");
             const std::string_view s(begin, static_cast<std::size_t>(static_cast<const char*>(zero) - begin));
-            if (s.find_first_of("\r\n") != std::string_view::npos) Fail("the string of " + Group(code) + " has a line break");
+            // A carriage return inside stays in the value, as the text reader keeps it; a line feed,
+            // or a carriage return at the end, would change the text's lines.
+            if (s.find('\n') != std::string_view::npos || s.ends_with('\r'))
+                Fail("the string of " + Group(code) + " has a line break");
             out_.text += s;
             pos_ += s.size() + 1;
             return;

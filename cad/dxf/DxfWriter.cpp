@@ -49,15 +49,15 @@ std::string FirstValue(const Tags& tags, int code, std::size_t from = 0)
     return {};
 }
 
-// A value on one line: a carriage return or line feed inside it is written in DXF's caret form
-// (^M, ^J), which every reader takes as that character or as the two visible letters.
-std::string WithoutLineBreaks(std::string_view value)
+// A value on one line: a line feed inside it is written in DXF's caret form (^J). A carriage
+// return alone is kept: the text reader keeps it in the value, so a read drawing is written
+// back as read (the command line refuses settings that hold one).
+std::string WithoutLineFeeds(std::string_view value)
 {
     std::string out;
     out.reserve(value.size());
     for (const char c : value) {
-        if (c == '\r') out += "^M";
-        else if (c == '\n') out += "^J";
+        if (c == '\n') out += "^J";
         else out += c;
     }
     return out;
@@ -77,7 +77,7 @@ public:
     // A group whose value is already the file's bytes (a text as a read file had it).
     void PutAsRead(int code, std::string_view value)
     {
-        if (value.find_first_of("\r\n") != std::string_view::npos) return PutAsRead(code, WithoutLineBreaks(value));
+        if (value.find('\n') != std::string_view::npos) return PutAsRead(code, WithoutLineFeeds(value));
         std::string& text = Text();
         // Group codes right-aligned in three columns, as DXF writers do.
         char buf[8];
