@@ -169,7 +169,9 @@ bool TagCursor::NextLine(std::string_view& line)
     pos_ += len + (nl ? 1 : 0);
     ++line_;
     if (!nl) verbatim_ = false;
-    if (len > 0 && start[len - 1] == '\r') {
+    // CR LF ends a line, and so do several CRs before the LF: a value never ends in a CR, which
+    // no writer (ours in binary form neither) could give back.
+    while (len > 0 && start[len - 1] == '\r') {
         --len;
         verbatim_ = false;
     }
