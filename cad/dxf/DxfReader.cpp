@@ -31,11 +31,13 @@ namespace orvik::cad::dxf {
 
 namespace {
 
+// Blanks around a name or keyword go, and carriage returns with them: a name that ended in
+// one could not be written back (a line ends there).
 std::string_view Trimmed(std::string_view s)
 {
-    const auto b = s.find_first_not_of(" \t");
+    const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
 bool IsKnownSection(std::string_view name)

@@ -73,11 +73,11 @@ TEST(BinaryGroup, TextValuesAreReadAsWritersWriteThem)
     EXPECT_EQ(TextToBinary(text, 2), kSentinel + "\0\0LINE\0\x0A\0\0\0\0\0\0\0\xF8\x3F\x46\0\x01\0"s);
 }
 
-// Several CRs before the LF end a line as one does, so that no value ends in a CR, which the
-// binary form could not give back (a fuzzer's find).
+// Several CRs before the LF end a line as one does, and CRs around a name go with its blanks,
+// so that no value ends in a CR, which the binary form could not give back (fuzzers' finds).
 TEST(BinaryGroup, CarriageReturnsBeforeALineFeedEndTheLine)
 {
-    const std::string text = "  0\r\r\nSECTION\r\n  2\r\nENTITIES\r\r\r\n  0\r\nLINE\r\r\n  8\r\n0\r\n 10\r\n0\r\n"
+    const std::string text = "  0\r\r\nSECTION\r\n  2\r\nENTITIES\r \r\r\n  0\r\nLINE\r\r\n  8\r\n0\r\n 10\r\n0\r\n"
                              " 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n  0\r\nENDSEC\r\r\r\n  0\r\nEOF\r\n";
     const Drawing read = ReadDxf(text, "crs.dxf");
     ASSERT_EQ(read.entities.size(), 1u);
