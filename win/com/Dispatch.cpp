@@ -81,7 +81,6 @@ bool Fits(Param param, const VARIANT& v) {
         case Param::Long: return v.vt == VT_I4;
         case Param::LongPtr: return v.vt == VT_I8;
         case Param::Double: return v.vt == VT_R8;
-        case Param::Bool: return v.vt == VT_BOOL;
         case Param::Variant: return !(v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND);
         case Param::OptVariant: return true;
         case Param::OutVariant: return v.vt == (VT_BYREF | VT_VARIANT);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/Text.h"
+
 namespace orvik::win {
 
 namespace {
@@ -158,13 +160,6 @@ constexpr GcadMember kMembers[] = {
     {"IGcadUtility", "Prompt", K::Method, kBstr, R::None},
 };
 
-bool SameNameAnyCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-        return fold(x) == fold(y);
-    });
-}
-
 const GcadInterface* FindInterface(std::string_view name) {
     for (const GcadInterface& i : kInterfaces)
         if (i.name == name) return &i;
@@ -181,7 +176,7 @@ bool IsGcadInterface(std::string_view interfaceName) { return FindInterface(inte
 const GcadMember* FindGcadMember(std::string_view interfaceName, std::string_view name, MemberKind kind) {
     for (const GcadInterface* i = FindInterface(interfaceName); i; i = FindInterface(i->base)) {
         for (const GcadMember& m : kMembers)
-            if (m.interfaceName == i->name && m.kind == kind && SameNameAnyCase(m.name, name)) return &m;
+            if (m.interfaceName == i->name && m.kind == kind && base::EqualsIgnoreCase(m.name, name)) return &m;
         if (i->base.empty()) break;
     }
     return nullptr;

@@ -26,7 +26,6 @@ enum class Param : std::uint8_t {
     Long,        // [in] long, int or an enumeration (VT_I4)
     LongPtr,     // [in] LONG_PTR (VT_I8 on 64-bit)
     Double,      // [in] double
-    Bool,        // [in] VARIANT_BOOL
     Variant,     // [in] VARIANT, passed as it comes
     OptVariant,  // [in, optional] VARIANT
     OutVariant,  // [out] VARIANT*

@@ -1,5 +1,7 @@
 #include "win/server/Dialect.h"
 
+#include "base/Text.h"
+
 namespace orvik::win::server {
 
 Dialect& ServedDialect() {
@@ -9,12 +11,7 @@ Dialect& ServedDialect() {
 
 bool IsRefused(std::string_view member) {
     const std::string& refused = ServedDialect().refusedMember;
-    if (refused.empty() || refused.size() != member.size()) return false;
-    for (std::size_t i = 0; i < member.size(); ++i) {
-        auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-        if (fold(refused[i]) != fold(member[i])) return false;
-    }
-    return true;
+    return !refused.empty() && base::EqualsIgnoreCase(refused, member);
 }
 
 std::string ServedClassName(std::string_view canonical) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "base/Text.h"
 #include "win/com/GcadMembers.h"
 #include "win/server/HostDispatch.h"
 
@@ -15,10 +15,6 @@ namespace {
 
 using win::GcadMember;
 using win::MemberKind;
-
-bool SameName(const std::string& a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return std::toupper(x) == std::toupper(y); });
-}
 
 // Whether interfaceName is base or derives from it.
 bool DerivesFrom(std::string_view interfaceName, std::string_view base) {
@@ -55,7 +51,7 @@ TEST(ServedMembers, EveryPublishedMemberIsServed) {
         const bool found = std::ranges::any_of(served, [&](const auto& table) {
             return DerivesFrom(table.interfaceName, published.interfaceName) &&
                    std::ranges::any_of(table.members, [&](const auto& m) {
-                       if (!SameName(m.name, published.name)) return false;
+                       if (!base::EqualsIgnoreCase(m.name, published.name)) return false;
                        return published.kind == MemberKind::Put ? m.put : m.read == published.kind;
                    });
         });
