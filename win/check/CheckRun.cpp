@@ -50,8 +50,9 @@ CheckResult Attempt(std::string name, Fn fn) {
     try {
         fn(result);
     } catch (const std::exception& e) {
+        // What closing the case's drawing noted while the failure unwound stays after it.
         result.outcome = Outcome::Failed;
-        result.detail = Describe(e);
+        result.detail = Describe(e) + (result.detail.empty() ? "" : "; " + result.detail);
     }
     return result;
 }
