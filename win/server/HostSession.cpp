@@ -29,15 +29,19 @@ HostSession::HostSession(std::unique_ptr<cad::Engine> engine, std::shared_ptr<ca
     engines_.back()->SetOperator(operator_);
 }
 
-cad::Engine& HostSession::Engine() {
-    // Closed drawings above the first are dropped; a closed first one is served closed, as a
-    // host whose last drawing was closed fails every call on it.
+void HostSession::DropClosedDrawings() {
+    // A closed first drawing stays, served closed, as a host whose last drawing was closed
+    // fails every call on it.
     while (engines_.size() > 1 && engines_.back()->Closed()) engines_.pop_back();
+}
+
+cad::Engine& HostSession::Engine() {
+    DropClosedDrawings();
     return *engines_.back();
 }
 
 int HostSession::OpenDrawings() {
-    Engine();
+    DropClosedDrawings();
     return static_cast<int>(engines_.size());
 }
 

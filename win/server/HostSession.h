@@ -47,6 +47,8 @@ public:
     bool QuitRequested() const { return quit_; }
 
 private:
+    void DropClosedDrawings();  // those above the first
+
     std::vector<std::unique_ptr<cad::Engine>> engines_;  // never empty
     std::shared_ptr<cad::ScriptedOperator> operator_;
     CallGate gate_;
