@@ -147,6 +147,24 @@ long long Units(std::string text) {
 }
 
 // ezdxf's audit of a written drawing: "" when clean, its findings otherwise.
+// Debian's Python on a script with its arguments: exit status (-1 when it could not start) and
+// what it printed on either stream.
+struct ScriptRun {
+    int status = -1;
+    std::string output;
+};
+ScriptRun RunPython(const std::string& script, const std::vector<std::string>& args) {
+    std::string command = "/usr/bin/python3 -c " + Quote(script);
+    for (const std::string& a : args) command += " " + Quote(a);
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    ScriptRun run;
+    if (!pipe) return run;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    run.status = pclose(pipe);
+    return run;
+}
+
 std::string EzdxfAudit(const std::string& file) {
     if (!fs::exists("/usr/bin/python3")) return "no /usr/bin/python3";
     std::string script =
@@ -155,13 +173,8 @@ std::string EzdxfAudit(const std::string& file) {
         "a = doc.audit()\n"
         "print('; '.join(str(e.message) for e in a.errors))\n"
         "sys.exit(1 if a.has_errors else 0)\n";
-    std::string command = "/usr/bin/python3 -c " + Quote(script) + " " + Quote(file) + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pipe ? pclose(pipe) : -1;
-    return status == 0 ? "" : "audit failed: " + output;
+    const ScriptRun run = RunPython(script, {file});
+    return run.status == 0 ? "" : "audit failed: " + run.output;
 }
 
 TEST_F(ProgramTest, SplitsAnnotatesAndTabulatesTheExampleLot) {
@@ -352,12 +365,9 @@ TEST_F(ProgramTest, ReportHasEveryStepsTrianglesChecksAndMessages) {
         "print(' '.join('%s:%d:%d:%d' % (s['command'], len(s['triangles']), len(s['checks']), len(s['messages']))"
         " for s in d['steps']))\n"
         "t=d['steps'][1]['triangles'][0]; print(t['number'], '%.4f' % sum(x['area'] for x in d['steps'][0]['triangles']))\n";
-    FILE* pipe = popen(("/usr/bin/python3 -c " + Quote(script) + " " + Quote(P("run.json"))).c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    const ScriptRun run = RunPython(script, {P("run.json")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& output = run.output;
     char area[32];
     std::snprintf(area, sizeof area, "%.4f", LotArea() / 1e6);
     EXPECT_EQ(output, "auto:9:1:0 table:9:1:0 auto:0:0:1\n1 " + std::string(area) + "\n");
@@ -392,14 +402,9 @@ TEST_F(ProgramTest, WorkbookHoldsTheTablesAsTheDrawingShowsThem) {
         "    print(name, [c.value for row in formulas[name].iter_rows() for c in row\n"
         "                 if isinstance(c.value,str) and c.value.startswith('=')])\n"
         "print('bad',bad)\n";
-    FILE* pipe = popen(("/usr/bin/python3 -c " + Quote(script) + " " + Quote(P("t.csv")) + " " + Quote(P("t.xlsx")) +
-                        " 2>&1").c_str(),
-                       "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    const ScriptRun run = RunPython(script, {P("t.csv"), P("t.xlsx")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& output = run.output;
     // After the split the picked point lies in one triangle: the coordinate table has three points.
     const int rows = kBoundaryVertices - 2 + 1;
     EXPECT_EQ(output, "求積表1 座標求積表1\n求積表1 ['=SUM(E2:E" + std::to_string(rows) +
@@ -615,12 +620,9 @@ TEST_F(ProgramTest, ReportHasBaselineTrianglesAndCoordinateFigures) {
         "c,b=d['steps']\n"
         "print(len(b['triangles']), b['triangles'][0]['number'], len(b['checks']))\n"
         "print(len(c['checks']), '%.2f' % c['checks'][0]['table'], '%.2f' % c['checks'][0]['coordinates'])\n";
-    FILE* pipe = popen(("/usr/bin/python3 -c " + Quote(script) + " " + Quote(P("run.json"))).c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    const ScriptRun run = RunPython(script, {P("run.json")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& output = run.output;
     char figures[64];
     std::snprintf(figures, sizeof figures, "1 %.2f %.2f", LotArea() / 1e6, LotArea() / 1e6);
     EXPECT_EQ(output, "1 1 1\n" + std::string(figures) + "\n");
