@@ -140,6 +140,7 @@ public:
         if (BlockDef* existing = st_->drawing.FindBlock(name))
             return std::make_shared<BlockProxy>(st_, st_->BlockId(*existing));
         BlockDef& made = st_->drawing.AddBlock(name, base);
+        ++st_->revision;
         return std::make_shared<BlockProxy>(st_, st_->BlockId(made));
     }
 

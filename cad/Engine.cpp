@@ -20,6 +20,7 @@ void Engine::SetRunning(bool running) { state_->running = running; }
 
 Drawing& Engine::GetDrawing() { return state_->drawing; }
 void Engine::DrawingChanged() { state_->BlocksChanged(); }
+long Engine::Revision() const { return state_->revision; }
 
 void Engine::SetOperator(std::shared_ptr<IOperator> op) { state_->op = std::move(op); }
 

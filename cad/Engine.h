@@ -38,6 +38,9 @@ public:
     // by the next query on their own.
     Drawing& GetDrawing();
     void DrawingChanged();
+    // Grows with every change of the drawing's entities and blocks, through the host interfaces
+    // or DrawingChanged; new layers and system variables are not counted.
+    long Revision() const;
 
     // The user; without one every pick is cancelled.
     void SetOperator(std::shared_ptr<IOperator> op);

@@ -154,6 +154,7 @@ std::string EngineState::CurrentLayer() {
 
 Entity& EngineState::AddModel(Entity e) {
     Sync();
+    ++revision;
     e.layer = CurrentLayer();
     e.modified = true;
     Entity& added = drawing.Add(std::move(e));
@@ -164,6 +165,7 @@ Entity& EngineState::AddModel(Entity e) {
 }
 
 Entity& EngineState::AddToBlock(BlockDef& block, Entity e) {
+    ++revision;
     e.layer = CurrentLayer();
     e.modified = true;
     block.modified = true;
@@ -174,6 +176,7 @@ Entity& EngineState::AddToBlock(BlockDef& block, Entity e) {
 }
 
 void EngineState::Changed(Entity& e) {
+    ++revision;
     e.modified = true;
     if (InModelSpace(e.id)) {
         Sync();
@@ -184,6 +187,7 @@ void EngineState::Changed(Entity& e) {
 }
 
 void EngineState::Erase(Entity& e) {
+    ++revision;
     e.erased = true;
     e.modified = true;
     index_.Remove(e.id);

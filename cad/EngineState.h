@@ -41,6 +41,10 @@ struct EngineState : std::enable_shared_from_this<EngineState> {
     std::vector<std::shared_ptr<NamedSelection>> selections;
     host::ObjectId modelSpaceId = 0;
     std::unordered_map<std::string, host::ObjectId> blockIds;  // block handle → object id
+    // Counts every change of entities and blocks: what the drawing shows. Not new layers (a
+    // command makes its layers before it knows whether it will draw) nor system variables
+    // (commands set and restore them around their work).
+    long revision = 0;
 
     explicit EngineState(Drawing d);
 
@@ -61,6 +65,7 @@ struct EngineState : std::enable_shared_from_this<EngineState> {
     void Changed(Entity& e);  // geometry changed: modified, re-indexed
     void Erase(Entity& e);
     void BlocksChanged() {
+        ++revision;
         EnsureIds();
         indexStale_ = true;
     }

@@ -41,6 +41,7 @@ public:
         Entity& e = Begin();
         WriteXData(e.xdata, data);
         e.modified = true;
+        ++st_->revision;
     }
     void Delete() override { st_->Erase(Begin()); }
     void Erase() override { st_->Erase(Begin()); }
@@ -51,6 +52,7 @@ public:
         if (!layer) throw HostError("Layer not found: " + name, host::HostErrorKind::InvalidCall);
         e.layer = layer->name;
         e.modified = true;
+        ++st_->revision;
     }
     void Rotate(const Point3& base, double angle) override {
         Entity& e = Begin();

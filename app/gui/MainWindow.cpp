@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <exception>
+#include <map>
+#include <string>
 
 #include "app/WindowSteps.h"
 #include "app/SettingsFile.h"
@@ -28,6 +30,13 @@ namespace {
 constexpr int kViewOffset = 24;  // the tool window's first place: this far inside the view
 
 std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdString()); }
+
+// The system variables apart from the last picked point: a pick alone changes no drawing.
+bool SameVariables(std::map<std::string, host::Variable> a, std::map<std::string, host::Variable> b) {
+    a.erase("LASTPOINT");
+    b.erase("LASTPOINT");
+    return a == b;
+}
 
 }  // namespace
 
@@ -159,8 +168,15 @@ bool MainWindow::Open(const QString& file) {
     undo_.clear();
     redo_.clear();
     revision_ = savedRevision_ = lastRevision_ = 0;
+    NumberFromDrawing();
     UpdateTitle();
     return true;
+}
+
+void MainWindow::NumberFromDrawing() {
+    host::CommandContext ctx{*connector_, desktop_, *messages_, model_.Settings(), state_};
+    RunWindowStep(*FindCommandStep(ControlId::Button4), ctx, model_);
+    tools_->Refresh();
 }
 
 bool MainWindow::SaveTo(const QString& file) {
@@ -203,14 +219,15 @@ void MainWindow::RunButton(ControlId button) {
     running_ = true;
     tools_->setEnabled(false);  // the window does not respond while a command runs
     const cad::Drawing before = engine_->GetDrawing();
-    const std::string beforeBytes = cad::dxf::WriteDxf(before);
+    const long engineRevision = engine_->Revision();
+    const int number = model_.Settings().nextNumber;
     engine_->SetOperator(operator_);
     host::CommandContext ctx{*connector_, desktop_, *messages_, model_.Settings(), state_};
     RunWindowStep(*step, ctx, model_);
     engine_->SetOperator(nullptr);
     prompt_->clear();
-    if (cad::dxf::WriteDxf(engine_->GetDrawing()) != beforeBytes) {
-        undo_.push_back({before, revision_});
+    if (engine_->Revision() != engineRevision || !SameVariables(before.header, engine_->GetDrawing().header)) {
+        undo_.push_back({before, revision_, number});
         redo_.clear();
         revision_ = ++lastRevision_;
     }
@@ -235,26 +252,20 @@ bool MainWindow::SaveWorkbook() {
     return true;
 }
 
-void MainWindow::Undo() {
-    if (running_ || undo_.empty()) return;
-    redo_.push_back({engine_->GetDrawing(), revision_});
-    Snapshot s = std::move(undo_.back());
-    undo_.pop_back();
-    revision_ = s.revision;
-    engine_->GetDrawing() = std::move(s.drawing);
-    engine_->DrawingChanged();
-    ShowDrawing(false);
-    UpdateTitle();
-}
+void MainWindow::Undo() { StepBack(undo_, redo_); }
 
-void MainWindow::Redo() {
-    if (running_ || redo_.empty()) return;
-    undo_.push_back({engine_->GetDrawing(), revision_});
-    Snapshot s = std::move(redo_.back());
-    redo_.pop_back();
+void MainWindow::Redo() { StepBack(redo_, undo_); }
+
+void MainWindow::StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+    if (running_ || from.empty()) return;
+    to.push_back({engine_->GetDrawing(), revision_, model_.Settings().nextNumber});
+    Snapshot s = std::move(from.back());
+    from.pop_back();
     revision_ = s.revision;
     engine_->GetDrawing() = std::move(s.drawing);
     engine_->DrawingChanged();
+    settings::SetNextNumber(model_.Settings(), s.nextNumber);
+    tools_->Refresh();
     ShowDrawing(false);
     UpdateTitle();
 }

@@ -59,13 +59,19 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
+    // The drawing and the No. value as they were before a command (undo) or after it (redo).
     struct Snapshot {
         cad::Drawing drawing;
         int revision = 0;
+        int nextNumber = 1;
     };
 
     void BuildMenus();
     void UseDrawing(cad::Drawing drawing);
+    // The No. value from the drawing's highest number, as 最大 sets it.
+    void NumberFromDrawing();
+    // Makes the newest snapshot of `from` the drawing; the present one goes onto `to`.
+    void StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
     void ShowDrawing(bool fit);
     void UpdateTitle();
     void ShowError(const std::string& text);

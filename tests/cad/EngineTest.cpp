@@ -1,6 +1,7 @@
 // The engine's host objects: variables, layers, extended data, texts, blocks, picks, fault
 // injection and bad input.
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <set>
 
@@ -304,6 +305,58 @@ TEST(ReadDrawings, RecordsWithoutIdsGetTheirOwn) {
     EXPECT_EQ(ids.size(), 4u);
     EXPECT_EQ(ids.count(0), 0u);
     EXPECT_FALSE(f.drawing().entities[0].modified);  // reading ids does not touch the record
+}
+
+// The revision grows with each change of entities or blocks and with nothing that only reads,
+// selects, picks, adds a layer or sets a system variable.
+TEST(Revision, GrowsWithEveryChangeOfTheDrawingOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(EngineFixture&, host::IText&)> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"read the text and a variable", [](EngineFixture& f, host::IText& t) {
+             t.TextString();
+             t.GetXData("");
+             f.doc->GetVariable("CLAYER");
+         }, false},
+        {"select all", [](EngineFixture& f, host::IText&) {
+             f.doc->SelectionSets()->Add("S")->Select(host::kSelectAll, std::nullopt, std::nullopt, {});
+         }, false},
+        {"set and restore a variable", [](EngineFixture& f, host::IText&) {
+             f.doc->SetVariable("SNAPMODE", std::int16_t{1});
+             f.doc->SetVariable("SNAPMODE", std::int16_t{0});
+         }, false},
+        {"a point picked", [](EngineFixture& f, host::IText&) {
+             f.user->Point(1, 2);
+             f.doc->Utility()->GetPoint(std::nullopt, "p");
+         }, false},
+        {"add a line", [](EngineFixture& f, host::IText&) { f.doc->ModelSpace()->AddLine({0, 0, 0}, {1, 0, 0}); }, true},
+        {"text string", [](EngineFixture&, host::IText& t) { t.SetTextString("2"); }, true},
+        {"extended data", [](EngineFixture&, host::IText& t) {
+             t.SetXData({{1001, 1000}, {std::string("APP"), std::string("x")}});
+         }, true},
+        {"layer of the text", [](EngineFixture& f, host::IText& t) {
+             f.doc->Layers()->Add("A");
+             t.SetLayer("A");
+         }, true},
+        {"a new layer", [](EngineFixture& f, host::IText&) { f.doc->Layers()->Add("B"); }, false},
+        {"a new block", [](EngineFixture& f, host::IText&) { f.doc->Blocks()->Add({0, 0, 0}, "T"); }, true},
+        {"erase", [](EngineFixture&, host::IText& t) { t.Erase(); }, true},
+        {"moved by a command", [](EngineFixture& f, host::IText&) {
+             f.doc->SendCommand("MOVE\rALL\r\r0,0\r5,5\r");
+         }, true},
+        {"changed directly", [](EngineFixture& f, host::IText&) { f.engine.DrawingChanged(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFixture f;
+        auto text = f.doc->ModelSpace()->AddText("1", {0, 0, 0}, 2);
+        const long before = f.engine.Revision();
+        c.act(f, *text);
+        EXPECT_EQ(f.engine.Revision() > before, c.changes);
+    }
 }
 
 TEST(Connector, RunningAndGone) {

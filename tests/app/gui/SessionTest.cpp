@@ -171,15 +171,22 @@ TEST_F(GuiSession, UndoBringsBackTheDrawingBeforeTheCommandAndRedoTheOneAfter) {
     PressButton(W(), ControlId::Button10);
     const std::string after = DrawingText(W());
     ASSERT_NE(after, before);
+    const int numberAfter = W().Model().Settings().nextNumber;
+    ASSERT_GT(numberAfter, 1);
+    auto* number = static_cast<QLineEdit*>(W().Tools().Control(ControlId::Edit16));
 
     W().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
     QTest::keyClick(&W(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(DrawingText(W()), before);
     EXPECT_FALSE(W().Modified());
+    EXPECT_EQ(W().Model().Settings().nextNumber, 1);  // the No. the command started from
+    EXPECT_EQ(number->text(), "1");
     QTest::keyClick(&W(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(DrawingText(W()), after);
     EXPECT_TRUE(W().Modified());
+    EXPECT_EQ(W().Model().Settings().nextNumber, numberAfter);
+    EXPECT_EQ(number->text(), QString::number(numberAfter));
     EXPECT_EQ(W().View().Index().Scene().paths.size() + W().View().Index().Scene().texts.size(),
               [&] {
                   const picture::Scene s = picture::BuildScene(W().Engine().GetDrawing());
@@ -233,6 +240,44 @@ TEST_F(GuiSession, MoveNumberDragsFromTheOldCentreToTheClick) {
     EXPECT_NEAR(after->center.y, y + 500, 1e-3);
     EXPECT_FALSE(W().View().Anchor().has_value());
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// Opening a drawing starts No. after its highest number (1 without any), whatever the drawing
+// before it left.
+TEST_F(GuiSession, OpeningADrawingNumbersFromItsHighestNumber) {
+    const auto lot = QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string());
+    ASSERT_TRUE(W().Open(lot));
+    W().View().SetView({16000, 19000}, 100);
+    PickScript script(W().View());
+    script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
+    PressButton(W(), ControlId::Button10);  // 自動
+    const int numbered = W().Model().Settings().nextNumber;
+    ASSERT_GT(numbered, 2);
+    const auto saved = QString::fromStdString((dir_ / "numbered.dxf").string());
+    ASSERT_TRUE(W().SaveTo(saved));
+
+    ASSERT_TRUE(W().Open(lot));
+    EXPECT_EQ(W().Model().Settings().nextNumber, 1);
+    ASSERT_TRUE(W().Open(saved));
+    EXPECT_EQ(W().Model().Settings().nextNumber, numbered);
+    EXPECT_EQ(static_cast<QLineEdit*>(W().Tools().Control(ControlId::Edit16))->text(), QString::number(numbered));
+    EXPECT_FALSE(W().Modified());
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+// A 自動 that finds no lot at the click leaves the drawing as it was: not marked as changed.
+TEST_F(GuiSession, AFailedCommandLeavesTheDrawingUnchanged) {
+    ASSERT_TRUE(W().Open(QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string())));
+    W().View().SetView({16000, 19000}, 100);
+    const std::string before = DrawingText(W());
+    PickScript script(W().View());
+    script.Then([](DrawingView& v) { ClickAt(v, -15000, -5000); });
+    PressButton(W(), ControlId::Button10);
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_FALSE(messages_.shown.empty());
+    EXPECT_FALSE(W().Modified());
+    EXPECT_FALSE(W().isWindowModified());
+    EXPECT_EQ(W().Model().Settings().nextNumber, 1);
 }
 
 TEST_F(GuiSession, ADxfDroppedOnTheWindowIsOpened) {
