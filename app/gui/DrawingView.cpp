@@ -77,7 +77,11 @@ void DrawingView::BeginPick(cad::PickRequest request) {
     hoverPath_ = -1;
     dragStart_.reset();
     setCursor(Qt::CrossCursor);
+    // The pick owns the keyboard wherever the focus was (the tool window's button, another
+    // window, no window manager to move it): Escape, Enter and the window's keys reach it.
+    window()->activateWindow();
     setFocus(Qt::OtherFocusReason);
+    grabKeyboard();
     cursor_ = ToDrawing(QRectF(rect()).center());
     const QPoint under = mapFromGlobal(QCursor::pos());
     if (rect().contains(under)) Hover(under);
@@ -112,6 +116,7 @@ void DrawingView::Finish(cad::OperatorAnswer answer) {
     dragStart_.reset();
     snap_ = {};
     hoverPath_ = -1;
+    releaseKeyboard();
     unsetCursor();
     update();
     emit picked();

@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -17,7 +17,11 @@
 
 #include "app/WindowSteps.h"
 #include "app/SettingsFile.h"
+#include "app/gui/FileDialogs.h"
+#include "app/gui/OpenErrorText.h"
 #include "app/gui/PickPreview.h"
+#include "app/gui/PromptText.h"
+#include "app/gui/RecentFiles.h"
 #include "app/gui/QtMessageSink.h"
 #include "app/picture/DrawingScene.h"
 #include "cad/dxf/DxfFile.h"
@@ -30,6 +34,11 @@ namespace {
 constexpr int kViewOffset = 24;  // the tool window's first place: this far inside the view
 
 std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdString()); }
+
+// The recent drawings beside the settings file.
+std::filesystem::path RecentFilesOf(const std::filesystem::path& settingsFile) {
+    return settingsFile.parent_path() / "orvik-gui-recent.txt";
+}
 
 // The system variables apart from the last picked point: a pick alone changes no drawing.
 bool SameVariables(std::map<std::string, host::Variable> a, std::map<std::string, host::Variable> b) {
@@ -56,6 +65,11 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
     layout->addWidget(view_, 1);
     layout->addWidget(prompt_);
     setCentralWidget(central);
+    crossCheck_ = new QLabel(this);
+    crossCheck_->setObjectName("crossCheck");
+    crossCheck_->setFont(InterfaceFont(-12, false));
+    statusBar()->addWidget(crossCheck_, 1);
+    recent_ = ReadRecentFiles(RecentFilesOf(settingsFile_));
     setAcceptDrops(true);
     resize(1000, 700);
 
@@ -73,11 +87,12 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
     connect(tools_, &ToolWindow::workbookRequested, this, [this] { SaveWorkbook(); });
     chooseWorkbook_ = [this] {
         const QString folder = file_.isEmpty() ? QString() : QFileInfo(file_).path();
-        return QFileDialog::getSaveFileName(tools_, "求積表を保存", folder, "Excel ブック (*.xlsx)");
+        return AskWorkbookToSave(tools_, folder);
     };
+    chooseDrawing_ = [this] { return AskDrawingToSave(this, file_); };
 
     operator_ = std::make_shared<PickOperator>(
-        *view_, [this](const std::string& prompt) { prompt_->setText(QString::fromStdString(prompt)); },
+        *view_, [this](const std::string& prompt) { prompt_->setText(QString::fromStdString(JapanesePrompt(prompt))); },
         [this](cad::PickRequest request, const std::string& prompt) {
             // The user sees the drawing as the command has left it so far, and picks with the
             // view's aperture; a block being inserted follows the mouse.
@@ -105,20 +120,26 @@ void MainWindow::BuildMenus() {
     const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto handler) {
         QAction* action = menu->addAction(text);
         action->setShortcut(keys);
+        // Also while the tool window has the focus (its edits keep their own editing keys).
+        action->setShortcutContext(Qt::ApplicationShortcut);
         connect(action, &QAction::triggered, this, handler);
     };
-    QMenu* file = menuBar()->addMenu("&File");
-    add(file, "&Open…", QKeySequence::Open, [this] { OpenWithDialog(); });
-    add(file, "&Save", QKeySequence::Save, [this] { Save(); });
-    add(file, "Save &As…", QKeySequence::SaveAs, [this] { SaveAs(); });
+    QMenu* file = menuBar()->addMenu("ファイル(&F)");
+    add(file, "開く(&O)…", QKeySequence::Open, [this] { OpenWithDialog(); });
+    add(file, "上書き保存(&S)", QKeySequence::Save, [this] { Save(); });
+    add(file, "名前を付けて保存(&A)…", QKeySequence::SaveAs, [this] { SaveAs(); });
     file->addSeparator();
-    add(file, "&Quit", QKeySequence::Quit, [this] { close(); });
-    QMenu* edit = menuBar()->addMenu("&Edit");
-    add(edit, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo(); });
-    add(edit, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Redo(); });
-    QMenu* view = menuBar()->addMenu("&View");
-    add(view, "Zoom &Extents", QKeySequence(Qt::Key_Home), [this] { view_->ZoomExtents(); });
-    add(view, "&Tool Window", QKeySequence(Qt::Key_F2), [this] {
+    recentMenu_ = file->addMenu("最近使った図面(&R)");
+    recentMenu_->setObjectName("recentFiles");
+    FillRecentMenu();
+    file->addSeparator();
+    add(file, "終了(&X)", QKeySequence::Quit, [this] { close(); });
+    QMenu* edit = menuBar()->addMenu("編集(&E)");
+    add(edit, "元に戻す(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo(); });
+    add(edit, "やり直し(&R)", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Redo(); });
+    QMenu* view = menuBar()->addMenu("表示(&V)");
+    add(view, "全体表示(&E)", QKeySequence(Qt::Key_Home), [this] { view_->ZoomExtents(); });
+    add(view, "ツール ウィンドウ(&T)", QKeySequence(Qt::Key_F2), [this] {
         tools_->show();
         tools_->raise();
     });
@@ -146,7 +167,7 @@ void MainWindow::UseDrawing(cad::Drawing drawing) {
 void MainWindow::ShowDrawing(bool fit) { view_->SetScene(picture::BuildScene(engine_->GetDrawing()), fit); }
 
 void MainWindow::UpdateTitle() {
-    const QString name = file_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(file_).fileName();
+    const QString name = file_.isEmpty() ? QStringLiteral("無題") : QFileInfo(file_).fileName();
     setWindowTitle(name + "[*] - orvik-gui");
     setWindowModified(Modified());
 }
@@ -161,16 +182,38 @@ bool MainWindow::Open(const QString& file) {
         cad::Drawing drawing = cad::dxf::LoadDxf(PathOf(file));
         UseDrawing(std::move(drawing));
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(OpenErrorText(e, file).toStdString());
         return false;
     }
     file_ = QFileInfo(file).absoluteFilePath();
     undo_.clear();
     redo_.clear();
     revision_ = savedRevision_ = lastRevision_ = 0;
+    // The figures of the drawing before are no longer about what the window shows.
+    model_.SetCrossCheck("");
+    crossCheck_->clear();
     NumberFromDrawing();
+    NoteRecentFile();
     UpdateTitle();
     return true;
+}
+
+void MainWindow::NoteRecentFile() {
+    recent_ = WithRecentFile(recent_, file_);
+    WriteRecentFiles(RecentFilesOf(settingsFile_), recent_);  // a list not kept is no reason to stop
+    FillRecentMenu();
+}
+
+void MainWindow::FillRecentMenu() {
+    recentMenu_->clear();
+    for (const QString& file : recent_) {
+        QAction* action = recentMenu_->addAction(QFileInfo(file).fileName());
+        action->setToolTip(file);
+        connect(action, &QAction::triggered, this, [this, file] {
+            if (!running_ && KeepOrDropChanges()) Open(file);
+        });
+    }
+    recentMenu_->setEnabled(!recent_.isEmpty());
 }
 
 void MainWindow::NumberFromDrawing() {
@@ -183,11 +226,12 @@ bool MainWindow::SaveTo(const QString& file) {
     try {
         cad::dxf::SaveDxf(engine_->GetDrawing(), PathOf(file));
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(SaveErrorText(e, file).toStdString());
         return false;
     }
     file_ = QFileInfo(file).absoluteFilePath();
     savedRevision_ = revision_;
+    NoteRecentFile();
     UpdateTitle();
     return true;
 }
@@ -195,20 +239,25 @@ bool MainWindow::SaveTo(const QString& file) {
 bool MainWindow::Save() { return file_.isEmpty() ? SaveAs() : SaveTo(file_); }
 
 bool MainWindow::SaveAs() {
-    const QString file = QFileDialog::getSaveFileName(this, "Save drawing", file_, "DXF drawings (*.dxf)");
-    return !file.isEmpty() && SaveTo(file);
+    const QString file = chooseDrawing_();
+    return !file.isEmpty() && SaveTo(WithExtension(file, ".dxf"));
 }
 
 void MainWindow::OpenWithDialog() {
     if (running_ || !KeepOrDropChanges()) return;
-    const QString file = QFileDialog::getOpenFileName(this, "Open drawing", QFileInfo(file_).path(), "DXF drawings (*.dxf)");
+    const QString file = AskDrawingToOpen(this, QFileInfo(file_).path());
     if (!file.isEmpty()) Open(file);
 }
 
 bool MainWindow::KeepOrDropChanges() {
     if (!Modified()) return true;
-    const auto answer = QMessageBox::question(this, "orvik-gui", "Save the changes to " + QFileInfo(file_).fileName() + "?",
-                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    const QString name = file_.isEmpty() ? QStringLiteral("無題") : QFileInfo(file_).fileName();
+    QMessageBox box(QMessageBox::Question, "orvik-gui", name + " への変更を保存しますか?",
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText("保存する");
+    box.button(QMessageBox::Discard)->setText("保存しない");
+    box.button(QMessageBox::Cancel)->setText("キャンセル");
+    const int answer = box.exec();
     if (answer == QMessageBox::Save) return Save();
     return answer == QMessageBox::Discard;
 }
@@ -226,6 +275,7 @@ void MainWindow::RunButton(ControlId button) {
     RunWindowStep(*step, ctx, model_);
     engine_->SetOperator(nullptr);
     prompt_->clear();
+    crossCheck_->setText(QString::fromStdString(model_.Text(ControlId::Label27)));
     if (engine_->Revision() != engineRevision || !SameVariables(before.header, engine_->GetDrawing().header)) {
         undo_.push_back({before, revision_, number});
         redo_.clear();
@@ -240,13 +290,13 @@ void MainWindow::RunButton(ControlId button) {
 
 bool MainWindow::SaveWorkbook() {
     if (running_ || !model_.Enabled(ControlId::Button16)) return false;
-    QString file = chooseWorkbook_();
-    if (file.isEmpty()) return false;
-    if (!file.endsWith(".xlsx", Qt::CaseInsensitive)) file += ".xlsx";
+    const QString chosen = chooseWorkbook_();
+    if (chosen.isEmpty()) return false;
+    const QString file = WithExtension(chosen, ".xlsx");
     try {
         SaveSessionWorkbook(model_, PathOf(file));
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(SaveErrorText(e, file).toStdString());
         return false;
     }
     return true;
@@ -286,7 +336,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         std::filesystem::create_directories(settingsFile_.parent_path());
         SaveSettings(model_, settingsFile_);
     } catch (const std::exception& ex) {
-        ShowError(ex.what());
+        ShowError("設定を保存できません: " + std::string(ex.what()));
     }
     tools_->close();
     e->accept();

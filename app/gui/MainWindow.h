@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "host/MemoryDesktop.h"
 #include "host/Messages.h"
 #include "host/ModuleState.h"
+
+class QMenu;
 
 namespace orvik::app::gui {
 
@@ -40,6 +43,11 @@ public:
     bool SaveWorkbook();
     // Where the save button asks for the workbook's file name: a file dialog unless replaced.
     void SetWorkbookChooser(std::function<QString()> chooser) { chooseWorkbook_ = std::move(chooser); }
+    // Save As: asks where (the chooser; empty: not saved), adds ".dxf" to a name without it.
+    bool SaveAs();
+    void SetDrawingChooser(std::function<QString()> chooser) { chooseDrawing_ = std::move(chooser); }
+    // The drawings opened or saved last, newest first (the File menu's list).
+    const QStringList& RecentFiles() const { return recent_; }
     void Undo();
     void Redo();
 
@@ -48,6 +56,8 @@ public:
     ToolModel& Model() { return model_; }
     cad::Engine& Engine() { return *engine_; }
     QString Prompt() const { return prompt_->text(); }
+    // The status bar's cross-check line of the last split or table.
+    QString CrossCheck() const { return crossCheck_->text(); }
     QString File() const { return file_; }
     bool Modified() const { return revision_ != savedRevision_; }
     bool Running() const { return running_; }
@@ -78,8 +88,9 @@ private:
     // Before a drawing is replaced or the window closes: true to go on.
     bool KeepOrDropChanges();
     bool Save();
-    bool SaveAs();
     void OpenWithDialog();
+    void NoteRecentFile();
+    void FillRecentMenu();
 
     std::filesystem::path settingsFile_;
     host::ModuleState state_;
@@ -90,11 +101,15 @@ private:
 
     DrawingView* view_;
     QLabel* prompt_;
+    QLabel* crossCheck_;
+    QMenu* recentMenu_ = nullptr;
+    QStringList recent_;
     ToolWindow* tools_;
     std::unique_ptr<cad::Engine> engine_;
     std::shared_ptr<host::IHostConnector> connector_;
     std::shared_ptr<PickOperator> operator_;
     std::function<QString()> chooseWorkbook_;
+    std::function<QString()> chooseDrawing_;
 
     QString file_;
     std::vector<Snapshot> undo_;

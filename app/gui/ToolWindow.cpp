@@ -28,6 +28,17 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 QRect RectOf(const Bounds& b) { return {b.left, b.top, b.width, b.height}; }
 
+// What the control shows: the model's text, except where the control table names the host CAD
+// of the Windows window: this window runs on DXF drawings in its own engine.
+QString ShownText(const ToolModel& model, ControlId id) {
+    switch (id) {
+        case ControlId::Label24: return "DXF";
+        case ControlId::Label25: return "図面";
+        case ControlId::AboutHosts: return "対応: DXF 図面 (内蔵)";
+        default: return Q(model.Text(id));
+    }
+}
+
 // The small picture of tab 1 and the about panel: a triangle cut from a lot.
 QPixmap Emblem(int size) {
     QPixmap pixmap(size, size);
@@ -222,7 +233,7 @@ void ToolWindow::Refresh() {
             if (edit->text() != text) edit->setText(text);
         } else if (spec.kind == ControlKind::Label) {
             auto* label = static_cast<QLabel*>(w);
-            const QString text = Q(model_.Text(spec.id));
+            const QString text = ShownText(model_, spec.id);
             if (label->text() != text) label->setText(text);
         } else if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
             static_cast<QAbstractButton*>(w)->setChecked(model_.Checked(spec.id));

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -90,7 +92,7 @@ TEST_F(GuiSession, AutoAndTableByMouseSaveWhatTheCommandLineMakes) {
     EXPECT_EQ(script.Remaining(), 0u);
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_FALSE(prompts[0].isEmpty());
-    EXPECT_TRUE(prompts[1].startsWith("Specify insertion point"));
+    EXPECT_TRUE(prompts[1].startsWith("挿入点を指定")) << prompts[1].toStdString();  // INSERT's, in Japanese
     EXPECT_EQ(previews, (std::vector<bool>{false, true}));  // the table follows the mouse
     EXPECT_FALSE(W().View().HasPreview());
     EXPECT_TRUE(W().Prompt().isEmpty());  // the prompt line clears after the command
@@ -126,6 +128,40 @@ TEST_F(GuiSession, EscapeAtThePickCancelsAndRestoresTheVariables) {
     EXPECT_FALSE(W().Modified());
     EXPECT_EQ(W().Model().Settings().nextNumber, 1);
     EXPECT_TRUE(W().Tools().isEnabled());
+}
+
+// The user presses 自動 with the focus in the tool window: the pick takes the keyboard, so
+// Escape typed at once cancels it, even where no window manager moves the focus (the key is
+// sent to the tool window); after the command the main window keeps the keyboard.
+TEST_F(GuiSession, APickOwnsTheKeyboardWhereverTheFocusWas) {
+    ASSERT_TRUE(W().Open(QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string())));
+    W().View().SetView({16000, 19000}, 100);
+    const std::string before = DrawingText(W());
+    ToolWindow& tools = W().Tools();
+    tools.activateWindow();
+    tools.Control(ControlId::Edit16)->setFocus();
+    QApplication::processEvents();
+
+    bool cancelledByKey = false;
+    PickScript script(W().View());
+    script.Then([&](DrawingView& v) {
+        QTest::keyClick(tools.windowHandle(), Qt::Key_Escape);
+        cancelledByKey = !v.Picking();
+        v.CancelPick();  // a key that went elsewhere must not leave the test waiting
+    });
+    PressButton(W(), ControlId::Button10);
+    EXPECT_TRUE(cancelledByKey);
+    EXPECT_EQ(DrawingText(W()), before);
+
+    script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
+    PressButton(W(), ControlId::Button10);
+    ASSERT_NE(DrawingText(W()), before);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), &W());
+    ASSERT_EQ(QGuiApplication::focusWindow(), W().windowHandle());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(DrawingText(W()), before);
 }
 
 // Two triangles of lines: a window over the first and the left side of the second takes only
@@ -295,19 +331,71 @@ TEST_F(GuiSession, ADxfDroppedOnTheWindowIsOpened) {
 }
 
 TEST_F(GuiSession, AnUnreadableDrawingShowsAMessageAndKeepsTheOpenOne) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;  // the message's start
+    };
+    const Case cases[] = {
+        {"picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "DXF ファイルではありません: picture.png"},
+        {"empty.dxf", "", "DXF ファイルではありません: empty.dxf"},
+        {"broken.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n", "DXF ファイルを読み込めません: broken.dxf\n"},
+    };
     ASSERT_TRUE(W().Open(QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string())));
     const std::string before = DrawingText(W());
-    const auto broken = dir_ / "broken.dxf";
-    std::ofstream(broken) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n";
-    EXPECT_FALSE(W().Open(QString::fromStdString(broken.string())));
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].icon, host::MessageIcon::Stop);
-    EXPECT_EQ(DrawingText(W()), before);
-    EXPECT_TRUE(W().File().endsWith("lot.dxf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.shown.clear();
+        const auto file = dir_ / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        EXPECT_FALSE(W().Open(QString::fromStdString(file.string())));
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0].icon, host::MessageIcon::Stop);
+        EXPECT_TRUE(messages_.shown[0].text.starts_with(c.message)) << messages_.shown[0].text;
+        EXPECT_EQ(DrawingText(W()), before);
+        EXPECT_TRUE(W().File().endsWith("lot.dxf"));
+    }
+}
+
+// Save As adds ".dxf" to a name without it (any letter case counts); the File menu lists the
+// drawings opened and saved, newest first, and keeps the list for the next start.
+TEST_F(GuiSession, SaveAsAddsTheExtensionAndTheFileMenuListsRecentDrawings) {
+    const auto lot = QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string());
+    ASSERT_TRUE(W().Open(lot));
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    for (const Case& c : {Case{"plain", "plain.dxf"}, Case{"upper.DXF", "upper.DXF"}, Case{"two.dots", "two.dots.dxf"}}) {
+        SCOPED_TRACE(c.typed);
+        W().SetDrawingChooser([&] { return QString::fromStdString((dir_ / c.typed).string()); });
+        ASSERT_TRUE(W().SaveAs());
+        EXPECT_TRUE(std::filesystem::exists(dir_ / c.saved));
+        EXPECT_EQ(W().File(), QString::fromStdString((dir_ / c.saved).string()));
+    }
+    W().SetDrawingChooser([] { return QString(); });  // cancelled
+    EXPECT_FALSE(W().SaveAs());
+
+    const QString last = QString::fromStdString((dir_ / "two.dots.dxf").string());
+    ASSERT_EQ(W().RecentFiles().size(), 4);
+    EXPECT_EQ(W().RecentFiles().front(), last);
+    EXPECT_EQ(W().RecentFiles().back(), QFileInfo(lot).absoluteFilePath());
+    auto* menu = W().findChild<QMenu*>("recentFiles");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions().front()->text(), "two.dots.dxf");
+    menu->actions().back()->trigger();  // lot.dxf again, now the newest
+    EXPECT_EQ(W().File(), QFileInfo(lot).absoluteFilePath());
+    EXPECT_EQ(menu->actions().front()->text(), "lot.dxf");
+
+    MainWindow again(dir_ / "orvik-gui.ini", &messages_);
+    EXPECT_EQ(again.RecentFiles(), W().RecentFiles());
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 // The last tab's check boxes run 自動 and 作成 exactly as the command line's --set keys do, and
-// the status line shows the cross-check the command line prints for the step.
+// the status lines show the cross-check the command line prints for the step until another
+// drawing is opened.
 TEST_F(GuiSession, LastTabOptionsSplitAndTabulateAsTheCommandLineDoes) {
     struct Case {
         const char* name;
@@ -336,6 +424,7 @@ TEST_F(GuiSession, LastTabOptionsSplitAndTabulateAsTheCommandLineDoes) {
         script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
         PressButton(w, ControlId::Button10);  // 自動
         const QString afterSplit = status->text();
+        EXPECT_EQ(w.CrossCheck(), afterSplit);  // in the main window's status bar too
         script.Then([](DrawingView& v) { ClickAt(v, 24000, 30000); });
         PressButton(w, ControlId::Button3);  // 作成
         EXPECT_EQ(script.Remaining(), 0u);
@@ -359,6 +448,11 @@ TEST_F(GuiSession, LastTabOptionsSplitAndTabulateAsTheCommandLineDoes) {
         const std::string line = printed.substr(at + prefix.size(), printed.find('\n', at) - at - prefix.size());
         EXPECT_EQ(afterSplit.toStdString(), "自動：" + line);
         EXPECT_TRUE(status->text().startsWith(QString::fromUtf8("作成：表 "))) << status->text().toStdString();
+        EXPECT_EQ(w.CrossCheck(), status->text());
+        // Another drawing: the figures of this one go.
+        ASSERT_TRUE(w.Open(QString::fromStdString(lot.string())));
+        EXPECT_TRUE(w.CrossCheck().isEmpty());
+        EXPECT_TRUE(status->text().isEmpty());
     }
 }
 

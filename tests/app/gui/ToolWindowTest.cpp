@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <clocale>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "GuiTestSupport.h"
@@ -53,6 +54,8 @@ protected:
 };
 
 TEST_F(ToolWindowTest, EveryControlShowsItsRowOfTheTable) {
+    const std::map<ControlId, const char*> runsOn = {
+        {ControlId::Label24, "DXF"}, {ControlId::Label25, "図面"}, {ControlId::AboutHosts, "対応: DXF 図面 (内蔵)"}};
     auto w = Start();
     ToolWindow& tools = w->Tools();
     EXPECT_TRUE(tools.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -78,12 +81,18 @@ TEST_F(ToolWindowTest, EveryControlShowsItsRowOfTheTable) {
         } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
             EXPECT_EQ(group->title(), Q(spec.caption));
         } else if (auto* label = qobject_cast<QLabel*>(c); label && spec.kind == ControlKind::Label) {
-            EXPECT_EQ(label->text(), Q(spec.caption));
+            if (!runsOn.contains(spec.id)) {
+                EXPECT_EQ(label->text(), Q(spec.caption));
+            }
         } else if (spec.kind == ControlKind::Tab) {
             EXPECT_EQ(tools.Tabs()->tabText(tools.Tabs()->indexOf(c)), Q(spec.caption));
         }
     }
     EXPECT_EQ(tools.Tabs()->currentIndex(), 0);
+    // Where the table names the host CAD, this window names what it runs on.
+    for (const auto& [id, text] : runsOn) {
+        EXPECT_EQ(static_cast<QLabel*>(tools.Control(id))->text(), QString::fromUtf8(text)) << Spec(id).Name();
+    }
     // The interface font is found, through its substitute.
     EXPECT_TRUE(QFontInfo(tools.font()).family().contains("IPA")) << QFontInfo(tools.font()).family().toStdString();
 }
