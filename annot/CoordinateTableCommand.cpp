@@ -30,13 +30,14 @@ void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, 
 }  // namespace
 
 void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, bool arcRows,
-                          const CoordinateTableObserver& onPlaced) {
+                          const CoordinateTableObserver& onPlaced, std::optional<LandCategory> landCategory) {
     host::FrameRow row;
     row.reset = true;
     row.errors = host::ErrorPolicy::Reporting;
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         // Settings first, as for the area table: a wrong one is reported before the pick.
-        const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+        AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+        settings.landCategory = landCategory;
         const std::vector<double> columnWidths = ReadCoordinateTableWidths(widths);
         const std::optional<double> labelHeight = base::ParseReal(ctx.settings.sideTextHeight);
         auto utility = run.doc->Utility();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "area/AreaTable.h"
@@ -16,8 +17,10 @@ using CoordinateTableObserver = std::function<void(const AreaTable&, const Trace
 
 // Answers: a point inside the region, then the table's top-left corner (the INSERT). widths is
 // the column width setting as typed (ReadCoordinateTableWidths); with arcRows each arc side
-// adds its row 弓形; onPlaced hears of the table once it is placed.
+// adds its row 弓形; onPlaced hears of the table once it is placed; with a landCategory its
+// 地積 is the registry's.
 void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, bool arcRows = false,
-                          const CoordinateTableObserver& onPlaced = {});
+                          const CoordinateTableObserver& onPlaced = {},
+                          std::optional<LandCategory> landCategory = std::nullopt);
 
 }  // namespace orvik

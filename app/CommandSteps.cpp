@@ -108,13 +108,15 @@ void RunBaseline(host::CommandContext& ctx, const StepHooks& hooks) {
 }
 
 void RunCoordinates(host::CommandContext& ctx, const StepHooks& hooks) {
-    CoordinateTableClick(ctx, hooks.extension.coordinateWidths, hooks.extension.arcRows,
-                         [&](const AreaTable& table, const TracedOutline& outline) {
-                             if (hooks.onTablePlaced) hooks.onTablePlaced(table);
-                             const auto settings = CheckSettings(ctx);
-                             if (settings && hooks.onCrossCheck)
-                                 hooks.onCrossCheck(CheckCoordinateTable(table, outline.points, outline.bulges, *settings));
-                         });
+    CoordinateTableClick(
+        ctx, hooks.extension.coordinateWidths, hooks.extension.arcRows,
+        [&](const AreaTable& table, const TracedOutline& outline) {
+            if (hooks.onTablePlaced) hooks.onTablePlaced(table);
+            const auto settings = CheckSettings(ctx);
+            if (settings && hooks.onCrossCheck)
+                hooks.onCrossCheck(CheckCoordinateTable(table, outline.points, outline.bulges, *settings));
+        },
+        LandCategoryOf(hooks.extension.landCategory));
 }
 
 void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
@@ -123,7 +125,7 @@ void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
         const auto settings = CheckSettings(ctx);
         if (settings && hooks.onTriangles) hooks.onTriangles(RecordTriangles(table, settings->scaleDivisor));
         if (settings && hooks.onCrossCheck) hooks.onCrossCheck(CheckTable(table, *settings));
-    }, hooks.extension.tsuboRow);
+    }, hooks.extension.tsuboRow, LandCategoryOf(hooks.extension.landCategory));
 }
 
 constexpr std::string_view kRegionPoint = "X,Y          a point inside the region";

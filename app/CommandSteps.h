@@ -29,7 +29,7 @@ struct StepTriangle {
 };
 
 struct StepHooks {
-    ExtensionSettings extension;  // 見やすさ優先, 坪 and the coordinate table's widths
+    ExtensionSettings extension;  // 見やすさ優先, 坪, 地目 and the coordinate table's widths
     std::function<void(const std::vector<StepTriangle>&)> onTriangles;
     AreaTableObserver onTablePlaced;  // area tables (作成) and coordinate tables (座標求積)
     // The table's area against the coordinates' after each split and each area table placed.

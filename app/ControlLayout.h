@@ -115,14 +115,16 @@ inline constexpr std::array kPlacements = {
     Placement{C::AboutBuild, {46, 27, 124, 15}},
     Placement{C::AboutHosts, {46, 44, 124, 15}},
     // Tab 5
-    Placement{C::Button15, {6, 16, 80, 25}},
-    Placement{C::Label26, {6, 48, 20, 14}},
-    Placement{C::Edit25, {26, 44, 143, 20}},
-    Placement{C::CheckBox5, {6, 18, 98, 17}},
-    Placement{C::CheckBox6, {110, 18, 56, 17}},
-    Placement{C::Label27, {6, 17, 161, 44}},
-    Placement{C::Button16, {6, 15, 80, 25}},
-    Placement{C::CheckBox7, {96, 20, 70, 17}},
+    Placement{C::Button15, {6, 15, 80, 24}},
+    Placement{C::Label26, {6, 46, 20, 14}},
+    Placement{C::Edit25, {26, 42, 143, 20}},
+    Placement{C::CheckBox5, {6, 15, 98, 17}},
+    Placement{C::CheckBox6, {110, 15, 56, 17}},
+    Placement{C::Label27, {6, 15, 161, 44}},
+    Placement{C::Button16, {6, 14, 80, 22}},
+    Placement{C::CheckBox7, {96, 19, 70, 17}},
+    Placement{C::Label28, {6, 38, 26, 14}},
+    Placement{C::ComboBox1, {34, 34, 90, 20}},
 };
 // clang-format on
 }  // namespace detail

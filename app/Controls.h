@@ -36,7 +36,8 @@ namespace orvik::app {
     X(Edit1) X(Label2) X(Edit2) X(CheckBox1) X(Label17) X(Edit17) X(UpDown5) X(Edit24) X(Button1) \
     X(Button9) X(Button7) X(GroupBox12) X(AboutName) X(AboutBuild) X(AboutHosts) X(Image1)      \
     X(TabSheet5) X(GroupBox16) X(Button15) X(Label26) X(Edit25) X(GroupBox17) X(CheckBox5)       \
-    X(CheckBox6) X(GroupBox18) X(Label27) X(GroupBox19) X(Button16) X(CheckBox7)
+    X(CheckBox6) X(GroupBox18) X(Label27) X(GroupBox19) X(Button16) X(CheckBox7) X(Label28)        \
+    X(ComboBox1)
 
 enum class ControlId : int {
 #define ORVIK_CONTROL_ENUM(name) name,
@@ -54,7 +55,7 @@ inline constexpr std::size_t kControlCount = kControlNames.size();
 
 enum class ControlKind {
     None, Form, PageControl, Tab, GroupBox, RadioGroup, RadioButton, CheckBox, Button,
-    SpeedButton, Edit, Spinner, Label, Image
+    SpeedButton, Edit, Spinner, Label, Image, ComboBox
 };
 
 // Design-time state bits.
@@ -86,7 +87,7 @@ struct ControlSpec {
     int fontHeight = 0;                  // 0: the window's font
     int min = 0, max = 0;                // spinners
     ControlId buddy = ControlId::None;   // spinners: the edit showing the position
-    std::span<const std::string_view> items;  // radio group items
+    std::span<const std::string_view> items;  // radio group and combo box items
     // The settings::ToolSettings field the control shows (at most one of these).
     std::string settings::ToolSettings::*text = nullptr;  // edits
     bool settings::ToolSettings::*flag = nullptr;         // check boxes
@@ -95,6 +96,7 @@ struct ControlSpec {
     // Controls of the last tab show a value of section Orvik_Ext instead (at most one).
     bool ExtensionSettings::*extensionFlag = nullptr;         // check boxes
     std::string ExtensionSettings::*extensionText = nullptr;  // edits
+    int ExtensionSettings::*extensionChoice = nullptr;        // combo boxes: the item's index
 
     std::string_view Name() const { return kControlNames[static_cast<std::size_t>(id)]; }
     bool Has(unsigned bit) const { return (flags & bit) != 0; }
@@ -233,18 +235,20 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable = {{
     {.id = C::Image1, .kind = K::Image, .parent = C::GroupBox12},
 
     {.id = C::TabSheet5, .kind = K::Tab, .parent = C::PageControl1, .caption = " 拡張"},
-    {.id = C::GroupBox16, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "座標求積表", .bounds = {2, 2, 173, 70}},
+    {.id = C::GroupBox16, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "座標求積表", .bounds = {2, 2, 173, 66}},
     {.id = C::Button15, .kind = K::Button, .parent = C::GroupBox16, .caption = "座標求積", .hint = "閉鎖領域内を１点指示し、表の基点（左上）を指示すると、頂点名と座標求積表を作成"},
     {.id = C::Label26, .kind = K::Label, .parent = C::GroupBox16, .caption = "幅3"},
     {.id = C::Edit25, .kind = K::Edit, .parent = C::GroupBox16, .caption = kCoordinateWidthsDefault, .hint = "座標求積表の列幅（点名,X,Y,Xn-1−Xn+1,倍面積）", .flags = st::ImeOff, .extensionText = &E::coordinateWidths},
-    {.id = C::GroupBox17, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "分割・求積表", .bounds = {2, 74, 173, 42}},
+    {.id = C::GroupBox17, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "分割・求積表", .bounds = {2, 70, 173, 58}},
     {.id = C::CheckBox5, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "見やすさ優先", .hint = "自動・分割で、最も小さい角が最も大きくなる分割を選ぶ（細い三角形を避ける）", .extensionFlag = &E::widestSplit},
     {.id = C::CheckBox6, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "坪", .hint = "求積表の面積の下に坪の行を加える", .extensionFlag = &E::tsuboRow},
-    {.id = C::GroupBox18, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "検算", .bounds = {2, 118, 173, 66}},
+    {.id = C::GroupBox18, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "検算", .bounds = {2, 130, 173, 62}},
     {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・作成の、表の面積と座標による面積の差", .flags = st::Wrap},
-    {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "表の保存", .bounds = {2, 186, 173, 46}},
+    {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "表の保存", .bounds = {2, 194, 173, 40}},
     {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
     {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .extensionFlag = &E::arcRows},
+    {.id = C::Label28, .kind = K::Label, .parent = C::GroupBox17, .caption = "地目"},
+    {.id = C::ComboBox1, .kind = K::ComboBox, .parent = C::GroupBox17, .hint = "求積表と座標求積表の面積の下に、この地目で登記の地積（1/100 m² 未満、宅地・鉱泉地以外で 10 m² を超える土地は 1 m² 未満を切り捨て）の行を加える", .items = kLandCategoryItems, .extensionChoice = &E::landCategory},
 }};
 // clang-format on
 #pragma GCC diagnostic pop

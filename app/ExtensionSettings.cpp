@@ -1,6 +1,7 @@
 #include "app/ExtensionSettings.h"
 
 #include <array>
+#include <charconv>
 
 namespace orvik::app {
 
@@ -11,11 +12,27 @@ constexpr std::array kKeys{
     ExtensionKey{.name = "Tsubo", .flag = &ExtensionSettings::tsuboRow},
     ExtensionKey{.name = "Haba3", .text = &ExtensionSettings::coordinateWidths},
     ExtensionKey{.name = "Yumigata", .flag = &ExtensionSettings::arcRows},
+    ExtensionKey{.name = "Timoku", .choice = &ExtensionSettings::landCategory, .choices = static_cast<int>(kLandCategoryItems.size())},
 };
+
+// The stored text of a key's value.
+std::string StoredText(const ExtensionKey& key, const ExtensionSettings& settings) {
+    if (key.text) return settings.*key.text;
+    if (key.choice) return std::to_string(settings.*key.choice);
+    return settings.*key.flag ? "1" : "0";
+}
 
 }  // namespace
 
 std::span<const ExtensionKey> ExtensionKeys() { return kKeys; }
+
+std::optional<int> ChoiceIndex(const ExtensionKey& key, std::string_view text) {
+    int index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (index < 0 || index >= key.choices) return std::nullopt;
+    return index;
+}
 
 const ExtensionKey* FindExtensionKey(std::string_view name) {
     for (const ExtensionKey& key : kKeys) {
@@ -31,6 +48,9 @@ ExtensionSettings ReadExtensionSettings(const IniFile& ini) {
         if (!value) continue;
         if (key.text) {
             settings.*key.text = *value;
+        } else if (key.choice) {
+            const std::optional<int> index = ChoiceIndex(key, *value);
+            if (index) settings.*key.choice = *index;
         } else if (!value->empty()) {
             settings.*key.flag = *value != "0";
         }
@@ -41,9 +61,9 @@ ExtensionSettings ReadExtensionSettings(const IniFile& ini) {
 void WriteExtensionSettings(IniFile& ini, const ExtensionSettings& settings) {
     const ExtensionSettings defaults;
     for (const ExtensionKey& key : kKeys) {
-        const bool changed = key.text ? settings.*key.text != defaults.*key.text : settings.*key.flag != defaults.*key.flag;
-        if (!changed && !ini.Get(kExtensionSection, key.name)) continue;
-        ini.Set(kExtensionSection, key.name, key.text ? settings.*key.text : (settings.*key.flag ? "1" : "0"));
+        const std::string text = StoredText(key, settings);
+        if (text == StoredText(key, defaults) && !ini.Get(kExtensionSection, key.name)) continue;
+        ini.Set(kExtensionSection, key.name, text);
     }
 }
 

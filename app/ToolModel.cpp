@@ -59,6 +59,7 @@ int ToolModel::Position(ControlId id) const {
 
 int ToolModel::ItemIndex(ControlId id) const {
     const ControlSpec& spec = Spec(id);
+    if (spec.kind == ControlKind::ComboBox) return extension_.*spec.extensionChoice;
     return spec.kind == ControlKind::RadioGroup ? settings_.*spec.number : -1;
 }
 
@@ -123,9 +124,11 @@ bool ToolModel::Click(ControlId id) {
 
 bool ToolModel::SelectItem(ControlId group, int index) {
     const ControlSpec& spec = Spec(group);
-    if (spec.kind != ControlKind::RadioGroup || index < 0 ||
-        index >= static_cast<int>(spec.items.size())) {
-        return false;
+    const bool list = spec.kind == ControlKind::RadioGroup || spec.kind == ControlKind::ComboBox;
+    if (!list || index < 0 || index >= static_cast<int>(spec.items.size()) || !Enabled(group)) return false;
+    if (spec.kind == ControlKind::ComboBox) {
+        extension_.*spec.extensionChoice = index;
+        return true;
     }
     SetItemIndex(group, index);
     return true;

@@ -42,14 +42,14 @@ public:
     std::string Text(ControlId id) const;  // edit text; caption of any other control
     bool Checked(ControlId id) const;      // check boxes and radio buttons
     int Position(ControlId id) const;      // spinners
-    int ItemIndex(ControlId id) const;     // the radio group
+    int ItemIndex(ControlId id) const;     // the radio group and combo boxes
     bool Enabled(ControlId id) const;
     bool Visible(ControlId id) const;
 
     // User events. Each returns false when the control ignores it (disabled, read-only, wrong kind).
     bool TypeText(ControlId edit, std::string text);
     bool Click(ControlId id);              // check box toggles, radio button checks
-    bool SelectItem(ControlId group, int index);  // a radio group item clicked
+    bool SelectItem(ControlId group, int index);  // a radio group item clicked, a combo item chosen
     bool StepSpinner(ControlId spinner, int delta);  // an arrow of a spinner clicked
     // A character typed into a control; true when it is swallowed (the binding drops it).
     bool KeyPress(ControlId id, char32_t key);

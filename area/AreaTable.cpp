@@ -76,7 +76,8 @@ bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSe
 
 void Button3Click(host::CommandContext& ctx) { Button3Click(ctx, AreaTableObserver{}); }
 
-void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow) {
+void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow,
+                  std::optional<LandCategory> landCategory) {
     host::FrameRow row;
     row.reset = true;
     row.errors = host::ErrorPolicy::Reporting;
@@ -85,6 +86,7 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, 
         // is created in the drawing.
         AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
         settings.tsuboRow = tsuboRow;
+        settings.landCategory = landCategory;
         std::vector<SkippedRecord> skipped;
         std::optional<std::vector<std::string>> lines =
             CollectAreaRecords(*run.doc, ctx.settings.allData, &skipped);

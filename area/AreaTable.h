@@ -28,7 +28,8 @@ bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSe
 
 void Button3Click(host::CommandContext& ctx);
 // The same, telling onPlaced about the table once it is placed (the command line keeps them);
-// tsuboRow adds the row 坪 under 面積.
-void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow = false);
+// tsuboRow adds the row 坪 under 面積, a landCategory the row 地積.
+void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow = false,
+                  std::optional<LandCategory> landCategory = std::nullopt);
 
 }  // namespace orvik

@@ -111,7 +111,7 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
     const double width = x[m];
     const double h = s.rowHeight;
     const std::size_t n = sortedRecordLines.size();
-    const std::size_t rowCount = n + (s.threeSide ? 3 : 4) + (s.tsuboRow ? 1 : 0);
+    const std::size_t rowCount = n + (s.threeSide ? 3 : 4) + (s.landCategory ? 1 : 0) + (s.tsuboRow ? 1 : 0);
     auto top = [&](std::size_t r) { return -static_cast<double>(r) * h; };
     auto middle = [&](std::size_t r) { return top(r) - h / 2; };
 
@@ -187,8 +187,20 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
         totalRow(n + 2, "1/2", area(sum / 2));
         totalRow(n + 3, "面積", final(sum / 2));
     }
+    // The area before its final rounding: the rows' sum, half of it for base and height (one
+    // decimal more than the rows).
+    const double unrounded = s.threeSide ? sum : sum / 2;
+    if (s.landCategory) {
+        const int known = s.threeSide ? s.areaDigits : s.areaDigits + 1;
+        const std::string text = RegisteredAreaText(unrounded, known, *s.landCategory);
+        // Padded as the final area is.
+        const std::size_t point = text.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+        const int pad = std::max(0, s.areaDigits - decimals);
+        totalRow(n + (s.threeSide ? 3 : 4), "地積", text + std::string(static_cast<std::size_t>(pad), ' '));
+    }
     // 1 坪 = 400/121 m², from the area before its final rounding.
-    if (s.tsuboRow) totalRow(rowCount - 1, "坪", final((s.threeSide ? sum : sum / 2) * 121 / 400));
+    if (s.tsuboRow) totalRow(rowCount - 1, "坪", final(unrounded * 121 / 400));
     return table;
 }
 

@@ -3,10 +3,12 @@
 // the cell texts of a table exactly as they are drawn.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "geom/RegisteredArea.h"
 #include "host/Host.h"
 #include "settings/ToolSettings.h"
 
@@ -27,6 +29,9 @@ struct AreaTableSettings {
     int finalDigits = 2;
     int finalRounding = 1;
     bool tsuboRow = false;  // a row 坪 under 面積: the area × 121/400, rounded as 面積
+    // With a 地目, a row 地積 under 面積: the area before its final rounding as the registry
+    // states it (RegisteredAreaText).
+    std::optional<LandCategory> landCategory;
 };
 
 // A table setting that cannot give a table; what() is the message shown to the user.

@@ -165,7 +165,11 @@ AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableS
     };
     totalRow(n + 1, "倍面積", area(sum));
     totalRow(n + 2, "面積", area(sum / 2));
-    totalRow(n + 3, "地積", FormatRounded(s.finalDigits, s.finalRounding, sum / 2));
+    // With a 地目 the registry's rule takes the place of the final rounding; half the sum has
+    // one decimal more than its rows.
+    totalRow(n + 3, "地積",
+             s.landCategory ? RegisteredAreaText(sum / 2, s.areaDigits + 1, *s.landCategory)
+                            : FormatRounded(s.finalDigits, s.finalRounding, sum / 2));
     return table;
 }
 

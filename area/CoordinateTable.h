@@ -47,7 +47,8 @@ std::vector<double> ReadCoordinateTableWidths(const std::string& text);
 // the rows 倍面積 (the sum), 面積 (half, area digits) and 地積 (half, final digits). Every row is
 // computed from the texts shown above it. The heights come from settings, the five column
 // widths from widths. Each arc adds a row before the totals: 弓形, its chord, its radius, its
-// chord's ends and twice its signed area in 倍面積, so that 面積 and 地積 include it.
+// chord's ends and twice its signed area in 倍面積, so that 面積 and 地積 include it. With a
+// 地目 in settings, 地積 is the half sum as the registry states it (RegisteredAreaText).
 AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableSettings settings,
                                  const std::vector<double>& widths, std::span<const CoordinateArc> arcs = {});
 

@@ -70,6 +70,10 @@ std::pair<std::string, std::string> ParseSet(const std::string& text) {
         if (k->flag && value != "0" && value != "1") {
             throw UsageError("--set " + key + " needs 0 or 1, got '" + value + "'");
         }
+        if (k->choice && !ChoiceIndex(*k, value)) {
+            throw UsageError("--set " + key + " needs a whole number from 0 to " + std::to_string(k->choices - 1) +
+                             ", got '" + value + "'");
+        }
         return {key, value};
     }
     for (const SettingKey& k : kSettingKeys) {
@@ -247,7 +251,10 @@ std::string HelpText() {
         "                        坪 under 面積), Haba3=W1,W2,W3,W4,W5 (the coordinate table's\n"
         "                        five column widths in drawing units, default\n"
         "                        1500,3500,3500,3500,4500), Yumigata=1 (座標求積 adds a row\n"
-        "                        弓形 per arc side, its area counted in 面積)\n"
+        "                        弓形 per arc side, its area counted in 面積), Timoku=N (地目 of\n"
+        "                        a row 地積 under the final 面積 of 作成 and as 座標求積's\n"
+        "                        地積, cut off as the registry does: 0 none, 1 宅地,\n"
+        "                        2 鉱泉地, 3 other land, whole m² above 10 m²)\n"
         "  --number N            the triangle number to start from (1 to 1000, default 1)\n"
         "  --png FILE            a picture of the resulting drawing (PNG)\n"
         "  --svg FILE            the same picture as SVG\n"

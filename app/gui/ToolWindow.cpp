@@ -1,6 +1,7 @@
 #include "app/gui/ToolWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -151,6 +152,16 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
             break;
         }
         case ControlKind::Spinner: w = MakeSpinner(spec, parent); break;
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            for (std::string_view item : spec.items) combo->addItem(Q(item));
+            connect(combo, &QComboBox::activated, this, [this, id](int index) {
+                model_.SelectItem(id, index);
+                Refresh();
+            });
+            w = combo;
+            break;
+        }
         case ControlKind::Label: {
             auto* label = new QLabel(Q(spec.caption), parent);
             if (spec.Has(style::Wrap)) {
@@ -237,6 +248,8 @@ void ToolWindow::Refresh() {
             if (label->text() != text) label->setText(text);
         } else if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
             static_cast<QAbstractButton*>(w)->setChecked(model_.Checked(spec.id));
+        } else if (spec.kind == ControlKind::ComboBox) {
+            static_cast<QComboBox*>(w)->setCurrentIndex(model_.ItemIndex(spec.id));
         } else if (spec.kind == ControlKind::RadioGroup) {
             for (std::size_t i = 0; i < spec.items.size(); ++i) {
                 auto* item = w->findChild<QRadioButton*>(Q(spec.Name()) + QString::number(i));

@@ -13,6 +13,7 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
         bool widestSplit;
         bool tsuboRow;
         std::string widths;
+        int landCategory = 0;
     };
     const std::string defaultWidths(kCoordinateWidthsDefault);
     const Case cases[] = {
@@ -23,6 +24,13 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
         // The width list is taken as typed (the command checks it), empty too.
         {"[Orvik_Ext]\r\nHaba3=1000,2000,x\r\n", false, false, "1000,2000,x"},
         {"[Orvik_Ext]\r\nHaba3=\r\n", false, false, ""},
+        // 地目 is one of its four indexes; anything else keeps none.
+        {"[Orvik_Ext]\r\nTimoku=3\r\n", false, false, defaultWidths, 3},
+        {"[Orvik_Ext]\r\nTimoku=1\r\n", false, false, defaultWidths, 1},
+        {"[Orvik_Ext]\r\nTimoku=4\r\n", false, false, defaultWidths, 0},
+        {"[Orvik_Ext]\r\nTimoku=-1\r\n", false, false, defaultWidths, 0},
+        {"[Orvik_Ext]\r\nTimoku=宅地\r\n", false, false, defaultWidths, 0},
+        {"[Orvik_Ext]\r\nTimoku=\r\n", false, false, defaultWidths, 0},
         // The window's section does not count.
         {"[LT_Orvik]\r\nBunkatu=1\r\nTsubo=1\r\nHaba3=1,2,3,4,5\r\n", false, false, defaultWidths},
     };
@@ -32,6 +40,7 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
         EXPECT_EQ(s.widestSplit, c.widestSplit);
         EXPECT_EQ(s.tsuboRow, c.tsuboRow);
         EXPECT_EQ(s.coordinateWidths, c.widths);
+        EXPECT_EQ(s.landCategory, c.landCategory);
     }
 }
 
@@ -61,6 +70,8 @@ TEST(ExtensionSettings, OnlyKeysTheFileHoldsOrThatDifferFromTheDefaultAreWritten
          "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTsubo=1\r\n"},
         // A key once written stays, also when back at its default.
         {"[Orvik_Ext]\r\nBunkatu=1\r\n", {}, "[Orvik_Ext]\r\nBunkatu=0\r\n"},
+        {"[LT_Orvik]\r\nKeta1=2\r\n", {.landCategory = 2}, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTimoku=2\r\n"},
+        {"[Orvik_Ext]\r\nTimoku=3\r\n", {}, "[Orvik_Ext]\r\nTimoku=0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

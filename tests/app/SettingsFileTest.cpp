@@ -244,8 +244,11 @@ TEST_F(SettingsFileTest, RestartRestoresEverythingStoredAndNothingElse) {
 // The last tab's check boxes and width list live in section Orvik_Ext: read at start into the
 // controls, written at close with the rest.
 TEST_F(SettingsFileTest, LastTabRoundTripsThroughItsOwnSection) {
-    Write("[LT_Orvik]\r\nKeta1=3\r\n[Orvik_Ext]\r\nBunkatu=1\r\nHaba3=1000,2000,2000,2000,3000\r\n");
+    Write("[LT_Orvik]\r\nKeta1=3\r\n[Orvik_Ext]\r\nBunkatu=1\r\nHaba3=1000,2000,2000,2000,3000\r\nTimoku=3\r\n");
     ToolModel first = Start();
+    EXPECT_EQ(first.ItemIndex(C::ComboBox1), 3);
+    EXPECT_TRUE(first.SelectItem(C::ComboBox1, 1));
+    EXPECT_FALSE(first.SelectItem(C::ComboBox1, 4));
     EXPECT_TRUE(first.Checked(C::CheckBox5));
     EXPECT_FALSE(first.Checked(C::CheckBox6));
     EXPECT_EQ(first.Text(C::Edit25), "1000,2000,2000,2000,3000");
@@ -257,10 +260,11 @@ TEST_F(SettingsFileTest, LastTabRoundTripsThroughItsOwnSection) {
     const ToolModel second = Start();
     EXPECT_FALSE(second.Extension().widestSplit);
     EXPECT_TRUE(second.Extension().tsuboRow);
+    EXPECT_EQ(second.Extension().landCategory, 1);
     EXPECT_EQ(second.Extension().coordinateWidths, "1200,3000,3000,3000,4000");
     EXPECT_EQ(second.Settings().lengthDigits, 3);
     const std::string bytes = Read();
-    EXPECT_NE(bytes.find("[Orvik_Ext]\r\nBunkatu=0\r\nHaba3=1200,3000,3000,3000,4000\r\nTsubo=1\r\n"),
+    EXPECT_NE(bytes.find("[Orvik_Ext]\r\nBunkatu=0\r\nHaba3=1200,3000,3000,3000,4000\r\nTimoku=1\r\nTsubo=1\r\n"),
               std::string::npos)
         << bytes;
 }

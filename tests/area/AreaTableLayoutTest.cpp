@@ -255,6 +255,43 @@ TEST(ComputeAreaTable, FinalAreaPaddedOnlyWhenItHasFewerDecimals) {
     }
 }
 
+// 地積 stands under 面積 (and above 坪), from the area before the final rounding, which for
+// base and height is half the sum and so has a decimal more than the rows.
+TEST(ComputeAreaTable, RegisteredAreaRowUnderTheFinalArea) {
+    // Two 3-4-5 triangles (sides ×2.83) of 48.0534 m²: sum 96.1068, rounded 96.11, cut off
+    // 96.10; as base 14.15 and height 6.79, half the sum is 96.0785.
+    const std::vector<std::string> lines = {Line("1", 14150, 11320, 8490), Line("2", 14150, 11320, 8490)};
+    struct Case {
+        int method;
+        LandCategory category;
+        bool tsubo;
+        Row final, registered;
+    };
+    const Case cases[] = {
+        {0, LandCategory::Residential, false, {"", "", "", "面積", "96.11  "}, {"", "", "", "地積", "96.10  "}},
+        {0, LandCategory::Other, false, {"", "", "", "面積", "96.11  "}, {"", "", "", "地積", "96    "}},
+        {0, LandCategory::MineralSpring, true, {"", "", "", "面積", "96.11  "}, {"", "", "", "地積", "96.10  "}},
+        {1, LandCategory::Other, false, {"", "", "面積", "96.08  "}, {"", "", "地積", "96    "}},
+        {1, LandCategory::Residential, false, {"", "", "面積", "96.08  "}, {"", "", "地積", "96.07  "}},
+    };
+    for (const Case& c : cases) {
+        AreaTableSettings s = Defaults(c.method);
+        s.landCategory = c.category;
+        s.tsuboRow = c.tsubo;
+        const AreaTable t = ComputeAreaTable(lines, s);
+        SCOPED_TRACE(t.rows[1].back() + " method " + std::to_string(c.method));
+        const std::size_t registered = t.rows.size() - (c.tsubo ? 2 : 1);
+        EXPECT_EQ(t.rows[registered - 1], c.final);
+        EXPECT_EQ(t.rows[registered], c.registered);
+        if (c.tsubo) {
+            EXPECT_EQ(t.rows.back()[3], "坪");
+        }
+        // One more row in the grid: the outer and the last inner edges reach it.
+        EXPECT_EQ(t.lines.size(), t.rows.size() + 1 + t.rows[0].size() + 1);
+        EXPECT_DOUBLE_EQ(Verticals(t).front().length, static_cast<double>(t.rows.size()) * s.rowHeight);
+    }
+}
+
 TEST(ComputeAreaTable, KeepsTheGivenOrderAndNumberTexts) {
     const AreaTable t = ComputeAreaTable(
         {Line("2", 5000, 4000, 3000), Line("3,a", 5000, 4000, 3000), Line("", 5000, 4000, 3000)},

@@ -2,6 +2,8 @@
 // shown above it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -90,6 +92,32 @@ TEST(CoordinateTable, RowsOfASquareAndAnLShape) {
         EXPECT_EQ(table.texts.size(), cells);
         EXPECT_EQ(table.lines.size(), c.expected.size() + 1 + 6);
     }
+}
+
+// With a 地目 the last row 地積 is the registry's: half the sum cut off, never rounded up.
+TEST(CoordinateTable, RegisteredAreaTakesThePlaceOfTheFinalRounding) {
+    // 10.016 × 9.99 m = 100.05984 m²: 面積 100.0598, rounded 100.06, cut off 100.05.
+    const auto points = SurveyPoints(Metres({{0, 0}, {10.016, 0}, {10.016, 9.99}, {0, 9.99}}), 1000);
+    const auto widths = ReadCoordinateTableWidths("1500,3500,3500,3500,4500");
+    struct Case {
+        std::optional<LandCategory> category;
+        const char* registered;
+    };
+    const Case cases[] = {{std::nullopt, "100.06"}, {LandCategory::Residential, "100.05"}, {LandCategory::Other, "100"}};
+    for (const Case& c : cases) {
+        AreaTableSettings s = Defaults();
+        s.landCategory = c.category;
+        const AreaTable table = ComputeCoordinateTable(points, s, widths);
+        ASSERT_EQ(table.rows[table.rows.size() - 2][3], "面積");
+        EXPECT_EQ(table.rows.back(), (std::vector<std::string>{"", "", "", "地積", c.registered}));
+    }
+    // 9.9974 m² stays at its hundredths for every 地目; 四捨 would make it 10.00.
+    const auto small = SurveyPoints(Metres({{0, 0}, {3.226, 0}, {3.226, 3.099}, {0, 3.099}}), 1000);
+    AreaTableSettings s = Defaults();
+    s.landCategory = LandCategory::Other;
+    const AreaTable table = ComputeCoordinateTable(small, s, widths);
+    ASSERT_EQ(table.rows[table.rows.size() - 2][4], "9.9974");
+    EXPECT_EQ(table.rows.back()[4], "9.99");
 }
 
 // Each arc side adds its row 弓形 before the totals, its doubled segment in 倍面積: + bulging out

@@ -205,6 +205,10 @@ HWND ToolWindow::CreateControl(const ControlSpec& spec, HWND parent) {
             windowClass = WC_STATICW;
             styles |= SS_OWNERDRAW;
             break;
+        case ControlKind::ComboBox:
+            windowClass = WC_COMBOBOXW;
+            styles |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
+            break;
         case ControlKind::None:
         case ControlKind::Form:
             return nullptr;
@@ -235,6 +239,11 @@ void ToolWindow::CreateControls() {
             item.mask = TCIF_TEXT;
             item.pszText = tabCaption.data();
             SendMessageW(Control(ControlId::PageControl1), TCM_INSERTITEMW, order, reinterpret_cast<LPARAM>(&item));
+        }
+        if (spec.kind == ControlKind::ComboBox) {
+            for (std::string_view item : spec.items) {
+                SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+            }
         }
         if (spec.kind == ControlKind::RadioGroup) {
             for (std::size_t i = 0; i < spec.items.size(); ++i) {
@@ -336,7 +345,12 @@ void ToolWindow::LayOut() {
         }
         // A spinner beside a shown buddy is placed by the buddy (UDM_SETBUDDY below).
         if (app::SpinnerAtBuddy(spec)) continue;
-        Move(control, Scaled(app::PlaceOf(spec.id), dpi_));
+        RECT place = Scaled(app::PlaceOf(spec.id), dpi_);
+        // A drop-down list's height is that of its open list; its closed field keeps its own.
+        if (spec.kind == ControlKind::ComboBox) {
+            place.bottom += static_cast<LONG>(spec.items.size()) * (place.bottom - place.top);
+        }
+        Move(control, place);
     }
     for (std::size_t i = 0; i < methodItems_.size(); ++i) Move(methodItems_[i], Scaled(app::kMethodItemBounds[i], dpi_));
     for (const ControlSpec& spec : app::kControls) {
@@ -370,6 +384,11 @@ void ToolWindow::Refresh() {
             case ControlKind::Spinner:
                 if (SendMessageW(control, UDM_GETPOS32, 0, 0) != model_.Position(spec.id)) {
                     SendMessageW(control, UDM_SETPOS32, 0, model_.Position(spec.id));
+                }
+                break;
+            case ControlKind::ComboBox:
+                if (SendMessageW(control, CB_GETCURSEL, 0, 0) != model_.ItemIndex(spec.id)) {
+                    SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex(spec.id)), 0);
                 }
                 break;
             case ControlKind::RadioGroup:

@@ -164,6 +164,13 @@ void ToolWindow::OnCommand(int id, int code, HWND control) {
         if (model_.TypeText(controlId, ControlText(control))) Refresh();
         return;
     }
+    if (kind == ControlKind::ComboBox) {
+        if (code == CBN_SELCHANGE &&
+            model_.SelectItem(controlId, static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0)))) {
+            Refresh();
+        }
+        return;
+    }
     if (code != BN_CLICKED) return;
     if (const app::CommandStep* step = app::FindCommandStep(controlId)) {
         RunButton(*step);

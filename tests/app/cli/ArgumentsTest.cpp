@@ -95,6 +95,8 @@ TEST(ArgumentsTest, UnusableArgumentsGiveOneLineAndStatusTwo) {
         {{"lot.dxf", "--set", "Keta1=three"}, "needs an integer"},
         {{"lot.dxf", "--set", "Bunkatu=2"}, "needs 0 or 1"},
         {{"lot.dxf", "--set", "Tsubo="}, "needs 0 or 1"},
+        {{"lot.dxf", "--set", "Timoku=4"}, "from 0 to 3"},
+        {{"lot.dxf", "--set", "Timoku=宅地"}, "from 0 to 3"},
         {{"lot.dxf", "--help=yes"}, "takes no value"},
     };
     for (const Case& c : cases) {

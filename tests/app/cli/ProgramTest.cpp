@@ -290,6 +290,37 @@ TEST_F(ProgramTest, CrossChecksEachStepAndKeepsTrianglesWideOnRequest) {
     EXPECT_GT(smallest[1], smallest[0]);
 }
 
+// The digits of a decimal text cut off after `decimals` decimals (none: also the point).
+std::string CutOff(const std::string& text, int decimals) {
+    const std::size_t point = text.find('.');
+    return decimals == 0 ? text.substr(0, point) : text.substr(0, point + 1 + static_cast<std::size_t>(decimals));
+}
+
+// --set Timoku: 作成 adds 地積 under 面積, cut off from the rows' sum; 座標求積's 地積 is cut
+// off from its 面積. The example lot exceeds 10 m², so other land keeps whole m².
+TEST_F(ProgramTest, LandCategoryGivesTheRegisteredArea) {
+    for (const auto& [setting, decimals] : {std::pair{"Timoku=1", 2}, std::pair{"Timoku=3", 0}}) {
+        SCOPED_TRACE(setting);
+        Result r = Run({lot_.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv"), "--set", setting, "自動",
+                        kInside, "作成", kTableCorner});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto rows = ReadCsv(P("table.csv"));
+        ASSERT_GE(rows.size(), 4u);
+        ASSERT_EQ(rows[rows.size() - 3][3], "合計");
+        ASSERT_EQ(rows[rows.size() - 2][3], "面積");
+        ASSERT_EQ(rows.back()[3], "地積");
+        EXPECT_EQ(rows.back()[4], CutOff(rows[rows.size() - 3][4], decimals));
+
+        r = Run({lot_.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv"), "--set", setting, "座標求積",
+                 kInside, kTableCorner});
+        ASSERT_EQ(r.status, 0) << r.err;
+        rows = ReadCsv(P("table.csv"));
+        ASSERT_EQ(rows[rows.size() - 2][3], "面積");
+        ASSERT_EQ(rows.back()[3], "地積");
+        EXPECT_EQ(rows.back()[4], CutOff(rows[rows.size() - 2][4], decimals));
+    }
+}
+
 // The line a step printed on standard output, without its end.
 std::string StepLine(const std::string& out, const std::string& step) {
     const std::size_t at = out.find(step + ": ");

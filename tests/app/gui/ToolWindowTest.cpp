@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -182,6 +183,15 @@ TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
     EXPECT_TRUE(static_cast<QAbstractButton*>(tools.Control(ControlId::CheckBox5))->isChecked());
     tools.Tabs()->setCurrentIndex(4);
     QTest::mouseClick(tools.Control(ControlId::CheckBox6), Qt::LeftButton, {}, QPoint(5, 8));
+    // 地目: the list offers the four choices; picking one (keys: the list takes Down as the next
+    // item) is the model's choice.
+    auto* land = static_cast<QComboBox*>(tools.Control(ControlId::ComboBox1));
+    ASSERT_EQ(land->count(), 4);
+    EXPECT_EQ(land->itemText(2), QString::fromUtf8("鉱泉地"));
+    EXPECT_EQ(land->currentIndex(), 0);
+    land->setFocus();
+    QTest::keyClick(land, Qt::Key_Down);
+    EXPECT_EQ(w->Model().Extension().landCategory, 1);
 
     QTest::mouseClick(tools.Control(ControlId::RadioGroup1)->findChild<QRadioButton*>("RadioGroup10"), Qt::LeftButton);
     ASSERT_TRUE(w->close());
@@ -190,7 +200,7 @@ TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
     EXPECT_NE(ini.find("Nagasa=0"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Syakudo=1"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Top=40"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("[Orvik_Ext]\nBunkatu=1\nTsubo=1\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[Orvik_Ext]\nBunkatu=1\nTsubo=1\nTimoku=1\n"), std::string::npos) << ini;
     EXPECT_TRUE(messages_.shown.empty());
 }
 

@@ -3,6 +3,11 @@
 #include "tests/win/ui/support/ToolWindowFixture.h"
 
 #include <commctrl.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "win/desktop/WideText.h"
 
 namespace orvik::win::ui::testing {
@@ -108,6 +113,20 @@ TEST_F(EventsTest, RoundingRadioButtonsCheckOneOfTheirGroup) {
     EXPECT_EQ(SendMessageW(Control(ControlId::RadioButton2), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     // The other groups keep theirs.
     EXPECT_EQ(SendMessageW(Control(ControlId::RadioButton5), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// The 地目 list reports a choice as the user's pick does (CBN_SELCHANGE to its group); the
+// window keeps it in section Orvik_Ext.
+TEST_F(EventsTest, LandCategoryListKeepsItsChoice) {
+    HWND land = Control(ControlId::ComboBox1);
+    SendMessageW(land, CB_SETCURSEL, 3, 0);
+    SendMessageW(GetParent(land), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(land), CBN_SELCHANGE), reinterpret_cast<LPARAM>(land));
+    Pump();
+    EXPECT_EQ(SendMessageW(land, CB_GETCURSEL, 0, 0), 3);
+    CloseWindow();
+    std::ifstream in(settingsFile_, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("[Orvik_Ext]\r\nTimoku=3\r\n"), std::string::npos) << bytes;
 }
 
 TEST_F(EventsTest, EnterMovesFromSideAToSideBToTheBaselineButton) {

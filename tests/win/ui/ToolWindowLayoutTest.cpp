@@ -34,6 +34,7 @@ const wchar_t* ExpectedClass(ControlKind kind) {
         case ControlKind::Spinner: return UPDOWN_CLASSW;
         case ControlKind::Label:
         case ControlKind::Image: return WC_STATICW;
+        case ControlKind::ComboBox: return WC_COMBOBOXW;
         default: return WC_BUTTONW;
     }
 }
@@ -192,7 +193,12 @@ TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
         }
         SCOPED_TRACE(std::string(spec.Name()));
         HWND control = Control(spec.id);
-        if (spec.kind != ControlKind::Spinner && spec.kind != ControlKind::Image) {
+        if (spec.kind == ControlKind::ComboBox) {
+            // A drop-down list shows its chosen item: the first, none.
+            ASSERT_EQ(SendMessageW(control, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(spec.items.size()));
+            EXPECT_EQ(SendMessageW(control, CB_GETCURSEL, 0, 0), 0);
+            EXPECT_EQ(TextOf(control), Wide(spec.items.front()));
+        } else if (spec.kind != ControlKind::Spinner && spec.kind != ControlKind::Image) {
             EXPECT_EQ(TextOf(control), Wide(spec.caption));
         }
         EXPECT_EQ(OwnStyle(control, WS_VISIBLE), !spec.Has(style::Hidden));
