@@ -53,6 +53,14 @@ QPixmap Emblem(int size) {
     return pixmap;
 }
 
+// The column width lists (幅1, 幅2, 幅3): the bundled IPA font's figures are wider than those
+// of the Windows font the controls were sized for; condensed, the default lists show whole.
+constexpr int kWidthListStretch = 82;
+
+constexpr int kMethodItemShift = 4;
+
+bool IsWidthList(ControlId id) { return id == ControlId::Edit11 || id == ControlId::Edit20 || id == ControlId::Edit25; }
+
 }  // namespace
 
 QFont InterfaceFont(int fontHeight, bool bold) {
@@ -148,6 +156,11 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
                 Refresh();
             });
             edit->installEventFilter(this);
+            if (IsWidthList(id)) {
+                QFont condensed = font();
+                condensed.setStretch(kWidthListStretch);
+                edit->setFont(condensed);
+            }
             w = edit;
             break;
         }
@@ -214,7 +227,10 @@ QWidget* ToolWindow::MakeRadioGroup(const ControlSpec& spec, QWidget* parent) {
         auto* item = new QRadioButton(Q(spec.items[i]), group);
         item->setObjectName(Q(spec.Name()) + QString::number(i));
         item->setAutoExclusive(false);
-        item->setGeometry(RectOf(kMethodItemBounds[i]));
+        // Qt's indicator and gap are wider than Windows': the item starts nearer the frame and
+        // reaches to it, so that its text shows whole.
+        const Bounds b = kMethodItemBounds[i];
+        item->setGeometry(b.left - kMethodItemShift, b.top, PlaceOf(spec.id).width - b.left + kMethodItemShift - 2, b.height);
         const int index = static_cast<int>(i);
         connect(item, &QRadioButton::clicked, this, [this, id = spec.id, index] {
             model_.SelectItem(id, index);

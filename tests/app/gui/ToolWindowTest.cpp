@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -98,9 +99,29 @@ TEST_F(ToolWindowTest, EveryControlShowsItsRowOfTheTable) {
     EXPECT_TRUE(QFontInfo(tools.font()).family().contains("IPA")) << QFontInfo(tools.font()).family().toStdString();
 }
 
-// Five tabs share one row, so every page keeps the height its groups were placed in; every
-// control lies inside its parent and shows its caption whole, the status line a long
-// cross-check line too.
+// The width a line edit has for its text: its contents less its text margins and the two pixels
+// QLineEdit keeps on either side.
+int EditTextWidth(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    return contents.marginsRemoved(edit.textMargins()).width() - 2 * 2;
+}
+
+// Width a check box or radio button needs for its indicator and text.
+int ButtonWidthNeeded(const QAbstractButton& button) {
+    const int box = button.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &button) +
+                    button.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &button);
+    return box + QFontMetrics(button.font()).horizontalAdvance(button.text());
+}
+
+// Five tabs share one row inside the window, so every page keeps the height its groups were
+// placed in; on every tab each control lies inside its parent and shows its caption whole (font
+// metrics of the bundled IPA font): labels, buttons, check boxes, the method's radio items and
+// the text of every edit, the status line a long cross-check line too.
 TEST_F(ToolWindowTest, TabsShareOneRowAndNothingIsClipped) {
     auto w = Start();
     ToolWindow& tools = w->Tools();
@@ -112,8 +133,18 @@ TEST_F(ToolWindowTest, TabsShareOneRowAndNothingIsClipped) {
     for (int i = 0; i < bar->count(); ++i) {
         tools.Tabs()->setCurrentIndex(i);
         QApplication::processEvents();
-        EXPECT_EQ(bar->tabRect(i).top(), bar->tabRect(0).top()) << i;
-        EXPECT_LE(QFontMetrics(bar->font()).horizontalAdvance(bar->tabText(i)) + 4, bar->tabRect(i).width()) << i;
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        EXPECT_EQ(bar->tabRect(i).top(), bar->tabRect(0).top());
+        EXPECT_LE(QFontMetrics(bar->font()).horizontalAdvance(bar->tabText(i)) + 4, bar->tabRect(i).width());
+        const QRect inWindow(bar->mapTo(&tools, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+        EXPECT_TRUE(tools.Tabs()->geometry().contains(inWindow))
+            << inWindow.left() << "…" << inWindow.right() << " in " << tools.Tabs()->geometry().left() << "…"
+            << tools.Tabs()->geometry().right();
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* item = tools.Control(ControlId::RadioGroup1)->findChild<QRadioButton*>("RadioGroup1" + QString::number(i));
+        SCOPED_TRACE(item->text().toStdString());
+        EXPECT_LE(ButtonWidthNeeded(*item), item->width());
     }
     for (const ControlSpec& spec : kControls) {
         if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form || spec.kind == ControlKind::PageControl ||
@@ -134,9 +165,9 @@ TEST_F(ToolWindowTest, TabsShareOneRowAndNothingIsClipped) {
                 EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
             }
         } else if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
-            const int box = c->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
-                            c->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c);
-            EXPECT_LE(box + metrics.horizontalAdvance(static_cast<QAbstractButton*>(c)->text()), c->width());
+            EXPECT_LE(ButtonWidthNeeded(*static_cast<QAbstractButton*>(c)), c->width());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+            EXPECT_LE(metrics.horizontalAdvance(edit->text()), EditTextWidth(*edit)) << edit->text().toStdString();
         } else if (spec.kind == ControlKind::Button) {
             EXPECT_LE(metrics.horizontalAdvance(static_cast<QAbstractButton*>(c)->text()) + 4, c->width());
         }
