@@ -202,7 +202,8 @@ public:
     }
     host::PickedEntity GetEntityFor(host::PickTarget target, const std::string& prompt) override {
         st_->Call();
-        const OperatorAnswer a = st_->Ask(PickRequest::kEntity, prompt);
+        const OperatorAnswer a =
+            st_->Ask(target == host::PickTarget::Segment ? PickRequest::kSide : PickRequest::kEntity, prompt);
         if (a.kind != OperatorAnswer::kPoint) throw HostError("User input was cancelled", host::HostErrorKind::Cancelled);
         CheckedPoint(a.a);
         Entity* e = st_->PickAt({a.a.x, a.a.y}, target);

@@ -37,6 +37,8 @@ void Engine::SetPickAperture(double drawingUnits) {
 }
 double Engine::PickAperture() const { return state_->Aperture(); }
 
+const Entity* Engine::EntityAt(double x, double y, host::PickTarget target) { return state_->PickAt({x, y}, target); }
+
 void Engine::SetBoundaryGapTolerance(double drawingUnits) {
     if (drawingUnits >= 0 && std::isfinite(drawingUnits)) state_->gapTolerance = drawingUnits;
 }

@@ -53,6 +53,10 @@ public:
     // Messages of the engine's command line (unknown commands, BOUNDARY results…), in order.
     const std::vector<std::string>& CommandLineLog() const;
 
+    // The entity a pick at p takes (GetEntity, GetEntityFor `target`) with the present aperture;
+    // null when none lies within it.
+    const Entity* EntityAt(double x, double y, host::PickTarget target);
+
     // Pick aperture in drawing units (GetEntity, SelectAtPoint, selection points). 0 restores
     // the default: VIEWSIZE / 200.
     void SetPickAperture(double drawingUnits);

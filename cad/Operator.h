@@ -27,8 +27,9 @@ struct OperatorAnswer {
 };
 
 // What the engine asks for: a point (GetPoint, INSERT, MOVE), an entity pick (GetEntity: a
-// point) or a selection (SelectOnScreen: a point, a rectangle or all).
-enum class PickRequest { kPoint, kEntity, kSelection };
+// point), a side pick (GetEntityFor a segment: a point; lines and polylines taken before the
+// texts on them) or a selection (SelectOnScreen: a point, a rectangle or all).
+enum class PickRequest { kPoint, kEntity, kSide, kSelection };
 
 class IOperator {
 public:

@@ -30,6 +30,7 @@ const char* WhatIsAsked(cad::PickRequest request) {
     switch (request) {
         case cad::PickRequest::kPoint: return "a point";
         case cad::PickRequest::kEntity: return "a point on an entity";
+        case cad::PickRequest::kSide: return "a point on a side";
         case cad::PickRequest::kSelection: return "a selection";
     }
     return "an answer";

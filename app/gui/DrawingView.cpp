@@ -75,6 +75,7 @@ void DrawingView::BeginPick(cad::PickRequest request) {
     answer_ = {};
     snap_ = {};
     hoverPath_ = -1;
+    highlight_ = {};
     dragStart_.reset();
     setCursor(Qt::CrossCursor);
     // The pick owns the keyboard wherever the focus was (the tool window's button, another
@@ -116,6 +117,7 @@ void DrawingView::Finish(cad::OperatorAnswer answer) {
     dragStart_.reset();
     snap_ = {};
     hoverPath_ = -1;
+    highlight_ = {};
     releaseKeyboard();
     unsetCursor();
     update();
@@ -128,9 +130,10 @@ void DrawingView::Hover(QPoint pixel) {
         snap_ = index_.Snap(at, Aperture());
         cursor_ = snap_.kind == SnapHit::kNone ? at : snap_.point;
     }
-    if (picking_ == cad::PickRequest::kEntity || picking_ == cad::PickRequest::kSelection) {
-        hoverPath_ = dragStart_ ? -1 : index_.PathAt(at, Aperture());
+    if (picking_ == cad::PickRequest::kEntity || picking_ == cad::PickRequest::kSide) {
+        highlight_ = probe_ ? probe_(at, *picking_) : PickHighlight{};
     }
+    if (picking_ == cad::PickRequest::kSelection) hoverPath_ = dragStart_ ? -1 : index_.PathAt(at, Aperture());
     update();
 }
 
@@ -148,7 +151,14 @@ void DrawingView::mousePressEvent(QMouseEvent* e) {
             Finish({cad::OperatorAnswer::kPoint, Point(hit.kind == SnapHit::kNone ? at : hit.point), {}});
             break;
         }
-        case cad::PickRequest::kEntity: Finish({cad::OperatorAnswer::kPoint, Point(at), {}}); break;
+        case cad::PickRequest::kEntity:
+        case cad::PickRequest::kSide:
+            if (probe_ && !probe_(at, *picking_).usable) {
+                emit missed(*picking_);
+                break;
+            }
+            Finish({cad::OperatorAnswer::kPoint, Point(at), {}});
+            break;
         case cad::PickRequest::kSelection:
             dragStart_ = pixel;
             dragNow_ = pixel;
@@ -232,6 +242,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
     const QTransform view = ViewTransform();
     painter_.Paint(p, index_, view, QRectF(rect()));
     if (hoverPath_ >= 0) painter_.PaintHighlight(p, index_, view, {hoverPath_});
+    painter_.PaintHighlight(p, view, highlight_.lines, highlight_.areas);
     if (preview_ && picking_ == cad::PickRequest::kPoint) {
         QTransform at;
         at.translate(cursor_.x(), cursor_.y());

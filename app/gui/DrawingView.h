@@ -7,9 +7,11 @@
 #include <QPoint>
 #include <QTransform>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "app/gui/FramePainter.h"
+#include "app/gui/PickHighlight.h"
 #include "app/gui/ViewIndex.h"
 #include "cad/Operator.h"
 
@@ -33,6 +35,12 @@ public:
     // Snap and pick aperture, drawing units at the present zoom.
     double Aperture() const;
 
+    // What a click at an entity or side pick takes (a drawing point): highlighted under the
+    // cursor; a click where it takes nothing usable leaves the pick waiting (missed()).
+    using PickProbe = std::function<PickHighlight(QPointF, cad::PickRequest)>;
+    void SetPickProbe(PickProbe probe) { probe_ = std::move(probe); }
+    const PickHighlight& Highlight() const { return highlight_; }
+
     // Picks: BeginPick puts the view into the request's mode; the user's answer (or Escape)
     // ends it with `picked`. TakeAnswer returns it once.
     void BeginPick(cad::PickRequest request);
@@ -49,6 +57,7 @@ public:
 
 signals:
     void picked();
+    void missed(cad::PickRequest request);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -79,6 +88,8 @@ private:
     std::optional<picture::Scene> preview_;
     std::optional<QPointF> anchor_;
     int hoverPath_ = -1;
+    PickProbe probe_;
+    PickHighlight highlight_;
     std::optional<QPoint> dragStart_;
     QPoint dragNow_;
     std::optional<QPoint> panFrom_;

@@ -91,4 +91,17 @@ void FramePainter::PaintHighlight(QPainter& painter, const ViewIndex& index, con
     painter.restore();
 }
 
+void FramePainter::PaintHighlight(QPainter& painter, const QTransform& view, const std::vector<QLineF>& lines,
+                                  const std::vector<QPolygonF>& areas) {
+    if (lines.empty() && areas.empty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setWorldTransform(view, true);
+    painter.setPen(CosmeticPen(kHighlight, 3.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    for (const QPolygonF& area : areas) painter.drawPolygon(area);
+    painter.restore();
+}
+
 }  // namespace orvik::app::gui

@@ -22,6 +22,10 @@ public:
     void PaintHighlight(QPainter& painter, const ViewIndex& index, const QTransform& view,
                         const std::vector<int>& paths);
 
+    // Lines and areas (drawing coordinates) drawn over the frame in the highlight pen.
+    void PaintHighlight(QPainter& painter, const QTransform& view, const std::vector<QLineF>& lines,
+                        const std::vector<QPolygonF>& areas);
+
     std::size_t LastPathCount() const { return paths_.size(); }
 
 private:

@@ -19,6 +19,7 @@
 #include "app/SettingsFile.h"
 #include "app/gui/FileDialogs.h"
 #include "app/gui/OpenErrorText.h"
+#include "app/gui/PickHighlight.h"
 #include "app/gui/PickPreview.h"
 #include "app/gui/PromptText.h"
 #include "app/gui/RecentFiles.h"
@@ -91,8 +92,16 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
     };
     chooseDrawing_ = [this] { return AskDrawingToSave(this, file_); };
 
+    view_->SetPickProbe([this](QPointF at, cad::PickRequest request) { return HighlightAt(*engine_, at, request); });
+    connect(view_, &DrawingView::missed, this, [this](cad::PickRequest request) {
+        prompt_->setText(pickPrompt_ + "　" + MissedPickText(request));
+    });
     operator_ = std::make_shared<PickOperator>(
-        *view_, [this](const std::string& prompt) { prompt_->setText(QString::fromStdString(JapanesePrompt(prompt))); },
+        *view_,
+        [this](const std::string& prompt) {
+            pickPrompt_ = QString::fromStdString(JapanesePrompt(prompt));
+            prompt_->setText(pickPrompt_);
+        },
         [this](cad::PickRequest request, const std::string& prompt) {
             // The user sees the drawing as the command has left it so far, and picks with the
             // view's aperture; a block being inserted follows the mouse.

@@ -101,6 +101,7 @@ private:
 
     DrawingView* view_;
     QLabel* prompt_;
+    QString pickPrompt_;  // the prompt of the pick waiting, as shown
     QLabel* crossCheck_;
     QMenu* recentMenu_ = nullptr;
     QStringList recent_;

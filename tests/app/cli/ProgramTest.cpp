@@ -550,7 +550,7 @@ TEST_F(ProgramTest, AnswersNotAskedForAndCancelledPrompts) {
     };
     const Case missing[] = {
         {{"auto"}, "step 1 (auto): no answer for a point at the prompt"},
-        {{"max", "length"}, "step 2 (length): no answer for a point on an entity at the prompt \"長さ記入の1辺を選択 :\""},
+        {{"max", "length"}, "step 2 (length): no answer for a point on a side at the prompt \"長さ記入の1辺を選択 :\""},
         {{"group", "auto", kInside}, "step 1 (group): no answer for a selection"},
         {{"auto", kInside, "table"}, "step 2 (table): no answer for a point"},
     };

@@ -164,6 +164,70 @@ TEST_F(GuiSession, APickOwnsTheKeyboardWhereverTheFocusWas) {
     EXPECT_EQ(DrawingText(W()), before);
 }
 
+// A side pick on a triangle whose bottom side carries its length text: the highlight is the one
+// segment a click takes (the side, not the text over it, not the whole polyline); a click where
+// only the text lies is refused with a note on the prompt line and the pick goes on.
+TEST_F(GuiSession, ASidePickHighlightsTheSegmentAClickTakesAndSaysWhenItMisses) {
+    cad::Drawing d;
+    cad::AddLwPolyline(d, {{0, 0, 0}, {1000, 0, 0}, {500, 800, 0}}, {}, true);
+    cad::AddText(d, "10.00", {450, 0, 0}, 40);
+    const auto file = dir_ / "side.dxf";
+    cad::dxf::SaveDxf(d, file);
+    ASSERT_TRUE(W().Open(QString::fromStdString(file.string())));
+    W().View().SetView({500, 400}, 2);  // an aperture of 16 drawing units
+
+    const auto hover = [](DrawingView& v, double x, double y) {
+        QTest::mouseMove(&v, PixelOf(v, x, y));
+        return v.Highlight();
+    };
+    struct Case {
+        const char* name;
+        ControlId button;
+        QPointF at;
+        QLineF side;
+    };
+    const Case cases[] = {
+        {"２辺指示, left side", ControlId::Button8, {250, 390}, {{0, 0}, {500, 800}}},
+        {"長さ記入, bottom side under its text", ControlId::Button11, {520, 5}, {{0, 0}, {1000, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickHighlight seen;
+        PickScript script(W().View());
+        script.Then([&](DrawingView& v) {
+            seen = hover(v, c.at.x(), c.at.y());
+            QTest::keyClick(&v, Qt::Key_Escape);
+        });
+        PressButton(W(), c.button);
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_TRUE(seen.usable);
+        EXPECT_EQ(seen.lines, std::vector<QLineF>{c.side});
+        EXPECT_TRUE(seen.areas.empty());
+    }
+
+    PickHighlight overText;
+    bool waiting = false;
+    QString note;
+    PickScript script(W().View());
+    script.Then([&](DrawingView& v) {
+        overText = hover(v, 520, 35);  // inside the text, 35 units above the side
+        ClickAt(v, 520, 35);
+        waiting = v.Picking();
+        note = W().Prompt();
+    });
+    script.Then([](DrawingView& v) { ClickAt(v, 520, 5); });
+    const std::size_t before = W().Engine().GetDrawing().entities.size();
+    PressButton(W(), ControlId::Button11);  // 長さ記入
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_FALSE(overText.usable);
+    EXPECT_TRUE(overText.lines.empty());
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(note.startsWith("長さ記入の1辺を選択")) << note.toStdString();
+    EXPECT_TRUE(note.endsWith("ここに選べる辺はありません")) << note.toStdString();
+    EXPECT_GT(W().Engine().GetDrawing().entities.size(), before);  // the length written at the second click
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
+}
+
 // Two triangles of lines: a window over the first and the left side of the second takes only
 // the first triangle; a crossing over the same rectangle also cuts the second one's other sides.
 TEST_F(GuiSession, WindowAndCrossingSelectTheRightLinesForGroupSelection) {
