@@ -1,5 +1,8 @@
 #include "base/TextEncoding.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "base/Utf.h"
 
 namespace orvik::base {
@@ -123,6 +126,13 @@ std::optional<std::string> EncodeFromUtf8(std::string_view text, TextEncoding en
         case TextEncoding::Utf8Bom: break;
     }
     return std::string(text);
+}
+
+void CodePageConverter::RequireAsciiCompatible() {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+    if (PlatformDecode(ascii) != ascii || PlatformEncode(ascii) != ascii)
+        throw std::runtime_error("code page CP" + std::to_string(codePage_) + " does not keep ASCII");
 }
 
 std::optional<std::string> CodePageConverter::Decode(std::string_view bytes) {

@@ -46,7 +46,8 @@ std::optional<std::string> EncodeFromUtf8(std::string_view text, TextEncoding en
 // code of its own fail (no replacement characters, no best-fit look-alikes).
 class CodePageConverter {
 public:
-    // std::runtime_error when the platform does not know the code page.
+    // std::runtime_error when the platform does not know the code page or when its bytes below
+    // 0x80 are not ASCII (EBCDIC, UTF-16, ISO-2022): texts pass through ASCII unconverted.
     explicit CodePageConverter(int codePage);
     CodePageConverter(CodePageConverter&&) noexcept;
     CodePageConverter& operator=(CodePageConverter&&) noexcept;
@@ -63,6 +64,7 @@ private:
     struct Platform;  // the platform's converter (one per twin)
     std::optional<std::string> PlatformDecode(std::string_view bytes);
     std::optional<std::string> PlatformEncode(std::string_view utf8);
+    void RequireAsciiCompatible();
 
     int codePage_;
     std::unique_ptr<Platform> platform_;

@@ -64,7 +64,9 @@ struct CodePageConverter::Platform {
 
 CodePageConverter::CodePageConverter(int codePage)
     : codePage_(codePage),
-      platform_(new Platform{{"UTF-8", IconvName(codePage)}, {IconvName(codePage), "UTF-8"}}) {}
+      platform_(new Platform{{"UTF-8", IconvName(codePage)}, {IconvName(codePage), "UTF-8"}}) {
+    RequireAsciiCompatible();
+}
 
 CodePageConverter::CodePageConverter(CodePageConverter&&) noexcept = default;
 CodePageConverter& CodePageConverter::operator=(CodePageConverter&&) noexcept = default;

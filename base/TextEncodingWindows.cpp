@@ -16,6 +16,7 @@ CodePageConverter::CodePageConverter(int codePage)
     : codePage_(codePage), platform_(new Platform{static_cast<UINT>(codePage)}) {
     if (codePage <= 0 || !IsValidCodePage(platform_->codePage))
         throw std::runtime_error("code page CP" + std::to_string(codePage) + " is not available");
+    RequireAsciiCompatible();
 }
 
 CodePageConverter::CodePageConverter(CodePageConverter&&) noexcept = default;

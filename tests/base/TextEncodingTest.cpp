@@ -56,6 +56,16 @@ TEST(CodePages, InvalidBytesAndTextFail) {
     EXPECT_THROW(CodePageConverter(-5), std::runtime_error);
 }
 
+// Texts pass through ASCII unconverted, so a code page that reads ASCII bytes as other
+// characters would not read back what it wrote.
+TEST(CodePages, OnlyCodePagesThatKeepAsciiAreTaken) {
+    for (int codePage : {1025 /* EBCDIC Cyrillic */, 1200 /* UTF-16 */, 50220 /* ISO-2022-JP */}) {
+        SCOPED_TRACE(codePage);
+        EXPECT_THROW(CodePageConverter{codePage}, std::runtime_error);
+    }
+    for (int codePage : {932, 936, 1251, 1252}) EXPECT_NO_THROW(CodePageConverter{codePage}) << codePage;
+}
+
 struct FileTextCase {
     const char* name;
     TextEncoding encoding;

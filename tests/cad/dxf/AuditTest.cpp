@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         AuditCase{"NoCodePage", Header(Version("AC1015")) + kLayers + Entities(Line("caf\xE9")) + kEof, {AuditCode::EncodingAssumed}},
         AuditCase{"UnknownCodePage", Header(Version("AC1015") + CodePage("KLINGON")) + kLayers + Entities(Line("caf\xE9")) + kEof,
                   {AuditCode::EncodingAssumed}},
+        AuditCase{"EbcdicCodePage", Header(Version("AC1015") + CodePage("ANSI_1025")) + kLayers + Entities(Line("caf\xE9")) + kEof,
+                  {AuditCode::EncodingAssumed}},
         AuditCase{"Utf8UnderAnsi1252", Header(Version("AC1015") + CodePage("ANSI_1252")) + kLayers + Entities(Line("地番")) + kEof,
                   {AuditCode::Utf8UnderCodePage}},
         AuditCase{"Utf8WithoutCodePage", Header(Version("AC1009")) + kLayers + Entities(Line("地番")) + kEof, {AuditCode::Utf8UnderCodePage}},
