@@ -21,10 +21,12 @@ for preset in release sanitize; do
   phase "$preset: configure and build" sh -c "cmake --preset $preset && cmake --build --preset $preset"
   phase "$preset: tests" ctest --preset "$preset" -j2
 done
-# Fuzz the DXF reader and writer for about a minute from the committed seeds; a finding fails.
+# Fuzz the DXF reader and writer from the committed seeds; a finding fails. The seed is fixed so
+# that a run here repeats on every machine (a slow one stops early on the same path); longer
+# runs with fresh seeds are for finding new faults: scripts/fuzz-long.sh.
 phase "fuzz: build" sh -c "cmake --preset fuzz && cmake --build --preset fuzz --target dxf_fuzz"
-mkdir -p build/fuzz/dxf-corpus
-phase "fuzz: run" ./build/fuzz/fuzz/dxf_fuzz -max_total_time=60 -max_len=65536 -timeout=10 \
-  -artifact_prefix=build/fuzz/ build/fuzz/dxf-corpus fuzz/corpus/dxf
+rm -rf build/fuzz/dxf-corpus && mkdir -p build/fuzz/dxf-corpus
+phase "fuzz: run" ./build/fuzz/fuzz/dxf_fuzz -seed=1 -runs=120000 -max_total_time=150 -max_len=65536 \
+  -timeout=10 -artifact_prefix=build/fuzz/ build/fuzz/dxf-corpus fuzz/corpus/dxf
 # The Windows build (mingw-w64) and its tests under Wine.
 phase "windows: cross dependencies, build and tests" sh scripts/test-windows.sh
