@@ -54,7 +54,7 @@ bool LineThroughPoint(host::ISelectionSet& set, const TAcadPoint& point) {
 
 void AddNumber(const WriterTarget& target, const TAcadTriangle& t, const TAcadPoint& position,
                int number, double numberRadius, double numberTextHeight,
-               const host::AngleSettings& angles) {
+               const host::AngleSettings& angles, const TriangleOrigin& origin) {
     const std::string& layer = target.settings.textLayer;
     target.session->EnsureLayer(target.doc, layer);
     host::IBlock& modelSpace = target.session->ModelSpace(target.doc);
@@ -73,6 +73,7 @@ void AddNumber(const WriterTarget& target, const TAcadTriangle& t, const TAcadPo
     AttachAreaRecord(*text, static_cast<double>(Distance2D(t.p1, t.p2)),
                      static_cast<double>(Distance2D(t.p2, t.p3)),
                      static_cast<double>(Distance2D(t.p3, t.p1)));
+    AttachLotRecord(*text, LotRecord{t, origin.outline, origin.arcs});
     text->Update();
     Log(target, *text);
 }
@@ -160,23 +161,23 @@ void DrawSideLine(const WriterTarget& target, const TAcadPoint& p1, const TAcadP
 
 void WriteNumberThreeSide(const WriterTarget& target, const TAcadTriangle& t, int number,
                           double numberRadius, double numberTextHeight,
-                          const host::AngleSettings& angles) {
+                          const host::AngleSettings& angles, const TriangleOrigin& origin) {
     // TriangleIncenter falls back to the centroid for a triangle without area (three collinear
     // vertices can remain at the end of a region split).
     AddNumber(target, t, TriangleIncenter(t.p1, t.p2, t.p3), number, numberRadius,
-              numberTextHeight, angles);
+              numberTextHeight, angles, origin);
 }
 
 void WriteNumberBaseHeight(const WriterTarget& target, const TAcadTriangle& t,
                            const TAcadPoint& baseStart, const TAcadPoint& baseEnd,
                            const TAcadPoint& apex, const TAcadPoint& foot, int number,
                            double numberRadius, double numberTextHeight,
-                           const host::AngleSettings& angles) {
+                           const host::AngleSettings& angles, const TriangleOrigin& origin) {
     const bool startLarger =
         RightTriangleArea(baseStart, apex, foot) > RightTriangleArea(baseEnd, apex, foot);
     const TAcadPoint& corner = startLarger ? baseStart : baseEnd;
     AddNumber(target, t, TriangleIncenter(corner, apex, foot), number, numberRadius,
-              numberTextHeight, angles);
+              numberTextHeight, angles, origin);
 }
 
 void RequireNumberLeft(const settings::ToolSettings& settings) {
@@ -247,7 +248,7 @@ ListAnnotation PrepareListAnnotation(host::CommandRun& run) {
 
 void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
                             const ListAnnotation& values, WrittenSegments& written,
-                            NumberSizeRead numberSizeRead) {
+                            NumberSizeRead numberSizeRead, const TriangleOrigin& origin) {
     settings::ToolSettings& s = target.settings;
     RequireNumberLeft(s);
     const double sideTextHeight = values.sideTextHeight;
@@ -273,7 +274,7 @@ void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
         DrawSideLine(target, apex, foot, false, s.heightLayer);
         if (numberSizeRead == NumberSizeRead::AtNumber) readNumberSize();
         WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, s.nextNumber, radius,
-                              height, angles);
+                              height, angles, origin);
     } else {
         for (const auto& [a, b] : {std::pair{t.p1, t.p2}, {t.p2, t.p3}, {t.p3, t.p1}}) {
             if (written.Contains(a, b)) continue;
@@ -282,7 +283,7 @@ void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
             written.Add(a, b);
         }
         if (numberSizeRead == NumberSizeRead::AtNumber) readNumberSize();
-        WriteNumberThreeSide(target, t, s.nextNumber, radius, height, angles);
+        WriteNumberThreeSide(target, t, s.nextNumber, radius, height, angles, origin);
     }
     settings::SetNextNumber(s, s.nextNumber + 1);
 }

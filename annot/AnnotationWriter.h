@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "host/Host.h"
 #include "host/HostRoutines.h"
 #include "host/ModuleState.h"
+#include "records/LotRecord.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {
@@ -73,11 +75,18 @@ void WriteSideLengths(const WriterTarget& target, const TAcadTriangle& t, double
 void DrawSideLine(const WriterTarget& target, const TAcadPoint& p1, const TAcadPoint& p2,
                   bool checkExisting, const std::string& layer);
 
+// Where a triangle came from, for its lot record: the outline it was cut from and the arcs of
+// that outline on its sides; nothing for a triangle of picked lines or of a baseline.
+struct TriangleOrigin {
+    std::optional<OutlineOrigin> outline;
+    std::vector<SideArc> arcs;
+};
+
 // Circle and number text at the incentre (the centroid for a triangle without area); the text
-// carries the record |P0P1|, |P1P2|, |P2P0|.
+// carries the area record |P0P1|, |P1P2|, |P2P0| and the lot record of t and its origin.
 void WriteNumberThreeSide(const WriterTarget& target, const TAcadTriangle& t, int number,
                           double numberRadius, double numberTextHeight,
-                          const host::AngleSettings& angles);
+                          const host::AngleSettings& angles, const TriangleOrigin& origin = {});
 
 // As WriteNumberThreeSide, the number in the larger of the two right triangles the height
 // line apex–foot cuts off (the baseEnd one on a tie).
@@ -85,7 +94,7 @@ void WriteNumberBaseHeight(const WriterTarget& target, const TAcadTriangle& t,
                            const TAcadPoint& baseStart, const TAcadPoint& baseEnd,
                            const TAcadPoint& apex, const TAcadPoint& foot, int number,
                            double numberRadius, double numberTextHeight,
-                           const host::AngleSettings& angles);
+                           const host::AngleSettings& angles, const TriangleOrigin& origin = {});
 
 // Stops the command (host::CommandStop, with the message) when the number has gone past 1000:
 // the next triangle would repeat the last number.
@@ -128,6 +137,6 @@ ListAnnotation PrepareListAnnotation(host::CommandRun& run);
 // nextNumber.
 void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
                             const ListAnnotation& values, WrittenSegments& written,
-                            NumberSizeRead numberSizeRead);
+                            NumberSizeRead numberSizeRead, const TriangleOrigin& origin = {});
 
 }  // namespace orvik

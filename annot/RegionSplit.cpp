@@ -6,6 +6,7 @@
 
 #include "annot/AnnotationWriter.h"
 #include "geom/AcadCtrl2016.h"
+#include "geom/ArcSegment.h"
 #include "host/HostRoutines.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
@@ -50,12 +51,48 @@ TracedOutline TraceOutline(host::CommandRun& run, const TAcadPoint& pick) {
     return outline;
 }
 
-void AnnotateRegion(host::CommandRun& run, const std::vector<TAcadTriangle>& triangles,
+// The outline as every triangle's lot record names it: its id, size and area, arcs apart.
+OutlineOrigin OriginOf(const TracedOutline& traced) {
+    const std::vector<TAcadPoint>& p = traced.points;
+    long double twice = 0;
+    for (std::size_t i = 1; i + 1 < p.size(); ++i)
+        twice += (p[i].x - p[0].x) * (p[i + 1].y - p[0].y) - (p[i + 1].x - p[0].x) * (p[i].y - p[0].y);
+    const double orientation = twice < 0 ? -1 : 1;
+    double arcs = 0;
+    for (std::size_t i = 0; i < traced.bulges.size() && i < p.size(); ++i)
+        arcs += orientation * ArcSegmentArea(p[i], p[(i + 1) % p.size()], traced.bulges[i]);
+    return {OutlineId(p), static_cast<int>(p.size()), static_cast<double>(orientation * twice / 2), arcs};
+}
+
+// The arc sides of the outline that are sides of t, each bulge seen along t's side.
+std::vector<SideArc> ArcsOnSides(const TAcadTriangle& t, const TracedOutline& traced) {
+    const std::vector<TAcadPoint>& p = traced.points;
+    const TAcadPoint* corners[] = {&t.p1, &t.p2, &t.p3};
+    std::vector<SideArc> arcs;
+    for (std::size_t i = 0; i < traced.bulges.size() && i < p.size(); ++i) {
+        if (traced.bulges[i] == 0) continue;
+        const TAcadPoint& from = p[i];
+        const TAcadPoint& to = p[(i + 1) % p.size()];
+        for (int side = 0; side < 3; ++side) {
+            const TAcadPoint& a = *corners[side];
+            const TAcadPoint& b = *corners[(side + 1) % 3];
+            if (SamePoint(a, from, kSameVertex) && SamePoint(b, to, kSameVertex))
+                arcs.push_back({side, traced.bulges[i]});
+            else if (SamePoint(a, to, kSameVertex) && SamePoint(b, from, kSameVertex))
+                arcs.push_back({side, -traced.bulges[i]});
+        }
+    }
+    return arcs;
+}
+
+void AnnotateRegion(host::CommandRun& run, const TracedOutline& traced, const std::vector<TAcadTriangle>& triangles,
                     const ListAnnotation& values) {
     const WriterTarget target = TargetOf(run);
+    const OutlineOrigin outline = OriginOf(traced);
     WrittenSegments written;
     for (const TAcadTriangle& t : triangles) {
-        AnnotateListedTriangle(target, t, values, written, NumberSizeRead::BeforeTexts);
+        AnnotateListedTriangle(target, t, values, written, NumberSizeRead::BeforeTexts,
+                               TriangleOrigin{outline, ArcsOnSides(t, traced)});
     }
 }
 
@@ -100,7 +137,7 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
         if (!split.ok) {
             run.ShowMessage("分割に失敗しました．", "IJ_Orvik");
         } else {
-            if (annotate) AnnotateRegion(run, split.triangles, values);
+            if (annotate) AnnotateRegion(run, traced, split.triangles, values);
             if (options.onSplit) options.onSplit({outline, traced.bulges, split.triangles});
         }
     }
