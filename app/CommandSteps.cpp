@@ -8,6 +8,7 @@
 #include "annot/Commands.h"
 #include "annot/CoordinateTableCommand.h"
 #include "area/AreaRecords.h"
+#include "area/LotCheck.h"
 #include "geom/AcadCtrl2016.h"
 #include "tools/Tools.h"
 
@@ -124,8 +125,10 @@ void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
         if (hooks.onTablePlaced) hooks.onTablePlaced(table);
         const auto settings = CheckSettings(ctx);
         if (settings && hooks.onTriangles) hooks.onTriangles(RecordTriangles(table, settings->scaleDivisor));
-        if (settings && hooks.onCrossCheck) hooks.onCrossCheck(CheckTable(table, *settings));
-    }, hooks.extension.tsuboRow, LandCategoryOf(hooks.extension.landCategory));
+        if (!settings || !hooks.onCrossCheck) return;
+        hooks.onCrossCheck(EveryTextHasLot(table.lots) ? CheckLots(FinalTableArea(table), table.lots, *settings)
+                                                       : CheckTable(table, *settings));
+    }, hooks.extension.tsuboRow, LandCategoryOf(hooks.extension.landCategory), hooks.extension.arcRows);
 }
 
 constexpr std::string_view kRegionPoint = "X,Y          a point inside the region";

@@ -246,7 +246,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable = {{
     {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・作成の、表の面積と座標による面積の差", .flags = st::Wrap},
     {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "表の保存", .bounds = {2, 194, 173, 40}},
     {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
-    {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .extensionFlag = &E::arcRows},
+    {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "求積表と座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .extensionFlag = &E::arcRows},
     {.id = C::Label28, .kind = K::Label, .parent = C::GroupBox17, .caption = "地目"},
     {.id = C::ComboBox1, .kind = K::ComboBox, .parent = C::GroupBox17, .hint = "求積表と座標求積表の面積の下に、この地目で登記の地積（1/100 m² 未満、宅地・鉱泉地以外で 10 m² を超える土地は 1 m² 未満を切り捨て）の行を加える", .items = kLandCategoryItems, .extensionChoice = &E::landCategory},
 }};

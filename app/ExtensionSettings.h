@@ -20,7 +20,7 @@ inline constexpr std::string_view kCoordinateWidthsDefault = "1500,3500,3500,350
 struct ExtensionSettings {
     bool widestSplit = false;  // Bunkatu: 自動 and 分割 keep triangles wide instead of ear cutting
     bool tsuboRow = false;     // Tsubo: the area table gets a row 坪 under 面積
-    bool arcRows = false;      // Yumigata: the coordinate table gets a row 弓形 per arc side
+    bool arcRows = false;      // Yumigata: both tables get a row 弓形 per arc side
     std::string coordinateWidths{kCoordinateWidthsDefault};  // Haba3, as typed
     // Timoku: 地目 of the tables' row 地積 (0 none, 1 宅地, 2 鉱泉地, 3 other; LandCategoryOf).
     int landCategory = 0;

@@ -6,6 +6,7 @@
 #include "area/AreaRecords.h"
 #include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
+#include "geom/ArcSegment.h"
 
 namespace orvik {
 
@@ -25,16 +26,6 @@ double SignedChordArea2(std::span<const TAcadPoint> outline) {
         sum += px * qy - qx * py;
     }
     return static_cast<double>(sum);
-}
-
-// Signed area between a chord and its arc: a positive bulge turns counter-clockwise from p to
-// q, so the arc lies right of the chord and adds to a counter-clockwise outline.
-double ArcSegmentArea(const TAcadPoint& p, const TAcadPoint& q, double bulge) {
-    if (bulge == 0) return 0;
-    const double theta = 4 * std::atan(bulge);
-    const double chord = static_cast<double>(Distance2D(p, q));
-    const double radius2 = Squared(chord) / (4 * Squared(std::sin(theta / 2)));
-    return radius2 / 2 * (theta - std::sin(theta));
 }
 
 AreaTable TableOf(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings) {
@@ -96,6 +87,25 @@ std::string OverlapsNote(std::span<const std::pair<int, int>> overlaps) {
     return note + "）";
 }
 
+// "（すき間：2・5・7に囲まれた 12.5000 m²）" per hole; empty without holes.
+std::string GapsNote(std::span<const AreaCrossCheck::Gap> gaps) {
+    std::string note;
+    for (const AreaCrossCheck::Gap& gap : gaps) {
+        note += "（すき間：";
+        for (std::size_t i = 0; i < gap.around.size(); ++i) note += (i ? "・" : "") + std::to_string(gap.around[i]);
+        note += (gap.around.empty() ? "" : "に囲まれた ") + Fixed(gap.area, 4, false) + " m²）";
+    }
+    return note;
+}
+
+std::string MissingNote(std::span<const AreaCrossCheck::Missing> missing) {
+    std::string note;
+    for (const AreaCrossCheck::Missing& m : missing)
+        note += "（" + std::to_string(m.missing) + " of " + std::to_string(m.of) +
+                " triangles of the outline are not in the table）";
+    return note;
+}
+
 }  // namespace
 
 double FinalTableArea(const AreaTable& table) {
@@ -151,7 +161,8 @@ AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAca
 std::string FormatCrossCheck(const AreaCrossCheck& check) {
     return "表 " + Fixed(check.tableArea, 4, false) + " m² / 座標 " + Fixed(check.coordinateArea, 4, false) +
            " m² / 差 " + Fixed(check.Difference(), 4, true) + " m² (" + PerMilleText(check.PerMille()) + ")" +
-           ArcsNote(check.arcSegments) + OverlapsNote(check.overlaps);
+           ArcsNote(check.arcSegments) + OverlapsNote(check.overlaps) + GapsNote(check.gaps) +
+           MissingNote(check.missing);
 }
 
 }  // namespace orvik

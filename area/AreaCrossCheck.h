@@ -24,6 +24,19 @@ struct AreaCrossCheck {
     std::vector<double> arcSegments;
     // Numbers of triangles that cover the same ground, each pair once: the table counts it twice.
     std::vector<std::pair<int, int>> overlaps;
+    // Holes inside the ground the triangles cover, in m², with the numbers of the triangles
+    // around each: ground the table leaves out.
+    struct Gap {
+        double area = 0;
+        std::vector<int> around;
+    };
+    std::vector<Gap> gaps;
+    // Per traced outline some of whose triangles are missing: how many of how many.
+    struct Missing {
+        int missing = 0;
+        int of = 0;
+    };
+    std::vector<Missing> missing;
 
     bool HasArcs() const { return !arcSegments.empty(); }
     double Difference() const { return tableArea - coordinateArea; }
@@ -60,7 +73,9 @@ AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAca
                                     std::span<const double> bulges, const AreaTableSettings& settings);
 
 // "表 294.61 m² / 座標 294.51 m² / 差 +0.10 m² (+0.34‰)", with "（弧を含む：弓形 +10.6999 m²）"
-// naming each arc's segment when there are arcs and "（重なり：1と3）" naming overlapping triangles.
+// naming each arc's segment when there are arcs, "（重なり：1と3）" naming overlapping triangles,
+// "（すき間：2・5・7に囲まれた 12.5000 m²）" naming each hole and "（4 of 9 triangles of the outline
+// are not in the table）" for each outline that lost triangles.
 std::string FormatCrossCheck(const AreaCrossCheck& check);
 
 }  // namespace orvik

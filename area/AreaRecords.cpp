@@ -98,7 +98,8 @@ int RecordLineKey(std::string_view line) {
 }
 
 std::optional<std::vector<std::string>> CollectAreaRecords(host::IDocument& doc, bool selectAll,
-                                                           std::vector<SkippedRecord>* skipped) {
+                                                           std::vector<SkippedRecord>* skipped,
+                                                           std::vector<NumberedLot>* lots) {
     host::TempSelectionSet set(doc);
     set->Clear();
     const host::SelectionFilter filter = TextFilter();
@@ -118,6 +119,7 @@ std::optional<std::vector<std::string>> CollectAreaRecords(host::IDocument& doc,
         if (std::string fault = AreaRecordFault(data); !fault.empty()) {
             if (skipped) skipped->push_back({std::move(numberText), std::move(fault)});
         } else if (std::optional<AreaSides> sides = AreaSidesOf(data)) {
+            if (lots) lots->push_back({numberText, LotRecordOf(text->GetXData(kLotRecordApp))});
             lines.push_back(FormatRecordLine({std::move(numberText), sides->a, sides->b, sides->c}));
         }
     }

@@ -11,6 +11,7 @@
 #include "host/CommandFrame.h"
 #include "host/Host.h"
 #include "records/AreaRecord.h"
+#include "records/LotRecord.h"
 
 namespace orvik {
 
@@ -46,9 +47,11 @@ struct SkippedRecord {
 // Record lines of the number texts of the whole drawing (selectAll) or of texts the user
 // picks. Nothing when no text was selected; otherwise the lines of the texts that carry a
 // usable record, in selection order. The texts whose record is not usable are added to
-// skipped when given.
+// skipped when given; lots, when given, gets the lot record of each text that gave a line, in
+// the same order.
 std::optional<std::vector<std::string>> CollectAreaRecords(host::IDocument& doc, bool selectAll,
-                                                           std::vector<SkippedRecord>* skipped = nullptr);
+                                                           std::vector<SkippedRecord>* skipped = nullptr,
+                                                           std::vector<NumberedLot>* lots = nullptr);
 
 // The message after a table that names the skipped texts and why.
 std::string SkippedRecordsMessage(const std::vector<SkippedRecord>& skipped);

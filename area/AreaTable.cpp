@@ -2,6 +2,7 @@
 
 #include "area/AreaRecords.h"
 #include "area/AreaTableBlocks.h"
+#include "area/LotCheck.h"
 #include "host/HostRoutines.h"
 
 namespace orvik {
@@ -53,8 +54,8 @@ std::string InsertExpression(const std::string& blockName) {
 
 std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
                                         const std::vector<std::string>& sortedRecordLines,
-                                        const AreaTableSettings& settings) {
-    AreaTable table = ComputeAreaTable(sortedRecordLines, settings);
+                                        const AreaTableSettings& settings, std::span<const TableArc> arcs) {
+    AreaTable table = ComputeAreaTable(sortedRecordLines, settings, arcs);
     if (!PlaceTable(run, table, settings)) return std::nullopt;
     return table;
 }
@@ -77,7 +78,7 @@ bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSe
 void Button3Click(host::CommandContext& ctx) { Button3Click(ctx, AreaTableObserver{}); }
 
 void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow,
-                  std::optional<LandCategory> landCategory) {
+                  std::optional<LandCategory> landCategory, bool arcRows) {
     host::FrameRow row;
     row.reset = true;
     row.errors = host::ErrorPolicy::Reporting;
@@ -88,8 +89,9 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, 
         settings.tsuboRow = tsuboRow;
         settings.landCategory = landCategory;
         std::vector<SkippedRecord> skipped;
+        std::vector<NumberedLot> lots;
         std::optional<std::vector<std::string>> lines =
-            CollectAreaRecords(*run.doc, ctx.settings.allData, &skipped);
+            CollectAreaRecords(*run.doc, ctx.settings.allData, &skipped, &lots);
         if (!lines) return;
         if (lines->empty()) {
             run.ShowMessage("求積データが見つかりません．", "Acad_Orvik");
@@ -97,9 +99,13 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, 
             return;
         }
         SortAreaRecords(*lines);
-        const std::optional<AreaTable> placed = BuildAreaTable(run, *lines, settings);
+        const std::vector<TableArc> arcs = arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
+        std::optional<AreaTable> placed = BuildAreaTable(run, *lines, settings, arcs);
         run.BringHostToFront();
-        if (placed && onPlaced) onPlaced(*placed);
+        if (placed && onPlaced) {
+            placed->lots = std::move(lots);
+            onPlaced(*placed);
+        }
         if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), "Acad_Orvik");
     });
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,17 @@ using AreaTableObserver = std::function<void(const AreaTable&)>;
 // definition, also when a host call fails on the way. Returns the table when it was placed.
 std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
                                         const std::vector<std::string>& sortedRecordLines,
-                                        const AreaTableSettings& settings);
+                                        const AreaTableSettings& settings, std::span<const TableArc> arcs = {});
 
 // Draws a computed table (the area table or another of its form) into a new block Orvik_N and
 // places it as BuildAreaTable does. False when the user placed nothing.
 bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSettings& settings);
 
 void Button3Click(host::CommandContext& ctx);
-// The same, telling onPlaced about the table once it is placed (the command line keeps them);
-// tsuboRow adds the row 坪 under 面積, a landCategory the row 地積.
+// The same, telling onPlaced about the table once it is placed, with the lot records of its
+// texts (the command line keeps them); tsuboRow adds the row 坪 under 面積, a landCategory the
+// row 地積, arcRows a row 弓形 for each arc of a traced outline along a listed triangle's side.
 void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow = false,
-                  std::optional<LandCategory> landCategory = std::nullopt);
+                  std::optional<LandCategory> landCategory = std::nullopt, bool arcRows = false);
 
 }  // namespace orvik

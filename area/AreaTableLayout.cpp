@@ -101,7 +101,7 @@ BaseHeightTexts BaseAndHeight(double sa, double sb, double sc, double scaleDivis
 }
 
 AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
-                           const AreaTableSettings& s) {
+                           const AreaTableSettings& s, std::span<const TableArc> arcs) {
     const std::vector<std::string> headers = AreaTableHeaders(s.threeSide);
     const std::size_t m = headers.size();
     if (s.widths.size() != m) throw AreaTableSettingsError("求積表の列幅の数が列の数と合いません");
@@ -110,7 +110,8 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
     for (std::size_t k = 0; k < m; ++k) x[k + 1] = x[k] + s.widths[k];
     const double width = x[m];
     const double h = s.rowHeight;
-    const std::size_t n = sortedRecordLines.size();
+    const std::size_t records = sortedRecordLines.size();
+    const std::size_t n = records + arcs.size();  // body rows
     const std::size_t rowCount = n + (s.threeSide ? 3 : 4) + (s.landCategory ? 1 : 0) + (s.tsuboRow ? 1 : 0);
     auto top = [&](std::size_t r) { return -static_cast<double>(r) * h; };
     auto middle = [&](std::size_t r) { return top(r) - h / 2; };
@@ -142,7 +143,7 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
     auto area = [&](double value) { return FormatRounded(s.areaDigits, s.areaRounding, value); };
 
     double sum = 0;  // of the row values as shown
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < records; ++i) {
         const std::optional<AreaRecord> record = ParseRecordLine(sortedRecordLines[i]);
         if (!record) {
             throw std::invalid_argument("求積データの行が読めません：\"" + sortedRecordLines[i] +
@@ -164,6 +165,16 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
         sum += Shown(cells.back());
         table.rows.push_back(cells);
         for (std::size_t k = 0; k < m; ++k) putCell(i + 1, k, cells[k]);
+    }
+    const double squareDivisor = s.scaleDivisor * s.scaleDivisor;
+    for (std::size_t a = 0; a < arcs.size(); ++a) {
+        std::vector<std::string> cells{"弓形", "弦" + length(arcs[a].chord), "R" + length(arcs[a].radius)};
+        if (s.threeSide) cells.emplace_back();
+        cells.push_back(area((s.threeSide ? 1 : 2) * arcs[a].area / squareDivisor));
+        sum += Shown(cells.back());
+        table.rows.push_back(cells);
+        for (std::size_t k = 0; k < m; ++k)
+            if (!cells[k].empty()) putCell(records + a + 1, k, cells[k]);
     }
 
     auto totalRow = [&](std::size_t r, const std::string& label, const std::string& value) {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "geom/RegisteredArea.h"
 #include "host/Host.h"
+#include "records/LotRecord.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {
@@ -81,11 +83,23 @@ struct AreaTable {
     std::vector<TableLine> lines;  // horizontal top to bottom, then vertical left to right
     std::vector<TableText> texts;  // in drawing order
     std::vector<std::string> recordLines;  // the sorted record lines it was computed from
+    std::vector<NumberedLot> lots;  // the lot records of the same texts, when gathered (作成)
+};
+
+// An arc side of a traced outline whose chord is a side of a tabulated triangle: the circular
+// segment (弓形) between arc and chord, in drawing units; its area is positive where the arc
+// bulges out of the lot (the triangles leave it out), negative where it bulges in.
+struct TableArc {
+    double chord = 0;
+    double radius = 0;
+    double area = 0;
 };
 
 // The table of the sorted record lines under checked settings. A line that is not a record
-// line raises std::invalid_argument.
+// line raises std::invalid_argument. Each arc adds a row after the records: 弓形, 弦 and its
+// chord, R and its radius, and its signed area (twice that under the base-height method, whose
+// column holds doubled areas), so that the total and 面積 include it.
 AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
-                           const AreaTableSettings& settings);
+                           const AreaTableSettings& settings, std::span<const TableArc> arcs = {});
 
 }  // namespace orvik
