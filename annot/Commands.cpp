@@ -56,7 +56,7 @@ void RegionSplitClick(host::CommandContext& ctx, bool annotate, const RegionSpli
 void Button13Click(host::CommandContext& ctx) { GroupSelectionClick(ctx, {}); }
 
 void GroupSelectionClick(host::CommandContext& ctx,
-                         const std::function<void(const std::vector<TAcadTriangle>&)>& onAnnotated) {
+                         const std::function<void(host::CommandRun&, const std::vector<TAcadTriangle>&)>& onAnnotated) {
     const host::FrameRow row{.reset = true, .cancel = 1, .errors = host::ErrorPolicy::Reporting};
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         host::TempSelectionSet set(*run.doc);

@@ -16,7 +16,7 @@ void Button6Click(host::CommandContext& ctx);   // １点指示: as 自動
 void RegionSplitClick(host::CommandContext& ctx, bool annotate, const RegionSplitOptions& options);
 // 群選択, telling onAnnotated about the triangles it numbered.
 void GroupSelectionClick(host::CommandContext& ctx,
-                         const std::function<void(const std::vector<TAcadTriangle>&)>& onAnnotated);
+                         const std::function<void(host::CommandRun&, const std::vector<TAcadTriangle>&)>& onAnnotated);
 void Button13Click(host::CommandContext& ctx);  // 群選択: annotate the triangles among picked segments
 void Button8Click(host::CommandContext& ctx);   // ２辺指示: complete a triangle from two sides
 void Button1Click(host::CommandContext& ctx);   // 基準線: build a triangle on a baseline

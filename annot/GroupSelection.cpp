@@ -24,7 +24,7 @@ bool SameTriangle(const TAcadTriangle& a, const TAcadTriangle& b) {
 }
 
 void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
-                          const std::function<void(const std::vector<TAcadTriangle>&)>& onAnnotated) {
+                          const std::function<void(host::CommandRun&, const std::vector<TAcadTriangle>&)>& onAnnotated) {
     const ListAnnotation values = PrepareListAnnotation(run);
 
     if (!group.polylines.empty()) PolylinesToSegments(group.lines, group.polylines, group.vertices);
@@ -52,7 +52,7 @@ void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
         AnnotateListedTriangle(target, t, values, written, NumberSizeRead::AtNumber);
     }
     run.BringHostToFront();
-    if (onAnnotated) onAnnotated(annotated);
+    if (onAnnotated) onAnnotated(run, annotated);
 }
 
 }  // namespace orvik

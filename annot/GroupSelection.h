@@ -24,6 +24,6 @@ bool SameTriangle(const TAcadTriangle& a, const TAcadTriangle& b);
 // A triangle found twice (a side drawn twice) is annotated once. onAnnotated hears of the
 // triangles annotated, in numbering order.
 void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
-                          const std::function<void(const std::vector<TAcadTriangle>&)>& onAnnotated = {});
+                          const std::function<void(host::CommandRun&, const std::vector<TAcadTriangle>&)>& onAnnotated = {});
 
 }  // namespace orvik

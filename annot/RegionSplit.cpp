@@ -138,7 +138,7 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
             run.ShowMessage("分割に失敗しました．", "IJ_Orvik");
         } else {
             if (annotate) AnnotateRegion(run, traced, split.triangles, values);
-            if (options.onSplit) options.onSplit({outline, traced.bulges, split.triangles});
+            if (options.onSplit) options.onSplit(run, {outline, traced.bulges, split.triangles});
         }
     }
     run.BringHostToFront();

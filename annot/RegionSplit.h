@@ -38,10 +38,11 @@ struct RegionSplitResult {
     std::vector<TAcadTriangle> triangles;
 };
 
-// What a caller asks of a split besides the drawing: to hear of each finished one.
+// What a caller asks of a split besides the drawing: to hear of each finished one, while the
+// command still has the host.
 struct RegionSplitOptions {
     bool widest = false;  // TriangulateRegionWidest instead of ear cutting
-    std::function<void(const RegionSplitResult&)> onSplit;
+    std::function<void(host::CommandRun&, const RegionSplitResult&)> onSplit;
 };
 
 // The triangulation by valid diagonals whose smallest angle is largest, numbered so that

@@ -56,32 +56,41 @@ std::vector<StepTriangle> RecordTriangles(const AreaTable& table, double scaleDi
     return out;
 }
 
+// After a command that numbered triangles: the check of every numbered triangle in the drawing
+// when each number has its lot record, else the step's own check.
+void CrossCheckNumbered(host::CommandRun& run, const StepHooks& hooks, const AreaTableSettings& settings,
+                        const std::function<AreaCrossCheck()>& ownCheck) {
+    const std::optional<AreaCrossCheck> whole = CheckDrawingLots(*run.doc, settings, hooks.extension.arcRows);
+    hooks.onCrossCheck(whole ? *whole : ownCheck());
+}
+
 template <bool annotate>
 void RunRegion(host::CommandContext& ctx, const StepHooks& hooks) {
     RegionSplitOptions options;
     options.widest = hooks.extension.widestSplit;
     const int firstNumber = annotate ? ctx.settings.nextNumber : 0;
-    options.onSplit = [&](const RegionSplitResult& split) {
+    options.onSplit = [&](host::CommandRun& run, const RegionSplitResult& split) {
         const auto settings = CheckSettings(ctx);
         if (settings && hooks.onTriangles) {
             hooks.onTriangles(StepTriangles(split.triangles, firstNumber, settings->scaleDivisor));
         }
-        if (settings && hooks.onCrossCheck) {
-            hooks.onCrossCheck(CheckSplit(split.triangles, split.outline, split.bulges, *settings));
-        }
+        if (!settings || !hooks.onCrossCheck) return;
+        const auto ownCheck = [&] { return CheckSplit(split.triangles, split.outline, split.bulges, *settings); };
+        if (annotate) CrossCheckNumbered(run, hooks, *settings, ownCheck);
+        else hooks.onCrossCheck(ownCheck());
     };
     RegionSplitClick(ctx, annotate, options);
 }
 
 void RunGroup(host::CommandContext& ctx, const StepHooks& hooks) {
     const int firstNumber = ctx.settings.nextNumber;
-    GroupSelectionClick(ctx, [&](const std::vector<TAcadTriangle>& triangles) {
+    GroupSelectionClick(ctx, [&](host::CommandRun& run, const std::vector<TAcadTriangle>& triangles) {
         const auto settings = CheckSettings(ctx);
         if (settings && hooks.onTriangles) {
             hooks.onTriangles(StepTriangles(triangles, firstNumber, settings->scaleDivisor));
         }
         if (settings && hooks.onCrossCheck && !triangles.empty()) {
-            hooks.onCrossCheck(CheckTriangles(triangles, *settings, firstNumber));
+            CrossCheckNumbered(run, hooks, *settings, [&] { return CheckTriangles(triangles, *settings, firstNumber); });
         }
     });
 }

@@ -127,4 +127,13 @@ AreaCrossCheck CheckLots(double tableArea, std::span<const NumberedLot> lots, co
     return check;
 }
 
+std::optional<AreaCrossCheck> CheckDrawingLots(host::IDocument& doc, const AreaTableSettings& settings, bool arcRows) {
+    std::vector<NumberedLot> lots;
+    std::optional<std::vector<std::string>> lines = CollectAreaRecords(doc, true, nullptr, &lots);
+    if (!lines || !EveryTextHasLot(lots)) return std::nullopt;
+    SortAreaRecords(*lines);
+    const std::vector<TableArc> arcs = arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
+    return CheckLots(FinalTableArea(ComputeAreaTable(*lines, settings, arcs)), lots, settings);
+}
+
 }  // namespace orvik

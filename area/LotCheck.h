@@ -3,11 +3,13 @@
 // against the ground the triangles cover and the outlines they were cut from.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "area/AreaCrossCheck.h"
 #include "area/AreaTableLayout.h"
+#include "host/Host.h"
 #include "records/LotRecord.h"
 
 namespace orvik {
@@ -25,5 +27,9 @@ bool EveryTextHasLot(std::span<const NumberedLot> lots);
 // with the triangles around them, the arcs, and per outline how many of its triangles are
 // missing. The numbers are the texts' (NumberKey).
 AreaCrossCheck CheckLots(double tableArea, std::span<const NumberedLot> lots, const AreaTableSettings& settings);
+
+// CheckLots of every number text of the drawing against the table 作成 would make of them all
+// (with arcRows its rows 弓形); nothing when a text has no lot record or there is none.
+std::optional<AreaCrossCheck> CheckDrawingLots(host::IDocument& doc, const AreaTableSettings& settings, bool arcRows);
 
 }  // namespace orvik

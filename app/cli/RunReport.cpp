@@ -54,6 +54,11 @@ std::string RunReportJson(const StepsReport& report) {
                    ", \"arcs\": " + (c.HasArcs() ? "true" : "false") + ", \"arc_segments\": " + List(c.arcSegments, Number) +
                    ", \"overlaps\": " + List(c.overlaps, [](const std::pair<int, int>& o) {
                        return "[" + std::to_string(o.first) + ", " + std::to_string(o.second) + "]";
+                   }) + ", \"gaps\": " + List(c.gaps, [](const AreaCrossCheck::Gap& g) {
+                       return "{\"area\": " + Number(g.area) + ", \"around\": " +
+                              List(g.around, [](int n) { return std::to_string(n); }) + "}";
+                   }) + ", \"missing\": " + List(c.missing, [](const AreaCrossCheck::Missing& m) {
+                       return "{\"missing\": " + std::to_string(m.missing) + ", \"of\": " + std::to_string(m.of) + "}";
                    }) + "}";
         });
         return "\n    {\"step\": " + Quoted(s.label) + ", \"command\": " + Quoted(s.command) +

@@ -148,7 +148,7 @@ TEST(RegionSplitModes, ListenerHearsTheOutlinesBulgesAndTheArcsChordIsDrawn) {
         f.user->Point(2000, 1000);
         RegionSplitOptions options;
         std::vector<RegionSplitResult> heard;
-        if (listening) options.onSplit = [&](const RegionSplitResult& split) { heard.push_back(split); };
+        if (listening) options.onSplit = [&](host::CommandRun&, const RegionSplitResult& split) { heard.push_back(split); };
         RegionSplitClick(f.ctx, false, options);
         EXPECT_TRUE(f.messages.shown.empty());
         // The cut and the chord of the arc side, on which a triangle's side length is written.

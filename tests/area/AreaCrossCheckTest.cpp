@@ -89,6 +89,12 @@ TEST(CheckSplit, DifferenceAndPerMille) {
     AreaCrossCheck twice = check;
     twice.overlaps = {{3, 5}, {4, 5}};
     EXPECT_TRUE(FormatCrossCheck(twice).ends_with("‰)（重なり：3と5、4と5）"));
+    AreaCrossCheck lost = check;
+    lost.gaps = {{1.5, {2, 5, 7}}, {0.25, {}}};
+    lost.missing = {{4, 9}};
+    EXPECT_TRUE(FormatCrossCheck(lost).ends_with(
+        "‰)（すき間：2・5・7に囲まれた 1.5000 m²）（すき間：0.2500 m²）（4 of 9 triangles of the outline are not in the table）"))
+        << FormatCrossCheck(lost);
 }
 
 TEST(CheckSplit, FarFromTheOriginTheCoordinateAreaStaysExact) {

@@ -218,6 +218,27 @@ TEST(ComputeAreaTable, RowsOfBothMethods) {
                             Row{"", "", "面積", "6.00  "}));
 }
 
+// Each arc adds its row 弓形 after the records, its signed area counted in the total (doubled in
+// the base-height column of products); a row with nothing in column c draws no text there.
+TEST(ComputeAreaTable, ArcRowsCountInTheTotal) {
+    const std::vector<std::string> lines = {Line("1", 5000, 4000, 3000)};
+    const TableArc arcs[] = {{16000, 32500, 10699925.98}, {4000, 5000, -500000}};
+    EXPECT_THAT(ComputeAreaTable(lines, Defaults(0), arcs).rows,
+                ElementsAre(Row{"No.", "a", "b", "c", "面積"}, Row{"1", "5.00", "4.00", "3.00", "6.0000"},
+                            Row{"弓形", "弦16.00", "R32.50", "", "10.6999"}, Row{"弓形", "弦4.00", "R5.00", "", "-0.5000"},
+                            Row{"", "", "", "合計", "16.1999"}, Row{"", "", "", "面積", "16.20  "}));
+    EXPECT_THAT(ComputeAreaTable(lines, Defaults(1), arcs).rows,
+                ElementsAre(Row{"No.", "底辺", "高さ", "面積"}, Row{"1", "5.00", "2.40", "12.0000"},
+                            Row{"弓形", "弦16.00", "R32.50", "21.3999"}, Row{"弓形", "弦4.00", "R5.00", "-1.0000"},
+                            Row{"", "", "合計", "32.3999"}, Row{"", "", "1/2", "16.2000"},
+                            Row{"", "", "面積", "16.20  "}));
+    const AreaTable t = ComputeAreaTable(lines, Defaults(0), arcs);
+    EXPECT_THAT(TextsAtX(t, 10100), ElementsAre("3.00", "合計", "面積"));
+    // Seven rows of lines, then the column edges: the inner ones run down to the last arc row.
+    EXPECT_EQ(t.lines[7 + 1].start.x, 1500);
+    EXPECT_EQ(t.lines[7 + 1].end.y, -4 * 800.0);
+}
+
 TEST(ComputeAreaTable, TotalIsTheSumOfTheShownRows) {
     // Each row's area is 0.33334 and shows 0.3333; the unrounded sum would round to 0.6667.
     AreaTableSettings s = Defaults(0);
