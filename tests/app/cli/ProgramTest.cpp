@@ -640,6 +640,114 @@ TEST_F(ProgramTest, GroupNamesOverlappingTriangles) {
     EXPECT_TRUE(line.ends_with("（重なり：1と2、1と3、2と4、3と4）")) << line;
 }
 
+// A drawing of lines: each run of corners drawn as lines from one to the next.
+void SaveLines(const std::vector<std::vector<std::pair<double, double>>>& runs, const fs::path& file) {
+    cad::Drawing d;
+    for (const auto& run : runs) {
+        for (std::size_t i = 1; i < run.size(); ++i)
+            cad::AddLine(d, {run[i - 1].first, run[i - 1].second, 0}, {run[i].first, run[i].second, 0});
+    }
+    cad::dxf::SaveDxf(d, file);
+}
+
+// The window around the first number text of a drawing, wide enough to hold it whole.
+std::string WindowAroundFirstNumber(const cad::Drawing& d) {
+    for (const cad::Entity& e : d.entities) {
+        if (e.erased || e.type != "TEXT" || e.xdata.empty()) continue;
+        const auto& at = std::get<cad::TextGeom>(e.geometry).alignment;
+        std::ostringstream s;
+        s.precision(12);
+        s << "window:" << at.x - 600 << "," << at.y - 600 << "," << at.x + 600 << "," << at.y + 600;
+        return s.str();
+    }
+    return "";
+}
+
+// 作成 knows the whole lot from the numbers' lot records: with Yumigata=1 its rows 弓形 make the
+// table agree with the coordinates within rounding; a table of some numbers names how many of
+// the outline's triangles it leaves out and still compares with the whole outline; overlapping
+// triangles are named after 作成 as after 群選択.
+TEST_F(ProgramTest, TableIsCheckedAgainstTheWholeLot) {
+    const double sweep = 2 * std::asin(8000.0 / 32500);
+    const double arcSegment = 32.5 * 32.5 / 2 * (sweep - std::sin(sweep));
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<double, double>>> lines;  // none: the example
+        const char* example;
+        std::string inside;  // none: 群選択 of everything instead of 自動
+        double area;         // m², arcs included
+        int triangles;
+        const char* overlaps = "";
+    };
+    const Case cases[] = {
+        {"square", {{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}, {0, 0}}}, nullptr, "5000,5000", 100, 2},
+        {"L-shape", {{{0, 0}, {12000, 0}, {12000, 5000}, {5000, 5000}, {5000, 10000}, {0, 10000}, {0, 0}}}, nullptr,
+         "2000,2000", 85, 4},
+        {"T-junction",
+         {{{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}, {0, 0}}, {{4000, -6000}, {4000, 0}}, {{10000, 3000}, {16000, 3000}}},
+         nullptr, "5000,5000", 80, 4},
+        {"example lot", {}, "lot.dxf", kInside, LotArea() / 1e6, kBoundaryVertices - 2},
+        {"arc lot", {}, "arc_lot.dxf", "8000,6000", 192 + arcSegment, 2},
+        {"overlapping triangles",
+         {{{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}, {0, 0}}, {{0, 0}, {10000, 8000}}, {{10000, 0}, {0, 8000}}},
+         nullptr, "", 80, 4, "（重なり：1と2、1と3、2と4、3と4）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path drawing = dir_ / "lines.dxf";
+        if (c.example) drawing = fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / c.example;
+        else SaveLines(c.lines, drawing);
+        std::vector<std::string> args{drawing.string(), "-o", P("a.dxf"), "--set", "Yumigata=1"};
+        if (c.inside.empty()) args.insert(args.end(), {"群選択", "all", "作成", kTableCorner});
+        else args.insert(args.end(), {"自動", c.inside, "作成", kTableCorner});
+        Result whole = Run(args);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const CheckLine check = CheckLineOf(whole.out, "step 2 (作成)");
+        EXPECT_NEAR(check.coordinates, c.area, 1e-3) << whole.out;
+        const std::string line = StepLine(whole.out, "step 2 (作成)");
+        EXPECT_EQ(line.find(" of "), std::string::npos) << line;
+        if (*c.overlaps) {
+            EXPECT_TRUE(line.ends_with(c.overlaps)) << line;
+            continue;
+        }
+        EXPECT_NEAR(check.table, check.coordinates, 0.15) << whole.out;
+        EXPECT_EQ(line.find("重なり"), std::string::npos) << line;
+
+        // A table of the numbers in a window around one of them.
+        const std::string window = WindowAroundFirstNumber(cad::dxf::LoadDxf(P("a.dxf")));
+        Result some = Run({P("a.dxf"), "-o", P("b.dxf"), "--set", "AllData=0", "--table-csv", P("table.csv"), "--report",
+                           P("run.json"), "作成", window, kTableCorner});
+        ASSERT_EQ(some.status, 0) << some.err;
+        const int listed = static_cast<int>(ReadCsv(P("table.csv")).size()) - 3;
+        ASSERT_GE(listed, 1);
+        ASSERT_LT(listed, c.triangles);
+        const std::string note = "（" + std::to_string(c.triangles - listed) + " of " + std::to_string(c.triangles) +
+                                 " triangles of the outline are not in the table）";
+        EXPECT_TRUE(StepLine(some.out, "step 1 (作成)").ends_with(note)) << some.out;
+        EXPECT_NEAR(CheckLineOf(some.out, "step 1 (作成)").coordinates, c.area, 1e-3) << some.out;
+        EXPECT_NE(ReadAll(P("run.json")).find("\"missing\": [{\"missing\": " + std::to_string(c.triangles - listed) +
+                                              ", \"of\": " + std::to_string(c.triangles) + "}]"),
+                  std::string::npos);
+    }
+}
+
+// A drawing annotated before numbers had lot records keeps the check against its records' sides.
+TEST_F(ProgramTest, NumbersWithoutLotRecordsKeepTheCheckOfTheirSides) {
+    ASSERT_EQ(Run({lot_.string(), "-o", P("a.dxf"), "自動", kInside}).status, 0);
+    cad::Drawing old = cad::dxf::LoadDxf(P("a.dxf"));
+    for (cad::Entity& e : old.entities)
+        e.modified |= std::erase_if(e.xdata, [](const cad::XDataApp& x) { return x.app == "LT_ORVIK_LOT"; }) > 0;
+    cad::dxf::SaveDxf(old, P("old.dxf"));
+    Result r = Run({P("old.dxf"), "-o", P("b.dxf"), "--set", "AllData=0", "--table-csv", P("table.csv"), "作成",
+                    WindowAroundFirstNumber(old), kTableCorner});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = ReadCsv(P("table.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    const CheckLine check = CheckLineOf(r.out, "step 1 (作成)");
+    EXPECT_NEAR(check.coordinates, std::stod(rows[1][4]), 0.01) << r.out;
+    EXPECT_EQ(StepLine(r.out, "step 1 (作成)").find("（"), std::string::npos) << r.out;
+}
+
 // --report has the triangle 基準線 built and the figures of 座標求積.
 TEST_F(ProgramTest, ReportHasBaselineTrianglesAndCoordinateFigures) {
     Result r = Run({lot_.string(), "-o", P("out.dxf"), "--report", P("run.json"), "座標求積", kInside, kTableCorner,
