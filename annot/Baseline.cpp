@@ -89,7 +89,9 @@ void BuildTriangleFromBaseline(host::CommandRun& run, const TAcadPoint& r, const
     run.BringHostToFront();
 }
 
-void Button1Click(host::CommandContext& ctx) {
+void Button1Click(host::CommandContext& ctx) { BaselineClick(ctx, {}); }
+
+void BaselineClick(host::CommandContext& ctx, const RunObserver& onDone) {
     const host::FrameRow row{
         .escapeFirst = true, .escapeLast = true, .errors = host::ErrorPolicy::Quiet};
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
@@ -101,10 +103,13 @@ void Button1Click(host::CommandContext& ctx) {
         TAcadPoint foot;
         if (PerpendicularFoot(r, picked.start, picked.end, true, foot)) r = foot;
         BuildTriangleFromBaseline(run, r, picked.start, picked.end);
+        if (onDone) onDone(run);
     });
 }
 
-void Button9Click(host::CommandContext& ctx) {
+void Button9Click(host::CommandContext& ctx) { SwapClick(ctx, {}); }
+
+void SwapClick(host::CommandContext& ctx, const RunObserver& onDone) {
     // A disabled button does nothing.
     if (!ctx.state.swapEnabled || !ctx.state.baselineTriangle) return;
     const host::FrameRow row{.errors = host::ErrorPolicy::Reporting};
@@ -147,6 +152,7 @@ void Button9Click(host::CommandContext& ctx) {
                          threeSide);
         doc.Regen(0);
         run.BringHostToFront();
+        if (onDone) onDone(run);
     });
 }
 

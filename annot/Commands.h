@@ -22,4 +22,11 @@ void Button8Click(host::CommandContext& ctx);   // ２辺指示: complete a tria
 void Button1Click(host::CommandContext& ctx);   // 基準線: build a triangle on a baseline
 void Button9Click(host::CommandContext& ctx);   // a-b反転: rebuild the last baseline triangle swapped
 
+// Hears the attached command at the end of a run that got through its picks.
+using RunObserver = std::function<void(host::CommandRun&)>;
+// ２辺指示, 基準線 and a-b反転 with an observer (the windows' and command line's cross-check).
+void TwoSidesClick(host::CommandContext& ctx, const RunObserver& onDone);
+void BaselineClick(host::CommandContext& ctx, const RunObserver& onDone);
+void SwapClick(host::CommandContext& ctx, const RunObserver& onDone);
+
 }  // namespace orvik

@@ -66,7 +66,9 @@ void CompleteTwoSides(host::CommandRun& run, const TAcadPoint& a1, const TAcadPo
     settings::SetNextNumber(s, s.nextNumber + 1);
 }
 
-void Button8Click(host::CommandContext& ctx) {
+void Button8Click(host::CommandContext& ctx) { TwoSidesClick(ctx, {}); }
+
+void TwoSidesClick(host::CommandContext& ctx, const RunObserver& onDone) {
     const host::FrameRow row{
         .reset = true, .cancel = 1, .snapOff = true, .errors = host::ErrorPolicy::Reporting};
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
@@ -78,7 +80,9 @@ void Button8Click(host::CommandContext& ctx) {
         } catch (const std::exception&) {
             return;
         }
-        if (a.ok && b.ok) CompleteTwoSides(run, a.start, a.end, b.start, b.end);
+        if (!a.ok || !b.ok) return;
+        CompleteTwoSides(run, a.start, a.end, b.start, b.end);
+        if (onDone) onDone(run);
     });
 }
 

@@ -100,13 +100,22 @@ bool SameCorners(const TAcadTriangle& a, const TAcadTriangle& b) {
     return same(a.p1, b.p1) && same(a.p2, b.p2) && same(a.p3, b.p3);
 }
 
+// The check of every numbered triangle of the drawing, taken while the command has the host.
+RunObserver DrawingCheck(host::CommandContext& ctx, const StepHooks& hooks, std::optional<AreaCrossCheck>& whole) {
+    return [&ctx, &hooks, &whole](host::CommandRun& run) {
+        const auto settings = CheckSettings(ctx);
+        if (settings && hooks.onCrossCheck) whole = CheckDrawingLots(*run.doc, *settings, hooks.extension.arcRows);
+    };
+}
+
 // 基準線 and a-b反転: the triangle they annotated is the program state's baseline triangle, told
 // when the number advanced (a build) or the triangle changed (a swap renumbers it the same).
-template <void (*Click)(host::CommandContext&)>
+template <void (*Click)(host::CommandContext&, const RunObserver&)>
 void RunBaseline(host::CommandContext& ctx, const StepHooks& hooks) {
     const int numberBefore = ctx.settings.nextNumber;
     const std::optional<TAcadTriangle> before = ctx.state.baselineTriangle;
-    Click(ctx);
+    std::optional<AreaCrossCheck> whole;
+    Click(ctx, DrawingCheck(ctx, hooks, whole));
     const std::optional<TAcadTriangle>& after = ctx.state.baselineTriangle;
     if (!after) return;
     if (ctx.settings.nextNumber == numberBefore && before && SameCorners(*before, *after)) return;
@@ -114,7 +123,15 @@ void RunBaseline(host::CommandContext& ctx, const StepHooks& hooks) {
     if (!settings) return;
     const std::vector<TAcadTriangle> built{*after};
     if (hooks.onTriangles) hooks.onTriangles(StepTriangles(built, ctx.settings.nextNumber - 1, settings->scaleDivisor));
-    if (hooks.onCrossCheck) hooks.onCrossCheck(CheckTriangles(built, *settings));
+    if (hooks.onCrossCheck) hooks.onCrossCheck(whole ? *whole : CheckTriangles(built, *settings));
+}
+
+// ２辺指示: once it numbered a triangle, the check of the drawing's numbered triangles.
+void RunTwoSides(host::CommandContext& ctx, const StepHooks& hooks) {
+    const int numberBefore = ctx.settings.nextNumber;
+    std::optional<AreaCrossCheck> whole;
+    TwoSidesClick(ctx, DrawingCheck(ctx, hooks, whole));
+    if (whole && ctx.settings.nextNumber != numberBefore) hooks.onCrossCheck(*whole);
 }
 
 void RunCoordinates(host::CommandContext& ctx, const StepHooks& hooks) {
@@ -148,11 +165,11 @@ constexpr std::array kSteps{
     CommandStep{C::Button12, "split", kRegionPoint, RunRegion<false>},
     CommandStep{C::Button6, "point", kRegionPoint, Run<Button6Click>},
     CommandStep{C::Button13, "group", "SELECTION    the segments (window:, crossing: or all)", RunGroup},
-    CommandStep{C::Button8, "two-sides", "X,Y X,Y      a point on each of two sides", Run<Button8Click>},
+    CommandStep{C::Button8, "two-sides", "X,Y X,Y      a point on each of two sides", RunTwoSides},
     CommandStep{C::Button1, "baseline", "X,Y [X,Y]    a point on the baseline; the side to build on, when asked",
-                RunBaseline<Button1Click>},
+                RunBaseline<BaselineClick>},
     CommandStep{C::Button9, "swap", "(none)       swaps a and b of the last baseline triangle",
-                RunBaseline<Button9Click>},
+                RunBaseline<SwapClick>},
     CommandStep{C::Button4, "max", "(none)       the next number after the drawing's largest", Run<Button4Click>},
     CommandStep{C::Button3, "table", "[SELECTION] X,Y  the number texts when AllData=0; the table's top-left corner",
                 RunTable},

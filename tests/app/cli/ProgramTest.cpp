@@ -731,6 +731,41 @@ TEST_F(ProgramTest, TableIsCheckedAgainstTheWholeLot) {
     }
 }
 
+// A triangle added to the numbered lot by 基準線, a-b反転 or ２辺指示 is checked with the whole
+// lot: built into it, its overlaps with the lot's triangles are named and the table counts
+// their ground twice; built outside, the ground grows by it.
+TEST_F(ProgramTest, TrianglesAddedLaterAreCheckedWithTheWholeLot) {
+    struct Case {
+        std::vector<std::string> steps;  // after 自動
+        std::string step;                // the label of the step whose line is read
+        bool inside;
+    };
+    const Case cases[] = {
+        {{"基準線", "200,2050", "3000,2050"}, "step 2 (基準線)", true},
+        {{"基準線", "200,2050", "3000,2050", "a-b反転"}, "step 3 (a-b反転)", true},
+        {{"基準線", "200,2050", "-3000,2050"}, "step 2 (基準線)", false},
+        {{"２辺指示", "-250,6950", "200,2050"}, "step 2 (２辺指示)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        std::vector<std::string> args{lot_.string(), "-o", P("out.dxf"), "自動", kInside};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const CheckLine check = CheckLineOf(r.out, c.step);
+        const std::string line = StepLine(r.out, c.step);
+        EXPECT_GT(check.table, LotArea() / 1e6 + 1) << r.out;
+        EXPECT_GE(check.coordinates, LotArea() / 1e6 - 1e-3) << r.out;
+        if (c.inside) {
+            EXPECT_GT(check.table - check.coordinates, 1) << r.out;  // ground counted twice
+            EXPECT_NE(line.find("と10）"), std::string::npos) << line;
+        } else {
+            EXPECT_NEAR(check.table, check.coordinates, 0.2) << r.out;
+            EXPECT_EQ(line.find("重なり"), std::string::npos) << line;
+        }
+    }
+}
+
 // A drawing annotated before numbers had lot records keeps the check against its records' sides.
 TEST_F(ProgramTest, NumbersWithoutLotRecordsKeepTheCheckOfTheirSides) {
     ASSERT_EQ(Run({lot_.string(), "-o", P("a.dxf"), "自動", kInside}).status, 0);
