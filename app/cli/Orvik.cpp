@@ -24,6 +24,7 @@
 #include "app/xlsx/TableXlsx.h"
 #endif
 #include "cad/Engine.h"
+#include "cad/Geometry.h"
 #include "cad/dxf/DxfFile.h"
 
 namespace orvik::app::cli {
@@ -118,13 +119,18 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.png || o.svg) {
         qInstallMessageHandler(QuietQtMessages);
         picture::OffscreenGui gui;
+        // A picture cut short at the expansion cap is still written, with a word on what it lacks.
+        auto picture = [&](const std::string& path, const picture::PictureNotes& notes) {
+            out << "picture: " << path << "\n";
+            if (notes.capped)
+                err << "orvik: " << path << ": a block reference expands to more than "
+                    << cad::kMaxExpandedEntities << " entities; the rest of it is not drawn" << std::endl;
+        };
         side([&] {
-            if (o.png) picture::SavePng(engine.GetDrawing(), *o.png);
-            if (o.png) out << "picture: " << *o.png << "\n";
+            if (o.png) picture(*o.png, picture::SavePng(engine.GetDrawing(), *o.png));
         });
         side([&] {
-            if (o.svg) picture::SaveSvg(engine.GetDrawing(), *o.svg);
-            if (o.svg) out << "picture: " << *o.svg << "\n";
+            if (o.svg) picture(*o.svg, picture::SaveSvg(engine.GetDrawing(), *o.svg));
         });
     }
     if (o.tableXlsx) {

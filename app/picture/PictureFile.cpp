@@ -1,10 +1,15 @@
 #include "app/picture/PictureFile.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "base/AtomicFile.h"
+#include "base/Paths.h"
 
 namespace orvik::app::picture {
 
@@ -14,6 +19,15 @@ namespace {
 QRectF UsableExtents(const QRectF& extents) {
     if (extents.isNull() || !extents.isValid()) return {-0.5, -0.5, 1, 1};
     return extents;
+}
+
+void ReplaceFile(const std::string& path, const QByteArray& bytes) {
+    try {
+        base::WriteFileAtomically(base::PathFromUtf8(path),
+                                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::exception& e) {
+        throw PictureError("cannot write the picture " + path + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -67,7 +81,7 @@ void PaintScene(QPainter& painter, const Scene& scene, const QTransform& view, d
     painter.restore();
 }
 
-void SavePng(const cad::Drawing& drawing, const std::string& path, const PictureOptions& options) {
+PictureNotes SavePng(const cad::Drawing& drawing, const std::string& path, const PictureOptions& options) {
     Scene scene = BuildScene(drawing);
     QRectF extents = scene.Extents();
     QImage image(PictureSize(extents, options.longSide), QImage::Format_ARGB32_Premultiplied);
@@ -77,22 +91,23 @@ void SavePng(const cad::Drawing& drawing, const std::string& path, const Picture
         PaintScene(painter, scene, FitTransform(extents, QRectF(image.rect()), options.margin),
                    options.lineWidth);
     }
-    if (!image.save(QString::fromStdString(path), "PNG")) {
-        throw PictureError("cannot write the picture " + path);
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw PictureError("cannot encode the picture " + path + " as PNG");
+    ReplaceFile(path, bytes);
+    return {scene.capped};
 }
 
-void SaveSvg(const cad::Drawing& drawing, const std::string& path, const PictureOptions& options) {
+PictureNotes SaveSvg(const cad::Drawing& drawing, const std::string& path, const PictureOptions& options) {
     Scene scene = BuildScene(drawing);
     QRectF extents = scene.Extents();
     QSize size = PictureSize(extents, options.longSide);
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw PictureError("cannot write the picture " + path + ": " +
-                           file.errorString().toStdString());
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(QStringLiteral("Orvik drawing"));
@@ -102,11 +117,8 @@ void SaveSvg(const cad::Drawing& drawing, const std::string& path, const Picture
         PaintScene(painter, scene, FitTransform(extents, QRectF(QPoint(0, 0), size), options.margin),
                    options.lineWidth);
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        throw PictureError("cannot write the picture " + path + ": " +
-                           file.errorString().toStdString());
-    }
+    ReplaceFile(path, bytes);
+    return {scene.capped};
 }
 
 }  // namespace orvik::app::picture

@@ -35,9 +35,15 @@ void PaintScene(QPainter& painter, const Scene& scene, const QTransform& view, d
 // proportion (at least 1/8 of it, so that a thin drawing still gets a usable picture).
 QSize PictureSize(const QRectF& extents, int longSide);
 
-// Writes the drawing's model space, zoomed to its extents, as PNG or SVG. Needs a
-// QGuiApplication (OffscreenGui). Throws PictureError.
-void SavePng(const cad::Drawing& drawing, const std::string& path, const PictureOptions& options = {});
-void SaveSvg(const cad::Drawing& drawing, const std::string& path, const PictureOptions& options = {});
+// What a written picture leaves out.
+struct PictureNotes {
+    bool capped = false;  // a block reference expands to more than cad::kMaxExpandedEntities
+};
+
+// Writes the drawing's model space, zoomed to its extents, as PNG or SVG, replacing the file in
+// one step (a failed write leaves the old file whole). Needs a QGuiApplication (OffscreenGui).
+// Throws PictureError naming the file.
+PictureNotes SavePng(const cad::Drawing& drawing, const std::string& path, const PictureOptions& options = {});
+PictureNotes SaveSvg(const cad::Drawing& drawing, const std::string& path, const PictureOptions& options = {});
 
 }  // namespace orvik::app::picture

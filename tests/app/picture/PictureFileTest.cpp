@@ -205,6 +205,8 @@ TEST_F(PictureTest, NestedReferencesStopAtTheExpansionCap) {
     const Scene scene = BuildScene(d);
     EXPECT_TRUE(scene.capped);
     EXPECT_LE(scene.paths.size(), static_cast<std::size_t>(cad::kMaxExpandedEntities));
+    EXPECT_TRUE(SavePng(d, Temp("capped.png").string()).capped) << "the file's writer says so too";
+    EXPECT_FALSE(SaveSvg(SampleDrawing(), Temp("whole.svg").string()).capped);
 }
 
 TEST_F(PictureTest, SvgDrawsTheSameLineAndText) {
