@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
+#include "base/TemporaryFiles.h"
 
 namespace orvik::base {
 
@@ -39,29 +39,9 @@ std::filesystem::path FollowLinks(std::filesystem::path target)
     return target;
 }
 
-// Temporary names are the prefix ".NAME." with the writer's process id and a counter, so that
-// one left by a process that is gone can be told from one being written.
-std::string TempName(const std::string& prefix, unsigned attempt)
+bool IsGone(unsigned long processId)
 {
-    return prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-}
-
-// Removes the temporaries of this target whose writer is gone (killed while saving).
-void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& namePrefix)
-{
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = Utf8OfPath(entry.path().filename());
-        if (!name.starts_with(namePrefix)) continue;
-        const std::string rest = name.substr(namePrefix.size());
-        const std::size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos ||
-            rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
-            continue;
-        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
-    }
+    return ::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
 }
 
 // A temporary file open for writing in the folder and its name: unnamed (name empty) where the
@@ -73,7 +53,7 @@ std::pair<int, std::string> OpenTemporary(const std::filesystem::path& folder, c
     if (unnamed >= 0) return {unnamed, std::string()};
 #endif
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = TempName(prefix, attempt);
+        const std::string temp = TemporaryName(prefix, static_cast<unsigned long>(::getpid()), attempt);
         const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) return {fd, temp};
         if (errno != EEXIST) break;
@@ -87,7 +67,7 @@ bool NameUnnamed(int fd, std::string& temp, const std::string& prefix)
 #ifdef O_TMPFILE
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temp = TempName(prefix, attempt);
+        temp = TemporaryName(prefix, static_cast<unsigned long>(::getpid()), attempt);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) return false;
     }
@@ -110,9 +90,8 @@ void WriteFileAtomically(const std::filesystem::path& given, std::span<const std
 {
     const std::filesystem::path target = FollowLinks(given);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string namePrefix = "." + Utf8OfPath(target.filename()) + ".";
-    const std::string prefix = (folder / PathFromUtf8(namePrefix)).string();
-    RemoveStaleTemporaries(folder, namePrefix);
+    const std::string prefix = (folder / PathFromUtf8(TemporaryNamePrefix(target))).string();
+    RemoveStaleTemporaries(target, static_cast<unsigned long>(::getpid()), IsGone);
     const std::pair<int, std::string> opened = OpenTemporary(folder, prefix);
     const int fd = opened.first;
     std::string temp = opened.second;

@@ -1,6 +1,7 @@
 // Atomic replacement on Windows: a temporary file in the target's folder (CreateFileW), flushed
 // (FlushFileBuffers), then moved over the target (MoveFileExW, replace and write through). The
-// paths are made absolute first: some systems refuse relative ones.
+// paths are made absolute first: some systems refuse relative ones. A target that is a symbolic
+// link is followed; temporaries of the same target left by a process that is gone are removed.
 #include <windows.h>
 
 #include <stdexcept>
@@ -8,6 +9,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
+#include "base/TemporaryFiles.h"
 #include "base/Utf.h"
 
 namespace orvik::base {
@@ -30,16 +32,47 @@ std::string SystemMessage(DWORD error) {
     throw std::runtime_error(what + ": " + SystemMessage(error));
 }
 
-// Closes the handle and removes the temporary file unless the move succeeded.
+// The file the target names after every symbolic link and junction on the way (the system follows
+// them when it opens the target); the target itself when it does not exist yet.
+std::filesystem::path FinalPath(const std::filesystem::path& target) {
+    HANDLE file = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return target;
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(file);
+    if (length == 0 || length >= path.size()) return target;
+    path.resize(length);
+    // "\\?\C:\…" and "\\?\UNC\server\…" back to the forms every call takes.
+    if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+    if (path.starts_with(L"\\\\?\\")) return path.substr(4);
+    return path;
+}
+
+bool IsGone(unsigned long processId) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    const bool exited = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return exited;
+}
+
+// A fresh temporary file beside the target, open for writing; closes the handle and removes the
+// file unless the move succeeded.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {
-        handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle_ == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            DeleteFileW(path_.c_str());
-            Fail("cannot create " + Utf8OfPath(path_), error);
+    explicit TemporaryFile(const std::filesystem::path& target) {
+        const std::filesystem::path prefix = target.parent_path() / PathFromUtf8(TemporaryNamePrefix(target));
+        DWORD error = ERROR_FILE_EXISTS;
+        for (unsigned attempt = 0; attempt < 100; ++attempt) {
+            path_ = PathFromUtf8(TemporaryName(Utf8OfPath(prefix), GetCurrentProcessId(), attempt));
+            handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle_ != INVALID_HANDLE_VALUE) return;
+            error = GetLastError();
+            if (error != ERROR_FILE_EXISTS) break;
         }
+        Fail("cannot create a temporary file in " + Utf8OfPath(target.parent_path()), error);
     }
     ~TemporaryFile() {
         Close();
@@ -88,14 +121,11 @@ void WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(target, error);
     if (error) throw std::runtime_error("cannot resolve " + Utf8OfPath(target) + ": " + error.message());
-    const std::filesystem::path folder = absolute.parent_path();
-    wchar_t name[MAX_PATH];
-    // Creates a file of a unique name in the folder; TemporaryFile opens it again for writing.
-    if (GetTempFileNameW(folder.c_str(), L"orv", 0, name) == 0)
-        Fail("cannot create a temporary file in " + Utf8OfPath(folder), GetLastError());
-    TemporaryFile temp{std::filesystem::path(name)};
+    const std::filesystem::path resolved = FinalPath(absolute);
+    RemoveStaleTemporaries(resolved, GetCurrentProcessId(), IsGone);
+    TemporaryFile temp{resolved};
     for (const std::string_view bytes : pieces) temp.Write(bytes);
-    temp.MoveOver(absolute);
+    temp.MoveOver(resolved);
 }
 
 }  // namespace orvik::base

@@ -1,7 +1,9 @@
 // Files under Japanese folder names, replaced in one step, and the running program's path.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -14,6 +16,30 @@
 
 namespace orvik::base {
 namespace {
+
+unsigned long ThisProcessId() {
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(::getpid());
+#endif
+}
+
+std::string ReadAll(const std::filesystem::path& file);
+
+// A symbolic link to a file of the same folder; false where the system makes none for us, or
+// makes one that does not read as its target (Wine 8 makes an empty file).
+bool MakeFileLink(const std::filesystem::path& link, const std::filesystem::path& sameFolderTarget) {
+#ifdef _WIN32
+    constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (CreateSymbolicLinkW(link.c_str(), sameFolderTarget.c_str(), kUnprivileged) == 0) return false;
+#else
+    std::error_code error;
+    std::filesystem::create_symlink(sameFolderTarget, link, error);
+    if (error) return false;
+#endif
+    return ReadAll(link) == ReadAll(link.parent_path() / sameFolderTarget);
+}
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -65,14 +91,12 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(entries, 2) << "the old file and the folder, no temporary file";
 }
 
-#ifndef _WIN32
 TEST_F(FilesTest, ALinkIsFollowedToTheFileItNames) {
     const std::filesystem::path real = folder_ / "real.dxf", link = folder_ / "link.dxf";
     WriteFileAtomically(real, "old");
-    std::filesystem::create_symlink("real.dxf", link);
+    if (!MakeFileLink(link, "real.dxf")) GTEST_SKIP() << "this system makes no symbolic links here";
     WriteFileAtomically(link, "new");
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(ReadAll(real), "new") << "the file the link names is replaced, not the link";
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++entries;
     EXPECT_EQ(entries, 2) << "no temporary file is left";
@@ -80,7 +104,7 @@ TEST_F(FilesTest, ALinkIsFollowedToTheFileItNames) {
 
 TEST_F(FilesTest, TemporariesOfAWriterThatIsGoneAreRemoved) {
     const std::filesystem::path file = folder_ / "lot.dxf";
-    const std::string live = ".lot.dxf." + std::to_string(::getpid()) + "-7";
+    const std::string live = ".lot.dxf." + std::to_string(ThisProcessId()) + "-7";
     for (const char* name : {".lot.dxf.999999999-0", ".lot.dxf.backup", ".other.dxf.999999999-0"})
         std::ofstream(folder_ / name) << "x";
     std::ofstream(folder_ / live) << "x";
@@ -89,7 +113,6 @@ TEST_F(FilesTest, TemporariesOfAWriterThatIsGoneAreRemoved) {
     for (const std::string& kept : {std::string(".lot.dxf.backup"), std::string(".other.dxf.999999999-0"), live})
         EXPECT_TRUE(std::filesystem::exists(folder_ / kept)) << kept;
 }
-#endif
 
 TEST(RunningProgramPath, NamesThisTestProgram) {
     const std::filesystem::path program = RunningProgramPath();
