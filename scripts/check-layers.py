@@ -30,12 +30,13 @@ MAY_INCLUDE = {
     "app": COMMANDS | {"annot", "area", "tools"},
     "app/picture": {"base", "geom", "cad"},
 }
-PROGRAMS = COMMANDS | {"annot", "area", "tools", "conformance", "cad", "app", "app/picture"}
+MAY_INCLUDE["app/sheet"] = MAY_INCLUDE["app"] | {"cad", "app", "app/picture"}  # sheets at scale
+PROGRAMS = COMMANDS | {"annot", "area", "tools", "conformance", "cad", "app", "app/picture", "app/sheet"}
 MAY_INCLUDE.update({
     "app/cli": PROGRAMS,
     "app/gui": PROGRAMS,
-    "win/ui": PROGRAMS - {"cad", "app/picture"} | {"win/com", "win/desktop"},
-    "win/check": PROGRAMS - {"app", "app/picture"} | {"win/com", "win/desktop"},
+    "win/ui": PROGRAMS - {"cad", "app/picture", "app/sheet"} | {"win/com", "win/desktop"},
+    "win/check": PROGRAMS - {"app", "app/picture", "app/sheet"} | {"win/com", "win/desktop"},
 })
 # Includes the picture allows for now, each with the reason it is still there.
 KNOWN = {
