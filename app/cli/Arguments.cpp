@@ -185,6 +185,10 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.report = file();
         } else if (name == "--table-xlsx") {
             o.tableXlsx = file();
+        } else if (name == "--sima") {
+            o.sima = file();
+        } else if (name == "--sima-out") {
+            o.simaOut = file();
         } else {
             throw UsageError("unknown option '" + w + "' (see --help)");
         }
@@ -262,6 +266,13 @@ std::string HelpText() {
         "                        numbers plain, without the drawing's padding)\n"
         "  --table-xlsx FILE     the same tables as an .xlsx workbook, a sheet each, totals as\n"
         "                        SUM formulas (where built with libxlsxwriter)\n"
+        "  --sima FILE           draws the parcels of a SIMA coordinate file (.sim, CP932)\n"
+        "                        before the steps: each parcel's sides on the side-line\n"
+        "                        layer, every point's name on the text layer (X north =\n"
+        "                        drawing y, Y east = drawing x, metres × the scale\n"
+        "                        divisor); a malformed record stops the run (status 2)\n"
+        "  --sima-out FILE       the run's coordinate tables as a SIMA file: points 1, 2, …\n"
+        "                        named K1, …, one parcel per table\n"
         "  --report FILE         the run as JSON: per step its command, triangles (number,\n"
         "                        sides in m, area in m²), cross-check figures and messages\n"
         "  --audit               only load DRAWING and list what its reader repaired or\n"

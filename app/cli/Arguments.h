@@ -44,6 +44,8 @@ struct Options {
     std::optional<std::string> tableCsv;
     std::optional<std::string> report;  // --report: the run as JSON
     std::optional<std::string> tableXlsx;  // --table-xlsx: the tables as a workbook
+    std::optional<std::string> sima;       // --sima: a SIMA file drawn before the steps
+    std::optional<std::string> simaOut;    // --sima-out: the coordinate tables as a SIMA file
     bool help = false;
     bool version = false;
     bool audit = false;  // only load the drawing and report what its reader repaired

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/ExtensionSettings.h"
@@ -18,6 +19,8 @@
 #include "app/cli/TableCsv.h"
 #include "app/picture/FontSetup.h"
 #include "app/picture/PictureFile.h"
+#include "area/SimaFile.h"
+#include "area/SimaTables.h"
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
 #ifdef ORVIK_XLSX
@@ -89,6 +92,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (const auto fault = UnusableSetting(settings, o)) throw std::runtime_error("setting " + *fault);
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
+    // The whole SIMA file is read before the drawing is touched: a malformed record draws nothing.
+    std::optional<SimaFile> sima;
+    if (o.sima) {
+        try {
+            sima = ReadSima(ReadFileBytes(*o.sima, "SIMA file"));
+        } catch (const SimaError& e) {
+            throw std::runtime_error(*o.sima + ": " + e.what());
+        }
+    }
 
     cad::dxf::DxfAudit audit;
     cad::Drawing drawing = cad::dxf::LoadDxf(o.drawing, &audit);
@@ -98,7 +110,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     err << cad::dxf::FormatAudit(audit);
     cad::Engine engine(std::move(drawing));
-    StepsReport report = RunSteps(engine, settings, MakeExtensionSettings(o), o.steps, err);
+    StepsReport report = RunSteps(engine, settings, MakeExtensionSettings(o), o.steps, err, sima ? &*sima : nullptr);
     if (report.unanswered) return kExitUnusable;  // the steps as typed cannot run: nothing is written
     for (const StepRecord& step : report.steps) {
         for (const AreaCrossCheck& check : step.checks) out << step.label << ": " << FormatCrossCheck(check) << "\n";
@@ -154,6 +166,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
             WriteTextFile(*o.tableCsv, TablesToCsv(report.tables));
             out << "table: " << *o.tableCsv << " (" << report.tables.size() << " table"
                 << (report.tables.size() == 1 ? "" : "s") << ")\n";
+        });
+    }
+    if (o.simaOut) {
+        side([&] {
+            const SimaFile file = SimaOfCoordinateTables(report.tables, "Orvik");
+            WriteTextFile(*o.simaOut, WriteSima(file));
+            out << "sima: " << *o.simaOut << " (" << file.parcels.size() << " parcel"
+                << (file.parcels.size() == 1 ? "" : "s") << ")\n";
         });
     }
     return report.failed || sideFailed ? kExitStepFailed : kExitOk;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/cli/StreamMessageSink.h"
+#include "area/SimaImport.h"
 #include "base/Text.h"
 #include "cad/Operator.h"
 #include "host/MemoryDesktop.h"
@@ -39,7 +40,7 @@ const char* WhatIsAsked(cad::PickRequest request) {
 }  // namespace
 
 StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const ExtensionSettings& extension,
-                     const std::vector<Step>& steps, std::ostream& err) {
+                     const std::vector<Step>& steps, std::ostream& err, const SimaFile* sima) {
     StepsReport report;
     engine.SetRunning(true);
     host::MemoryDesktop desktop;
@@ -57,6 +58,10 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, cons
         current->triangles.insert(current->triangles.end(), triangles.begin(), triangles.end());
     };
 
+    if (sima) {
+        SimaImportClick(ctx, *sima);
+        report.failed = messages.Count() != 0;
+    }
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         const CommandStep& command = *step.command;

@@ -9,6 +9,7 @@
 #include "app/CommandSteps.h"
 #include "app/cli/TableCsv.h"
 #include "area/AreaCrossCheck.h"
+#include "area/SimaFile.h"
 #include "cad/Engine.h"
 #include "settings/ToolSettings.h"
 
@@ -33,8 +34,9 @@ struct StepsReport {
 // Runs the steps in order on the engine's drawing with one settings record and one program
 // state, as the tool window would run the clicks. Each step's answers are its operator's
 // queue; an answer left over is reported on err. A prompt that finds the queue empty is
-// cancelled, named on err, and ends the run. Message boxes go to err as "CAPTION: TEXT".
+// cancelled, named on err, and ends the run. Message boxes go to err as "CAPTION: TEXT". A SIMA
+// file is drawn before the first step (a message it shows makes the run failed).
 StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const ExtensionSettings& extension,
-                     const std::vector<Step>& steps, std::ostream& err);
+                     const std::vector<Step>& steps, std::ostream& err, const SimaFile* sima = nullptr);
 
 }  // namespace orvik::app::cli

@@ -96,6 +96,8 @@ TEST(ArgumentsTest, UnusableArgumentsGiveOneLineAndStatusTwo) {
         {{"lot.dxf", "--set", "Bunkatu=2"}, "needs 0 or 1"},
         {{"lot.dxf", "--set", "Tsubo="}, "needs 0 or 1"},
         {{"lot.dxf", "--set", "Timoku=4"}, "from 0 to 3"},
+        {{"lot.dxf", "--sima"}, "--sima needs a value"},
+        {{"lot.dxf", "--sima-out="}, "--sima-out needs a file name"},
         {{"lot.dxf", "--set", "Timoku=宅地"}, "from 0 to 3"},
         {{"lot.dxf", "--help=yes"}, "takes no value"},
     };

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "area/SimaFile.h"
 #include "cad/Drawing.h"
 #include "cad/dxf/DxfFile.h"
 
@@ -319,6 +320,71 @@ TEST_F(ProgramTest, LandCategoryGivesTheRegisteredArea) {
         ASSERT_EQ(rows.back()[3], "地積");
         EXPECT_EQ(rows.back()[4], CutOff(rows[rows.size() - 2][4], decimals));
     }
+}
+
+// A SIMA file by hand (layout: G00 header; A00, A01,<点番号>,<点名>,<X north>,<Y east>,<Z>, …
+// A99; D00,<画地番号>,<画地名>,1, then B01,<点番号>,<点名>, per vertex, D99): a 20 × 10 m lot
+// far above the example lot (X 100 … 110 m, Y 200 … 220 m) and a boundary mark 境界杭 (CP932
+// bytes) of no parcel.
+const std::string kSimaLot =
+    "G00,01,lot,\r\n"
+    "A00,\r\n"
+    "A01,1,K1,110.000,200.000,0.000,\r\n"
+    "A01,2,K2,110.000,220.000,0.000,\r\n"
+    "A01,3,K3,100.000,220.000,0.000,\r\n"
+    "A01,4,K4,100.000,200.000,0.000,\r\n"
+    "A01,5,\x8B\xAB\x8A\x45\x8D\x59,105.500,225.125,0.000,\r\n"
+    "A99,\r\n"
+    "D00,1,P1,1,\r\n"
+    "B01,1,K1,\r\nB01,2,K2,\r\nB01,3,K3,\r\nB01,4,K4,\r\n"
+    "D99,\r\n";
+
+// --sima draws the parcel's sides and every name (X north = drawing y, metres × 1000); 座標求積
+// runs on it, and --sima-out gives back the same corners in the table's order.
+TEST_F(ProgramTest, SimaParcelDrawnTabulatedAndWrittenBack) {
+    std::ofstream(P("lot.sim"), std::ios::binary) << kSimaLot;
+    Result r = Run({lot_.string(), "-o", P("out.dxf"), "--sima", P("lot.sim"), "--sima-out", P("back.sim"), "座標求積",
+                    "210000,105000", "240000,120000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("sima: " + P("back.sim") + " (1 parcel)"), std::string::npos) << r.out;
+    int sides = 0;
+    std::vector<std::string> names;
+    for (const cad::Entity& e : cad::dxf::LoadDxf(P("out.dxf")).entities) {
+        if (e.erased) continue;
+        if (e.type == "LINE" && e.layer == "H_HEN") {
+            const auto& g = std::get<cad::LineGeom>(e.geometry);
+            EXPECT_TRUE(g.start.x == 200000 || g.start.x == 220000) << g.start.x;
+            EXPECT_TRUE(g.start.y == 100000 || g.start.y == 110000) << g.start.y;
+            ++sides;
+        }
+        if (e.type == "TEXT" && e.layer == "H_TEXT") names.push_back(std::get<cad::TextGeom>(e.geometry).text);
+    }
+    EXPECT_EQ(sides, 4);
+    // The file's names, then 座標求積's own K1 … K4 at the same corners and the table's copy.
+    EXPECT_EQ(std::count(names.begin(), names.end(), "境界杭"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "K1"), 3);
+
+    const SimaFile in = ReadSima(kSimaLot);
+    const SimaFile back = ReadSima(ReadAll(P("back.sim")));
+    ASSERT_EQ(back.parcels.size(), 1u);
+    ASSERT_EQ(back.parcels[0].vertices.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const SimaPoint& p = back.points[back.parcels[0].vertices[k]];
+        EXPECT_EQ(p.name, in.points[k].name);
+        EXPECT_DOUBLE_EQ(p.x, in.points[k].x);
+        EXPECT_DOUBLE_EQ(p.y, in.points[k].y);
+    }
+}
+
+// A malformed record stops the run before the drawing is touched: nothing is written.
+TEST_F(ProgramTest, MalformedSimaFileIsOneErrorAndWritesNothing) {
+    std::string broken = kSimaLot;
+    broken.replace(broken.find("B01,3,K3"), 8, "B01,7,K7");
+    std::ofstream(P("lot.sim"), std::ios::binary) << broken;
+    const Result r = Run({lot_.string(), "-o", P("out.dxf"), "--sima", P("lot.sim")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "orvik: " + P("lot.sim") + ": line 12: B01 names point 7, which no A01 gives\n");
+    EXPECT_FALSE(fs::exists(P("out.dxf")));
 }
 
 // The line a step printed on standard output, without its end.

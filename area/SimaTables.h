@@ -1,0 +1,21 @@
+// The run's coordinate tables as a SIMA file (SIMA保存, --sima-out).
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "area/SimaFile.h"
+
+namespace orvik {
+
+// The cells of a table as drawn, row by row, header first (AreaTable::rows).
+using TableCells = std::vector<std::vector<std::string>>;
+
+// The coordinate tables (header 点名) among tables, in order: their points numbered 1, 2, …
+// across the file with the tables' names (K1, …) and coordinates as shown, one parcel per table
+// named 座標求積表N (the workbook's sheet name) with its points in the table's order. Other
+// tables and the rows 弓形 are passed over.
+SimaFile SimaOfCoordinateTables(std::span<const TableCells> tables, const std::string& title);
+
+}  // namespace orvik
