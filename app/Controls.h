@@ -37,7 +37,7 @@ namespace orvik::app {
     X(Button9) X(Button7) X(GroupBox12) X(AboutName) X(AboutBuild) X(AboutHosts) X(Image1)      \
     X(TabSheet5) X(GroupBox16) X(Button15) X(Label26) X(Edit25) X(GroupBox17) X(CheckBox5)       \
     X(CheckBox6) X(GroupBox18) X(Label27) X(GroupBox19) X(Button16) X(CheckBox7) X(Label28)        \
-    X(ComboBox1)
+    X(ComboBox1) X(Button17) X(Button18)
 
 enum class ControlId : int {
 #define ORVIK_CONTROL_ENUM(name) name,
@@ -244,11 +244,13 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable = {{
     {.id = C::CheckBox6, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "坪", .hint = "求積表の面積の下に坪の行を加える", .extensionFlag = &E::tsuboRow},
     {.id = C::GroupBox18, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "検算", .bounds = {2, 130, 173, 62}},
     {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・作成の、表の面積と座標による面積の差", .flags = st::Wrap},
-    {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "表の保存", .bounds = {2, 194, 173, 40}},
+    {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "ファイル", .bounds = {2, 194, 173, 40}},
     {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
     {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "求積表と座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .extensionFlag = &E::arcRows},
     {.id = C::Label28, .kind = K::Label, .parent = C::GroupBox17, .caption = "地目"},
     {.id = C::ComboBox1, .kind = K::ComboBox, .parent = C::GroupBox17, .hint = "求積表と座標求積表の面積の下に、この地目で登記の地積（1/100 m² 未満、宅地・鉱泉地以外で 10 m² を超える土地は 1 m² 未満を切り捨て）の行を加える", .items = kLandCategoryItems, .extensionChoice = &E::landCategory},
+    {.id = C::Button17, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA読込", .hint = "SIMA 座標ファイル（.sim）の画地を辺の線分の画層に、点名を文字の画層に作図"},
+    {.id = C::Button18, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA保存", .hint = "この作業で作成した座標求積表を SIMA 座標ファイル（.sim）に保存（表ごとに１画地）", .flags = st::Disabled},
 }};
 // clang-format on
 #pragma GCC diagnostic pop

@@ -1,4 +1,5 @@
 #include "app/ToolModel.h"
+#include "area/SimaTables.h"
 #include "base/NumberText.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ bool ToolModel::Enabled(ControlId id) const {
         case ControlId::Edit20: return settings_.method != 0;
         case ControlId::Button9: return swapEnabled_ != nullptr && *swapEnabled_;
         case ControlId::Button16: return kWorkbooks && !tables_.empty();
+        case ControlId::Button18: return std::any_of(tables_.begin(), tables_.end(), IsCoordinateTable);
         default: return !Spec(id).Has(style::Disabled);
     }
 }

@@ -1,10 +1,14 @@
 #include "app/WindowSteps.h"
 
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "area/SimaTables.h"
 #include "base/AtomicFile.h"
+#include "base/Paths.h"
 #ifdef ORVIK_XLSX
 #include "app/xlsx/TableXlsx.h"
 #endif
@@ -35,6 +39,23 @@ void SaveSessionWorkbook(const ToolModel& model, const std::filesystem::path& fi
     (void)file;
     throw std::runtime_error("この版は .xlsx ブックを書けません");
 #endif
+}
+
+SimaFile ReadSimaFile(const std::filesystem::path& file) {
+    const std::string name = base::Utf8OfPath(file);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("SIMA ファイルを読めません：" + name);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    try {
+        return ReadSima(bytes.str());
+    } catch (const SimaError& e) {
+        throw std::runtime_error("SIMA ファイルを読めません：" + name + ": " + e.what());
+    }
+}
+
+void SaveSessionSima(const ToolModel& model, const std::filesystem::path& file) {
+    base::WriteFileAtomically(file, WriteSima(SimaOfCoordinateTables(model.Tables(), "Orvik")));
 }
 
 }  // namespace orvik::app

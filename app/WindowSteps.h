@@ -1,12 +1,13 @@
 // A tool window's buttons as both windows run them: the command with the window's options of
 // section Orvik_Ext, its tables and cross-check line brought back into the model, and the
-// session's tables saved as a workbook.
+// session's tables saved as a workbook or a SIMA file.
 #pragma once
 
 #include <filesystem>
 
 #include "app/CommandSteps.h"
 #include "app/ToolModel.h"
+#include "area/SimaFile.h"
 #include "host/CommandFrame.h"
 
 namespace orvik::app {
@@ -21,5 +22,13 @@ std::string CrossCheckLine(std::string_view caption, const AreaCrossCheck& check
 // Writes the tables of the session as an .xlsx workbook, replacing file in one step. Raises
 // std::runtime_error when it cannot (also in a build without workbooks, whose button is off).
 void SaveSessionWorkbook(const ToolModel& model, const std::filesystem::path& file);
+
+// SIMA読込's file, read whole before anything is drawn. Raises std::runtime_error naming the
+// file (and the line of a malformed record).
+SimaFile ReadSimaFile(const std::filesystem::path& file);
+
+// SIMA保存: the session's coordinate tables as a SIMA file (SimaOfCoordinateTables), replacing
+// file in one step. Raises std::runtime_error when it cannot.
+void SaveSessionSima(const ToolModel& model, const std::filesystem::path& file);
 
 }  // namespace orvik::app

@@ -11,11 +11,15 @@ constexpr char kArcRow[] = "弓形";
 
 }  // namespace
 
+bool IsCoordinateTable(const TableCells& table) {
+    return !table.empty() && !table.front().empty() && table.front().front() == kNameHeader;
+}
+
 SimaFile SimaOfCoordinateTables(std::span<const TableCells> tables, const std::string& title) {
     SimaFile file;
     file.title = title;
     for (const TableCells& table : tables) {
-        if (table.empty() || table.front().empty() || table.front().front() != kNameHeader) continue;
+        if (!IsCoordinateTable(table)) continue;
         SimaParcel parcel;
         parcel.number = std::to_string(file.parcels.size() + 1);
         parcel.name = "座標求積表" + parcel.number;

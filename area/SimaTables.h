@@ -12,7 +12,10 @@ namespace orvik {
 // The cells of a table as drawn, row by row, header first (AreaTable::rows).
 using TableCells = std::vector<std::vector<std::string>>;
 
-// The coordinate tables (header 点名) among tables, in order: their points numbered 1, 2, …
+// Whether the table is a coordinate table (its header starts with 点名).
+bool IsCoordinateTable(const TableCells& table);
+
+// The coordinate tables among tables, in order: their points numbered 1, 2, …
 // across the file with the tables' names (K1, …) and coordinates as shown, one parcel per table
 // named 座標求積表N (the workbook's sheet name) with its points in the table's order. Other
 // tables and the rows 弓形 are passed over.

@@ -34,6 +34,14 @@ QString AskWorkbookToSave(QWidget* parent, const QString& folder) {
     return Ask(parent, "求積表を保存", folder, "Excel ブック (*.xlsx)", true);
 }
 
+QString AskSimaToOpen(QWidget* parent, const QString& folder) {
+    return Ask(parent, "SIMA 読込", folder, "SIMA 座標ファイル (*.sim)", false);
+}
+
+QString AskSimaToSave(QWidget* parent, const QString& folder) {
+    return Ask(parent, "SIMA 保存", folder, "SIMA 座標ファイル (*.sim)", true);
+}
+
 QString WithExtension(const QString& file, const QString& extension) {
     return file.endsWith(extension, Qt::CaseInsensitive) ? file : file + extension;
 }

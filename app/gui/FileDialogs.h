@@ -14,6 +14,10 @@ QString AskDrawingToOpen(QWidget* parent, const QString& folder);
 QString AskDrawingToSave(QWidget* parent, const QString& file);
 // Where to save the workbook; empty when cancelled.
 QString AskWorkbookToSave(QWidget* parent, const QString& folder);
+// The SIMA file to read; empty when cancelled.
+QString AskSimaToOpen(QWidget* parent, const QString& folder);
+// Where to save the SIMA file; empty when cancelled.
+QString AskSimaToSave(QWidget* parent, const QString& folder);
 
 // The name with `extension` (".dxf") added unless it ends with it already (any letter case).
 QString WithExtension(const QString& file, const QString& extension);

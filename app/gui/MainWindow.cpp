@@ -25,6 +25,7 @@
 #include "app/gui/RecentFiles.h"
 #include "app/gui/QtMessageSink.h"
 #include "app/picture/DrawingScene.h"
+#include "area/SimaImport.h"
 #include "cad/dxf/DxfFile.h"
 #include "host/CommandFrame.h"
 
@@ -86,10 +87,11 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
     tools_->Refresh();
     connect(tools_, &ToolWindow::commandRequested, this, [this](int id) { RunButton(static_cast<ControlId>(id)); });
     connect(tools_, &ToolWindow::workbookRequested, this, [this] { SaveWorkbook(); });
-    chooseWorkbook_ = [this] {
-        const QString folder = file_.isEmpty() ? QString() : QFileInfo(file_).path();
-        return AskWorkbookToSave(tools_, folder);
-    };
+    connect(tools_, &ToolWindow::simaReadRequested, this, [this] { ReadSima(); });
+    connect(tools_, &ToolWindow::simaSaveRequested, this, [this] { SaveSima(); });
+    chooseWorkbook_ = [this] { return AskWorkbookToSave(tools_, DrawingFolder()); };
+    chooseSimaToRead_ = [this] { return AskSimaToOpen(tools_, DrawingFolder()); };
+    chooseSimaToSave_ = [this] { return AskSimaToSave(tools_, DrawingFolder()); };
     chooseDrawing_ = [this] { return AskDrawingToSave(this, file_); };
 
     view_->SetPickProbe([this](QPointF at, cad::PickRequest request) { return HighlightAt(*engine_, at, request); });
@@ -271,9 +273,45 @@ bool MainWindow::KeepOrDropChanges() {
     return answer == QMessageBox::Discard;
 }
 
+QString MainWindow::DrawingFolder() const { return file_.isEmpty() ? QString() : QFileInfo(file_).path(); }
+
 void MainWindow::RunButton(ControlId button) {
     const CommandStep* step = FindCommandStep(button);
-    if (step == nullptr || running_) return;
+    if (step == nullptr) return;
+    RunOnDrawing([&](host::CommandContext& ctx) { RunWindowStep(*step, ctx, model_); });
+}
+
+bool MainWindow::ReadSima() {
+    if (running_) return false;
+    const QString file = chooseSimaToRead_();
+    if (file.isEmpty()) return false;
+    SimaFile sima;
+    try {
+        sima = ReadSimaFile(PathOf(file));
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+    RunOnDrawing([&](host::CommandContext& ctx) { SimaImportClick(ctx, sima); });
+    return true;
+}
+
+bool MainWindow::SaveSima() {
+    if (running_ || !model_.Enabled(ControlId::Button18)) return false;
+    const QString chosen = chooseSimaToSave_();
+    if (chosen.isEmpty()) return false;
+    const QString file = WithExtension(chosen, ".sim");
+    try {
+        SaveSessionSima(model_, PathOf(file));
+    } catch (const std::exception& e) {
+        ShowError(SaveErrorText(e, file).toStdString());
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::RunOnDrawing(const std::function<void(host::CommandContext&)>& command) {
+    if (running_) return;
     running_ = true;
     tools_->setEnabled(false);  // the window does not respond while a command runs
     const cad::Drawing before = engine_->GetDrawing();
@@ -281,7 +319,7 @@ void MainWindow::RunButton(ControlId button) {
     const int number = model_.Settings().nextNumber;
     engine_->SetOperator(operator_);
     host::CommandContext ctx{*connector_, desktop_, *messages_, model_.Settings(), state_};
-    RunWindowStep(*step, ctx, model_);
+    command(ctx);
     engine_->SetOperator(nullptr);
     prompt_->clear();
     crossCheck_->setText(QString::fromStdString(model_.Text(ControlId::Label27)));

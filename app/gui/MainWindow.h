@@ -17,6 +17,7 @@
 #include "app/gui/PickOperator.h"
 #include "app/gui/ToolWindow.h"
 #include "cad/Engine.h"
+#include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
 #include "host/Messages.h"
 #include "host/ModuleState.h"
@@ -43,6 +44,16 @@ public:
     bool SaveWorkbook();
     // Where the save button asks for the workbook's file name: a file dialog unless replaced.
     void SetWorkbookChooser(std::function<QString()> chooser) { chooseWorkbook_ = std::move(chooser); }
+    // SIMA読込: asks for the file (the chooser; empty: nothing read), reads it whole and draws it
+    // as a command (one undo step); false after a message box or when nothing was read.
+    bool ReadSima();
+    // SIMA保存: asks where (the chooser) and writes the session's coordinate tables, adding
+    // ".sim" to a name without it; false after a message box or when not saved.
+    bool SaveSima();
+    void SetSimaChoosers(std::function<QString()> toRead, std::function<QString()> toSave) {
+        chooseSimaToRead_ = std::move(toRead);
+        chooseSimaToSave_ = std::move(toSave);
+    }
     // Save As: asks where (the chooser; empty: not saved), adds ".dxf" to a name without it.
     bool SaveAs();
     void SetDrawingChooser(std::function<QString()> chooser) { chooseDrawing_ = std::move(chooser); }
@@ -80,6 +91,11 @@ private:
     void UseDrawing(cad::Drawing drawing);
     // The No. value from the drawing's highest number, as 最大 sets it.
     void NumberFromDrawing();
+    // Runs a command on the drawing as a button does: the window off meanwhile, one undo step
+    // when it changed the drawing.
+    void RunOnDrawing(const std::function<void(host::CommandContext&)>& command);
+    // The folder the file dialogs start in: the drawing's.
+    QString DrawingFolder() const;
     // Makes the newest snapshot of `from` the drawing; the present one goes onto `to`.
     void StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
     void ShowDrawing(bool fit);
@@ -110,6 +126,8 @@ private:
     std::shared_ptr<host::IHostConnector> connector_;
     std::shared_ptr<PickOperator> operator_;
     std::function<QString()> chooseWorkbook_;
+    std::function<QString()> chooseSimaToRead_;
+    std::function<QString()> chooseSimaToSave_;
     std::function<QString()> chooseDrawing_;
 
     QString file_;

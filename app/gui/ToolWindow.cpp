@@ -144,6 +144,8 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
                 connect(b, &QAbstractButton::clicked, this, [this, id] { emit commandRequested(static_cast<int>(id)); });
             }
             if (id == ControlId::Button16) connect(b, &QAbstractButton::clicked, this, &ToolWindow::workbookRequested);
+            if (id == ControlId::Button17) connect(b, &QAbstractButton::clicked, this, &ToolWindow::simaReadRequested);
+            if (id == ControlId::Button18) connect(b, &QAbstractButton::clicked, this, &ToolWindow::simaSaveRequested);
             w = b;
             break;
         }

@@ -1,7 +1,8 @@
 // The tool window in Qt Widgets, built from the control table (app/Controls.h) and the
 // placements every window front end shares (app/ControlLayout.h). It shows what the window
 // model answers and forwards every user event to it; a button that runs a command is reported
-// with commandRequested, the save button with workbookRequested.
+// with commandRequested, the save button with workbookRequested, the SIMA buttons with
+// simaReadRequested and simaSaveRequested.
 #pragma once
 
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
 signals:
     void commandRequested(int button);  // an app::ControlId
     void workbookRequested();
+    void simaReadRequested();
+    void simaSaveRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

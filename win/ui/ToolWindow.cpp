@@ -6,6 +6,7 @@
 
 #include "app/SettingsFile.h"
 #include "app/WindowSteps.h"
+#include "area/SimaImport.h"
 #include "host/CommandFrame.h"
 #include "win/desktop/WideText.h"
 
@@ -180,6 +181,14 @@ void ToolWindow::OnCommand(int id, int code, HWND control) {
         SaveWorkbook();
         return;
     }
+    if (controlId == ControlId::Button17) {
+        ReadSima();
+        return;
+    }
+    if (controlId == ControlId::Button18) {
+        SaveSima();
+        return;
+    }
     if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton) {
         model_.Click(controlId);
         Refresh();
@@ -223,6 +232,10 @@ private:
 }  // namespace
 
 void ToolWindow::RunButton(const app::CommandStep& step) {
+    RunCommand([&](host::CommandContext& ctx) { app::RunWindowStep(step, ctx, model_); });
+}
+
+void ToolWindow::RunCommand(const std::function<void(host::CommandContext&)>& command) {
     if (running_) return;
     running_ = true;
     {
@@ -231,7 +244,7 @@ void ToolWindow::RunButton(const app::CommandStep& step) {
         // (the next number) is the window's afterwards.
         settings::ToolSettings asStarted = model_.Settings();
         host::CommandContext ctx{services_.connector, services_.desktop, services_.messages, asStarted, state_};
-        app::RunWindowStep(step, ctx, model_);
+        command(ctx);
         model_.Settings() = asStarted;
     }
     running_ = false;
@@ -245,6 +258,31 @@ void ToolWindow::SaveWorkbook() {
     if (!file) return;
     try {
         app::SaveSessionWorkbook(model_, *file);
+    } catch (const std::exception& e) {
+        services_.messages.Show(e.what(), host::kApplicationTitle, host::MessageIcon::Stop, host::MessageButtons::Ok);
+    }
+}
+
+void ToolWindow::ReadSima() {
+    if (running_) return;
+    const std::optional<std::filesystem::path> file = services_.chooseSimaToRead(window_);
+    if (!file) return;
+    SimaFile sima;
+    try {
+        sima = app::ReadSimaFile(*file);
+    } catch (const std::exception& e) {
+        services_.messages.Show(e.what(), host::kApplicationTitle, host::MessageIcon::Stop, host::MessageButtons::Ok);
+        return;
+    }
+    RunCommand([&](host::CommandContext& ctx) { SimaImportClick(ctx, sima); });
+}
+
+void ToolWindow::SaveSima() {
+    if (running_ || !model_.Enabled(ControlId::Button18)) return;
+    const std::optional<std::filesystem::path> file = services_.chooseSimaToSave(window_);
+    if (!file) return;
+    try {
+        app::SaveSessionSima(model_, *file);
     } catch (const std::exception& e) {
         services_.messages.Show(e.what(), host::kApplicationTitle, host::MessageIcon::Stop, host::MessageButtons::Ok);
     }

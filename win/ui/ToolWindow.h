@@ -15,6 +15,7 @@
 #include "app/CommandSteps.h"
 #include "app/Controls.h"
 #include "app/ToolModel.h"
+#include "host/CommandFrame.h"
 #include "host/Desktop.h"
 #include "host/Host.h"
 #include "host/Messages.h"
@@ -27,6 +28,9 @@ namespace orvik::win::ui {
 // Where the save button's workbook goes: the file-save dialog owned by the window; nothing
 // when the user cancels.
 std::optional<std::filesystem::path> AskWorkbookFile(HWND owner);
+// SIMA読込's file and SIMA保存's: the file-open and file-save dialogs; nothing when cancelled.
+std::optional<std::filesystem::path> AskSimaFileToRead(HWND owner);
+std::optional<std::filesystem::path> AskSimaFileToSave(HWND owner);
 
 // What the window's commands talk to.
 struct ToolServices {
@@ -34,6 +38,8 @@ struct ToolServices {
     host::IDesktop& desktop;
     host::IMessageSink& messages;
     std::function<std::optional<std::filesystem::path>(HWND owner)> chooseWorkbook = AskWorkbookFile;
+    std::function<std::optional<std::filesystem::path>(HWND owner)> chooseSimaToRead = AskSimaFileToRead;
+    std::function<std::optional<std::filesystem::path>(HWND owner)> chooseSimaToSave = AskSimaFileToSave;
 };
 
 // System colour of the tab pages: the theme's white tab body, or the dialog face unthemed.
@@ -86,7 +92,11 @@ private:
     void OnCommand(int id, int code, HWND control);
     LRESULT OnNotify(const NMHDR& header);
     void RunButton(const app::CommandStep& step);
+    // Runs a command against the host with the window's input off, as a button does.
+    void RunCommand(const std::function<void(host::CommandContext&)>& command);
     void SaveWorkbook();
+    void ReadSima();
+    void SaveSima();
     bool OnEditChar(app::ControlId id, wchar_t character);
     void Start();
     void SaveAtClose();  // once, at the first of close and destruction

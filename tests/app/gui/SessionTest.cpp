@@ -520,6 +520,63 @@ TEST_F(GuiSession, LastTabOptionsSplitAndTabulateAsTheCommandLineDoes) {
     }
 }
 
+// A SIMA file by hand (layout: A00, A01,<点番号>,<点名>,<X north>,<Y east>,<Z>, … A99;
+// D00,<画地番号>,<画地名>,1, B01,<点番号>,<点名>, per vertex, D99), a 20 × 10 m lot above the
+// example lot (LF line ends).
+const char kSimaLot[] =
+    "G00,01,lot,\nA00,\n"
+    "A01,1,K1,110.000,200.000,0.000,\nA01,2,K2,110.000,220.000,0.000,\n"
+    "A01,3,K3,100.000,220.000,0.000,\nA01,4,K4,100.000,200.000,0.000,\n"
+    "A99,\nD00,1,P1,1,\nB01,1,K1,\nB01,2,K2,\nB01,3,K3,\nB01,4,K4,\nD99,\n";
+
+// SIMA読込 draws the file as --sima does, 座標求積 runs on it, SIMA保存 (on once a coordinate
+// table is made) writes what --sima-out writes; a malformed file is one message and no change.
+TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
+    const auto lot = SourceDir() / "examples" / "lot.dxf";
+    const auto sim = dir_ / "lot.sim";
+    std::ofstream(sim, std::ios::binary) << kSimaLot;
+    const auto broken = dir_ / "broken.sim";
+    std::ofstream(broken, std::ios::binary) << std::string(kSimaLot).replace(std::string(kSimaLot).find("B01,3"), 5, "B01,9");
+    std::filesystem::path toRead = broken;
+    W().SetSimaChoosers([&] { return QString::fromStdString(toRead.string()); },
+                        [&] { return QString::fromStdString((dir_ / "gui").string()); });
+    ASSERT_TRUE(W().Open(QString::fromStdString(lot.string())));
+    const std::size_t entities = W().Engine().GetDrawing().entities.size();
+    EXPECT_FALSE(W().Tools().Control(ControlId::Button18)->isEnabled());
+
+    PressButton(W(), ControlId::Button17);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_NE(messages_.shown[0].text.find("line 11: B01 names point 9"), std::string::npos) << messages_.shown[0].text;
+    EXPECT_EQ(W().Engine().GetDrawing().entities.size(), entities);
+    EXPECT_FALSE(W().Modified());
+    messages_.shown.clear();
+
+    toRead = sim;
+    PressButton(W(), ControlId::Button17);
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(W().Engine().GetDrawing().entities.size(), entities + 4 + 4);  // sides and names
+    EXPECT_TRUE(W().Modified());
+    W().View().SetView({215000, 108000}, 100);
+    PickScript script(W().View());
+    script.Then([](DrawingView& v) { ClickAt(v, 210000, 105000); });
+    script.Then([](DrawingView& v) { ClickAt(v, 240000, 120000); });
+    PressButton(W(), ControlId::Button15);  // 座標求積
+    EXPECT_EQ(script.Remaining(), 0u);
+    ASSERT_TRUE(W().Tools().Control(ControlId::Button18)->isEnabled());
+    PressButton(W(), ControlId::Button18);
+    EXPECT_TRUE(messages_.shown.empty());
+
+    const auto cli = dir_ / "cli.sim";
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunOrvik({"-o", (dir_ / "cli.dxf").string(), "--sima", sim.string(), "--sima-out", cli.string(),
+                             lot.string(), "座標求積", "210000,105000", "240000,120000"},
+                            out, err),
+              cli::kExitOk)
+        << err.str();
+    EXPECT_EQ(ReadFile(dir_ / "gui.sim"), ReadFile(cli));
+    EXPECT_NE(ReadFile(cli).find("B01,4,K4,"), std::string::npos);
+}
+
 // 座標求積 with the width list typed on the last tab, then the save button: the drawing and the
 // workbook are those of the command line given the same steps and --set Haba3.
 TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {

@@ -14,6 +14,7 @@
 #include "app/WindowSteps.h"
 #include "win/desktop/WideText.h"
 #include "area/AreaTable.h"
+#include "area/SimaFile.h"
 #include "host/CommandFrame.h"
 #include "tests/conformance/HostUnderTest.h"
 #include "tests/win/com/support/HostServer.h"
@@ -150,6 +151,46 @@ TEST_F(SessionTest, WidestSplitAndStatusLineAndWorkbookFromTheLastTab) {
     const std::string workbook = ReadAll(book);
     EXPECT_GT(workbook.size(), 1000u);
     EXPECT_EQ(workbook.substr(0, 4), std::string("PK\x03\x04", 4));
+}
+
+// SIMA読込 draws a hand-written file through the host (layout: A00, A01,<点番号>,<点名>,<X north>,
+// <Y east>,<Z>, … A99; D00,<画地番号>,<画地名>,1, B01,<点番号>,<点名>, per vertex, D99), 座標求積
+// runs on it, and SIMA保存 writes back the same corners.
+TEST_F(SessionTest, SimaReadTabulatedAndSavedThroughTheHost) {
+    const fs::path sim = folder_ / "parcel.sim";
+    const fs::path back = folder_ / "back.sim";
+    std::ofstream(sim, std::ios::binary) << "G00,01,lot,\r\nA00,\r\n"
+                                            "A01,1,K1,110.000,200.000,0.000,\r\nA01,2,K2,110.000,220.000,0.000,\r\n"
+                                            "A01,3,K3,100.000,220.000,0.000,\r\nA01,4,K4,100.000,200.000,0.000,\r\n"
+                                            "A99,\r\nD00,1,P1,1,\r\nB01,1,K1,\r\nB01,2,K2,\r\nB01,3,K3,\r\n"
+                                            "B01,4,K4,\r\nD99,\r\n";
+    orvik::testing::HostServer server;
+    server.Open(ExampleLot());
+    window_ = std::make_unique<ToolWindow>(
+        GetModuleHandleW(nullptr),
+        ToolServices{server.Connector(), desktop_, messages_, AskWorkbookFile,
+                     [&](HWND) { return std::optional<fs::path>(sim); }, [&](HWND) { return std::optional<fs::path>(back); }},
+        SettingsFiles{settingsFile_, settingsFile_}, false);
+    Pump();
+    ShowTab(4);
+    EXPECT_FALSE(IsWindowEnabled(Control(ControlId::Button18)));
+    Click(Control(ControlId::Button17));
+    server.Push("point 210000,105000");
+    server.Push("point 240000,120000");
+    Click(Control(ControlId::Button15));
+    EXPECT_TRUE(IsWindowEnabled(Control(ControlId::Button18)));
+    Click(Control(ControlId::Button18));
+    for (const host::ShownMessage& m : messages_.shown) ADD_FAILURE() << m.caption << ": " << m.text;
+    CloseWindow();
+    const SimaFile in = ReadSima(ReadAll(sim));
+    const SimaFile out = ReadSima(ReadAll(back));
+    ASSERT_EQ(out.parcels.size(), 1u);
+    ASSERT_EQ(out.parcels[0].vertices.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(out.points[out.parcels[0].vertices[k]].name, in.points[k].name);
+        EXPECT_EQ(out.points[out.parcels[0].vertices[k]].x, in.points[k].x);
+        EXPECT_EQ(out.points[out.parcels[0].vertices[k]].y, in.points[k].y);
+    }
 }
 
 TEST_F(SessionTest, HostGoneDuringAPickLeavesTheWindowUsable) {
