@@ -121,12 +121,12 @@ inline constexpr std::array kPlacements = {
     Placement{C::CheckBox5, {6, 15, 98, 17}},
     Placement{C::CheckBox6, {110, 15, 56, 17}},
     Placement{C::Label27, {6, 15, 161, 44}},
-    Placement{C::Button16, {4, 14, 50, 22}},
+    Placement{C::Button16, {3, 14, 49, 22}},
     Placement{C::CheckBox7, {96, 19, 70, 17}},
     Placement{C::Label28, {6, 38, 26, 14}},
     Placement{C::ComboBox1, {34, 34, 90, 20}},
-    Placement{C::Button17, {56, 14, 57, 22}},
-    Placement{C::Button18, {115, 14, 57, 22}},
+    Placement{C::Button17, {54, 14, 58, 22}},
+    Placement{C::Button18, {114, 14, 58, 22}},
 };
 // clang-format on
 }  // namespace detail

@@ -1,6 +1,5 @@
 #include "area/SimaFile.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
