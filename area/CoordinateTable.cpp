@@ -7,6 +7,7 @@
 
 #include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
+#include "geom/ArcSegment.h"
 
 namespace orvik {
 
@@ -88,11 +89,9 @@ std::vector<CoordinateArc> CoordinateArcs(std::span<const TAcadPoint> outline, s
         if (bulges[i] == 0 || !std::isfinite(bulges[i])) continue;
         const TAcadPoint& p = outline[i];
         const TAcadPoint& q = outline[(i + 1) % outline.size()];
-        // A positive bulge turns counter-clockwise from p to q: the arc lies right of the chord.
-        const double theta = 4 * std::atan(bulges[i]);
         const double chord = static_cast<double>(Distance2D(p, q)) / scaleDivisor;
-        const double radius = chord / (2 * std::fabs(std::sin(theta / 2)));
-        const double segment = radius * radius / 2 * (theta - std::sin(theta));
+        const double radius = ArcRadius(p, q, bulges[i]) / scaleDivisor;
+        const double segment = ArcSegmentArea(p, q, bulges[i]) / (scaleDivisor * scaleDivisor);
         // Named in the table's order of the points.
         std::size_t from = indexOf(p), to = indexOf(q);
         if (to < points.size() && (to + 1) % points.size() == from) std::swap(from, to);
