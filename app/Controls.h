@@ -243,7 +243,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable = {{
     {.id = C::CheckBox5, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "見やすさ優先", .hint = "自動・分割で、最も小さい角が最も大きくなる分割を選ぶ（細い三角形を避ける）", .extensionFlag = &E::widestSplit},
     {.id = C::CheckBox6, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "坪", .hint = "求積表の面積の下に坪の行を加える", .extensionFlag = &E::tsuboRow},
     {.id = C::GroupBox18, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "検算", .bounds = {2, 130, 173, 62}},
-    {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・作成の、表の面積と座標による面積の差", .flags = st::Wrap},
+    {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・基準線・２辺指示・作成の、表の面積と座標による面積の差（重なり・すき間・表にない三角形・弓形）", .flags = st::Wrap},
     {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "ファイル", .bounds = {2, 194, 173, 40}},
     {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
     {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "求積表と座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .extensionFlag = &E::arcRows},

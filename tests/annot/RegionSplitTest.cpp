@@ -11,6 +11,7 @@
 #include "tests/support/EngineFixture.h"
 #include "annot/Commands.h"
 #include "geom/AcadCtrl2016.h"
+#include "records/LotRecord.h"
 #include "tests/support/FaultSweep.h"
 
 namespace orvik {
@@ -172,6 +173,47 @@ TEST(RegionSplitModes, ListenerHearsTheOutlinesBulgesAndTheArcsChordIsDrawn) {
         }
         EXPECT_EQ(split.triangles.size(), 2u);
     }
+}
+
+// 自動 on the arc lot: each number carries its triangle's corners and the outline it was cut from;
+// the triangle on the chord carries the arc, its bulge seen along its own side.
+TEST(RegionSplitModes, NumbersCarryTheirTriangleAndOutline) {
+    EngineFixture f;
+    ArcLot(f);
+    f.user->Point(2000, 1000);
+    Button10Click(f.ctx);
+    const auto numbers = f.NumberTexts();
+    ASSERT_EQ(numbers.size(), 2u);
+    std::vector<std::string> ids;
+    int arcs = 0;
+    for (const cad::Entity* e : numbers) {
+        host::XData data;
+        for (const cad::XDataApp& app : e->xdata) {
+            if (app.app != kLotRecordApp) continue;
+            data.types.push_back(1001);
+            data.values.emplace_back(app.app);
+            for (const cad::XDataItem& item : app.items) data.types.push_back(item.code), data.values.push_back(item.value);
+        }
+        const std::optional<LotRecord> lot = LotRecordOf(data);
+        ASSERT_TRUE(lot && lot->outline);
+        EXPECT_EQ(lot->outline->vertexCount, 4);
+        EXPECT_NEAR(lot->outline->chordArea, 12e6, 1e-3);
+        EXPECT_NEAR(lot->outline->arcArea, 2e6 * std::numbers::pi, 1e-3);
+        const TAcadTriangle& t = lot->corners;
+        EXPECT_NEAR(std::fabs(static_cast<double>((t.p2.x - t.p1.x) * (t.p3.y - t.p1.y) - (t.p3.x - t.p1.x) * (t.p2.y - t.p1.y))),
+                    12e6, 1e-3);
+        ids.push_back(lot->outline->id);
+        for (const SideArc& arc : lot->arcs) {
+            ++arcs;
+            const TAcadPoint& a = arc.side == 0 ? t.p1 : arc.side == 1 ? t.p2 : t.p3;
+            const TAcadPoint& b = arc.side == 0 ? t.p2 : arc.side == 1 ? t.p3 : t.p1;
+            ASSERT_TRUE(a.y == 0 && b.y == 0);
+            // Bulging south: right of the side when it runs east.
+            EXPECT_NEAR(arc.bulge, b.x > a.x ? 1 : -1, 1e-9);
+        }
+    }
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(ids[0], ids[1]);
 }
 
 TEST(RegionSplitModes, OnePickInATriangleWritesItsLengthsAndNumber) {
