@@ -1,5 +1,6 @@
 #include "area/AreaRecords.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -135,13 +136,14 @@ std::string SkippedRecordsMessage(const std::vector<SkippedRecord>& skipped) {
 void SortAreaRecords(std::vector<std::string>& lines) {
     const std::size_t n = lines.size();
     if (n < 2) return;
+    // Each line's key read once; the keys move with their lines.
+    std::vector<int> keys(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = RecordLineKey(lines[i]);
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        int k = RecordLineKey(lines[i]);
         for (std::size_t j = i + 1; j < n; ++j) {
-            const int key = RecordLineKey(lines[j]);
-            if (key < k) {
+            if (keys[j] < keys[i]) {
                 std::swap(lines[i], lines[j]);
-                k = key;
+                std::swap(keys[i], keys[j]);
             }
         }
     }
@@ -153,11 +155,11 @@ void Button4Click(host::CommandContext& ctx) {
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         std::optional<std::vector<std::string>> lines = CollectAreaRecords(*run.doc, true);
         if (!lines || lines->empty()) return;
-        SortAreaRecords(*lines);
-        std::optional<AreaRecord> last = ParseRecordLine(lines->back());
-        if (last && !last->numberText.empty()) {
-            settings::SetNextNumber(ctx.settings, NumberKey(last->numberText) + 1);
-        }
+        // The last line in sorted order has the largest key: its number (a line without one has
+        // key 0 and leaves 1, as 0 + 1 does).
+        int largest = std::numeric_limits<int>::min();
+        for (const std::string& line : *lines) largest = std::max(largest, RecordLineKey(line));
+        settings::SetNextNumber(ctx.settings, largest + 1);
     });
 }
 
