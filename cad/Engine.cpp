@@ -37,6 +37,14 @@ void Engine::SetPickAperture(double drawingUnits) {
 }
 double Engine::PickAperture() const { return state_->Aperture(); }
 
+std::vector<const Entity*> Engine::PreviousSelection() {
+    std::vector<const Entity*> entities;
+    for (host::ObjectId id : state_->previous) {
+        if (const Entity* e = state_->Find(id); e != nullptr && !e->erased) entities.push_back(e);
+    }
+    return entities;
+}
+
 const Entity* Engine::EntityAt(double x, double y, host::PickTarget target) { return state_->PickAt({x, y}, target); }
 
 void Engine::SetBoundaryGapTolerance(double drawingUnits) {

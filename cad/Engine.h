@@ -53,6 +53,9 @@ public:
     // Messages of the engine's command line (unknown commands, BOUNDARY results…), in order.
     const std::vector<std::string>& CommandLineLog() const;
 
+    // The entities of the host's previous selection (what a MOVE asking its points moves).
+    std::vector<const Entity*> PreviousSelection();
+
     // The entity a pick at p takes (GetEntity, GetEntityFor `target`) with the present aperture;
     // null when none lies within it.
     const Entity* EntityAt(double x, double y, host::PickTarget target);

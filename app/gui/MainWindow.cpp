@@ -116,7 +116,12 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
                 const auto& header = engine_->GetDrawing().header;
                 const auto base = header.find("LASTPOINT");
                 if (base != header.end()) {
-                    if (const auto* p = std::get_if<host::Point3>(&base->second)) view_->SetAnchor({p->x, p->y});
+                    if (const auto* p = std::get_if<host::Point3>(&base->second)) {
+                        view_->SetAnchor({p->x, p->y});
+                        if (auto moving = MovingScene(engine_->GetDrawing(), engine_->PreviousSelection(), *p)) {
+                            view_->SetPreview(std::move(*moving));
+                        }
+                    }
                 }
             }
         });

@@ -294,8 +294,8 @@ TEST_F(GuiSession, UndoBringsBackTheDrawingBeforeTheCommandAndRedoTheOneAfter) {
               }());  // the view shows the drawing undone and redone
 }
 
-// 番号移動: a window round number 1 picks its text and circle; MOVE's second point is joined to
-// the old centre while the user moves, and the number lands where the user clicks.
+// 番号移動: a window round number 1 picks its text and circle; at MOVE's second point they follow
+// the mouse, joined to the old centre, and the number lands where the user clicks.
 TEST_F(GuiSession, MoveNumberDragsFromTheOldCentreToTheClick) {
     ASSERT_TRUE(W().Open(QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string())));
     W().View().SetView({16000, 19000}, 100);
@@ -323,14 +323,17 @@ TEST_F(GuiSession, MoveNumberDragsFromTheOldCentreToTheClick) {
     W().View().SetView({x, y}, 5);  // close in, so that the window takes the number only
 
     std::optional<QPointF> anchor;
+    bool moving = false;
     script.Then([&](DrawingView& v) { DragFromTo(v, x - r - 50, y + r + 50, x + r + 50, y - r - 50); });
     script.Then([&](DrawingView& v) {
         anchor = v.Anchor();
+        moving = v.HasPreview();
         ClickAt(v, x + 1000, y + 500);
     });
     PressButton(W(), ControlId::Button5);
     EXPECT_EQ(script.Remaining(), 0u);
     // MOVE's base point is written with three decimals.
+    EXPECT_TRUE(moving);  // the number and its circle follow the mouse
     ASSERT_TRUE(anchor.has_value());
     EXPECT_NEAR(anchor->x(), x, 1e-3);
     EXPECT_NEAR(anchor->y(), y, 1e-3);
