@@ -93,6 +93,11 @@ std::optional<int> CodePageNumber(std::string_view name)
     return value;
 }
 
+bool IsSingleByteCodePage(int codePage)
+{
+    return codePage != 932 && codePage != 936 && codePage != 949 && codePage != 950 && codePage != 1361;
+}
+
 TextCodec::TextCodec(std::unique_ptr<base::CodePageConverter> impl, bool escapes)
     : impl_(std::move(impl)), escapes_(escapes)
 {

@@ -15,6 +15,10 @@ namespace orvik::cad::dxf {
 // Windows code page of a $DWGCODEPAGE value ("ANSI_932" → 932); nothing for an unknown name.
 std::optional<int> CodePageNumber(std::string_view dwgCodePage);
 
+// Whether a file of this code page whose texts are all valid UTF-8 is read as UTF-8: a
+// single-byte code page. Double-byte ones can look like UTF-8 by chance, so they are trusted.
+bool IsSingleByteCodePage(int codePage);
+
 class TextCodec {
 public:
     // Utf8: the file is R2007+; otherwise `codePage` is the file's code page (std::runtime_error

@@ -572,12 +572,6 @@ private:
     std::vector<TagView> groups_;
 };
 
-// Double-byte code pages: their bytes can look like UTF-8 by chance, so they are trusted.
-bool IsSingleByteCodePage(int codePage)
-{
-    return codePage != 932 && codePage != 936 && codePage != 949 && codePage != 950 && codePage != 1361;
-}
-
 // Checks every text value of `text` with `codec` (a code page): DxfError at the first that is
 // not valid.
 void CheckTexts(std::string_view text, std::size_t end, TextCodec& codec, const std::string& encodingName,

@@ -67,7 +67,8 @@ std::string WithoutLineFeeds(std::string_view value)
 // text copied as they are (never joined in memory when saved).
 class Output {
 public:
-    explicit Output(TextCodec& codec) : codec_(codec) {}
+    // `escapeAll`: every text value is encoded, names too (see Writer::Pieces).
+    Output(TextCodec& codec, bool escapeAll) : codec_(codec), escapeAll_(escapeAll) {}
 
     void Put(int code, std::string_view value)
     {
@@ -128,10 +129,11 @@ private:
     bool IsEncoded(int code) const
     {
         if (!codec_.Encodes() || ValueKindOf(code) != ValueKind::Text) return false;
-        return !codec_.IsUtf8() || code == 1 || code == 3;
+        return escapeAll_ || !codec_.IsUtf8() || code == 1 || code == 3;
     }
 
     TextCodec& codec_;
+    bool escapeAll_;
     std::vector<Piece> pieces_;
 };
 
@@ -147,10 +149,48 @@ public:
     }
 
     // The file's bytes in order, pointing into this writer and the drawing's kept text.
+    // Under a single-byte code page a reader takes a file whose texts beyond ASCII all happen to
+    // be valid UTF-8 as UTF-8 (as it read such files): when this file would be one, it is written
+    // again with every character beyond ASCII as an escape, which reads the same either way.
     std::vector<std::string_view> Pieces()
     {
-        codec_ = std::make_unique<TextCodec>(MakeCodec());
-        encoding_ = codec_->IsUtf8() ? std::string("UTF-8") : "CP" + std::to_string(codePage_);
+        std::vector<std::string_view> pieces = Assemble(false);
+        if (WouldReadAsUtf8(pieces)) pieces = Assemble(true);
+        return pieces;
+    }
+
+    std::string Write()
+    {
+        const std::vector<std::string_view> pieces = Pieces();
+        std::size_t size = 0;
+        for (const auto& p : pieces) size += p.size();
+        std::string text;
+        text.reserve(size);
+        for (const auto& p : pieces) text += p;
+        return text;
+    }
+
+private:
+    bool WouldReadAsUtf8(const std::vector<std::string_view>& pieces) const
+    {
+        if (codec_->IsUtf8() || !IsSingleByteCodePage(codePage_)) return false;
+        std::string text;
+        for (const auto& p : pieces) text += p;
+        try {
+            const TextSummary summary = CheckTags(text, "written.dxf");
+            return summary.nonAsciiText && summary.firstNonUtf8 == 0;
+        } catch (const DxfError&) {
+            return false;  // not this check's to report: the reader names what it finds
+        }
+    }
+
+    std::vector<std::string_view> Assemble(bool escapeAll)
+    {
+        codec_ = std::make_unique<TextCodec>(escapeAll ? TextCodec::Utf8WithEscapes() : MakeCodec());
+        // Escaped texts match no kept text's encoding: every entity's texts are encoded again.
+        encoding_ = escapeAll ? std::string("escaped") : codec_->IsUtf8() ? std::string("UTF-8") : "CP" + std::to_string(codePage_);
+        lastText_ = nullptr;
+        lastFileText_ = nullptr;
         TextCodec& codec = *codec_;
         std::vector<std::string> names;
         for (const Tag& t : *Find(d_, layout::kSections)) names.push_back(t.value);
@@ -161,7 +201,7 @@ public:
         // The header is written last: it carries the handle seed, known only at the end.
         parts_.clear();
         parts_.reserve(names.size() + 2);
-        for (std::size_t k = 0; k < names.size(); ++k) parts_.emplace_back(codec);
+        for (std::size_t k = 0; k < names.size(); ++k) parts_.emplace_back(codec, escapeAll);
         std::size_t headerAt = names.size();
         const Tags* sectionsRead = Find(d_, layout::kSections);
         const auto commentsBefore = [&](const std::string& name) -> const Tags* {
@@ -192,7 +232,7 @@ public:
             WriteHeader(out);
             out.Put(0, "ENDSEC");
         }
-        parts_.emplace_back(codec);
+        parts_.emplace_back(codec, escapeAll);
         Output& last = parts_.back();
         if (const Tags* comments = Find(d_, layout::Comments(sectionsRead->size()))) last.Put(*comments);
         last.Put(0, "EOF");
@@ -201,18 +241,6 @@ public:
         return pieces;
     }
 
-    std::string Write()
-    {
-        const std::vector<std::string_view> pieces = Pieces();
-        std::size_t size = 0;
-        for (const auto& p : pieces) size += p.size();
-        std::string text;
-        text.reserve(size);
-        for (const auto& p : pieces) text += p;
-        return text;
-    }
-
-private:
     // Adds a section a drawing without it now needs, in the standard order.
     static void AddSection(std::vector<std::string>& names, const std::string& name)
     {

@@ -51,5 +51,26 @@ TEST(TextCodec, Cp932DrawingRoundTripsItsBytes)
     EXPECT_NE(written.find("  1\n\x8E\x4F\x8E\xCE\\U+D55C\n"), std::string::npos);
 }
 
+// A CP1252 file is read as such because one text is not UTF-8 ("caf\xE9"). Once that text is
+// gone, the rest ("Ã©", bytes C3 A9) would read as the UTF-8 "é": the file is written with
+// escapes instead, and reads back as it was.
+TEST(TextCodec, Cp1252TextsThatLookLikeUtf8ReadBackAsTheyWere)
+{
+    const std::string bytes =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nTEXT\n  5\n20\n  8\n\xC3\xA9\n 10\n0.0\n 20\n0.0\n 40\n1.0\n  1\n\xC3\xA9\n"
+        "  0\nTEXT\n  5\n21\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n1.0\n  1\ncaf\xE9\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    Drawing d = ReadDxf(bytes, "cp1252.dxf");
+    ASSERT_EQ(d.entities.size(), 2u);
+    ASSERT_EQ(d.entities[0].layer, "\u00C3\u00A9");
+    d.entities[1].erased = true;
+    const Drawing again = ReadDxf(WriteDxf(d), "rewritten.dxf");
+    ASSERT_EQ(again.entities.size(), 1u);
+    EXPECT_EQ(again.entities[0].layer, "\u00C3\u00A9");
+    EXPECT_EQ(std::get<TextGeom>(again.entities[0].geometry).text, "\u00C3\u00A9");
+}
+
 }  // namespace
 }  // namespace orvik::cad::dxf
