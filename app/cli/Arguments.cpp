@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "app/ExtensionSettings.h"
+#include "app/SheetSettings.h"
+#include "app/sheet/SheetFile.h"
 #include "base/NumberText.h"
 #include "settings/ToolSettings.h"
 
@@ -76,6 +78,7 @@ std::pair<std::string, std::string> ParseSet(const std::string& text) {
         }
         return {key, value};
     }
+    if (IsSheetKey(key)) return {key, value};  // checked when a sheet is made
     for (const SettingKey& k : kSettingKeys) {
         if (k.name != key) continue;
         if (k.integer && !IsInteger(value)) {
@@ -94,6 +97,17 @@ int ParseNumber(const std::string& text) {
         throw UsageError("--number needs a whole number from 1 to 1000, got '" + text + "'");
     }
     return value;
+}
+
+// --scale, --paper and --orientation: checked here, kept as the keys of section Orvik_Sheet.
+std::pair<std::string, std::string> ParseSheetOption(const std::string& name, const std::string& value) {
+    try {
+        if (name == "--scale") return {"Syukusyaku", std::to_string(ParseScale(value))};
+        if (name == "--paper") return {"Yousi", std::string(PaperName(ParsePaper(value)))};
+        return {"Muki", std::string(OrientationName(ParseOrientation(value)))};
+    } catch (const SheetSettingError& e) {
+        throw UsageError(name + ": " + e.what());
+    }
 }
 
 bool IsOption(const std::string& word) {
@@ -133,6 +147,7 @@ std::optional<Answer> ParseAnswer(const std::string& word) {
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
     std::vector<std::string> positional;
+    std::string sheetOption;  // the last of --scale, --paper, --orientation given
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& w = args[i];
@@ -172,7 +187,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.settingsFile = file();
         } else if (name == "--set") {
             auto set = ParseSet(value());
-            (FindExtensionKey(set.first) ? o.extensionSets : o.sets).push_back(std::move(set));
+            auto& sets = FindExtensionKey(set.first) ? o.extensionSets : IsSheetKey(set.first) ? o.sheetSets : o.sets;
+            sets.push_back(std::move(set));
         } else if (name == "--number") {
             o.number = ParseNumber(value());
         } else if (name == "--png") {
@@ -189,6 +205,12 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.sima = file();
         } else if (name == "--sima-out") {
             o.simaOut = file();
+        } else if (name == "--sheet") {
+            o.sheet = file();
+            if (!sheet::SheetFormatOf(*o.sheet)) throw UsageError("--sheet needs a file ending in .pdf, .tif or .tiff, got '" + *o.sheet + "'");
+        } else if (name == "--scale" || name == "--paper" || name == "--orientation") {
+            o.sheetSets.push_back(ParseSheetOption(name, value()));
+            sheetOption = name;
         } else {
             throw UsageError("unknown option '" + w + "' (see --help)");
         }
@@ -197,6 +219,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
         }
     }
     if (o.help || o.version) return o;
+    if (!sheetOption.empty() && !o.sheet) throw UsageError(sheetOption + " is for the sheet: give --sheet FILE too");
     if (positional.empty()) throw UsageError("no drawing given (see --help)");
     o.drawing = positional.front();
     if (o.drawing.empty()) throw UsageError("the drawing's file name is empty");
@@ -258,7 +281,13 @@ std::string HelpText() {
         "                        add a row 弓形 per arc side, its area counted in 面積),\n"
         "                        Timoku=N (地目 of a row 地積 under the final 面積 of 作成\n"
         "                        and as 座標求積's 地積, cut off as the registry does: 0 none,\n"
-        "                        1 宅地, 2 鉱泉地, 3 other land, whole m² above 10 m²)\n"
+        "                        1 宅地, 2 鉱泉地, 3 other land, whole m² above 10 m²); or of\n"
+        "                        section Orvik_Sheet, the sheet's title block: Tibankuiki\n"
+        "                        (地番区域), Tiban (地番), Tiseki (地積 in m²; default the 地積\n"
+        "                        row of the run's last table that has one), Zahyoukei\n"
+        "                        (平面直角座標系の番号, 1 to 19), Sokuti (測地成果, 2011 or\n"
+        "                        2024), Sokuryoubi (測量年月日), Sakuseisya (作成者),\n"
+        "                        Sinseinin (申請人), Sakuseibi (作成年月日)\n"
         "  --number N            the triangle number to start from (1 to 1000, default 1)\n"
         "  --png FILE            a picture of the resulting drawing (PNG)\n"
         "  --svg FILE            the same picture as SVG\n"
@@ -273,8 +302,16 @@ std::string HelpText() {
         "                        divisor); a malformed record stops the run (status 2)\n"
         "  --sima-out FILE       the run's coordinate tables as a SIMA file: points 1, 2, …\n"
         "                        named K1, …, one parcel per table\n"
+        "  --sheet FILE          the drawing at true scale on a sheet with a title block\n"
+        "                        (表題欄): FILE.pdf (vector) or FILE.tif (400 dpi, bilevel);\n"
+        "                        blank title entries are listed on standard error first\n"
+        "  --scale N             the sheet's scale 1/N (default 250; drawing units are mm)\n"
+        "  --paper A4|A3|B4      the sheet's paper (default A4; B4 is JIS B4, 257 x 364 mm)\n"
+        "  --orientation auto|portrait|landscape  (default auto: portrait when the drawing\n"
+        "                        fits it at the scale, else landscape)\n"
         "  --report FILE         the run as JSON: per step its command, triangles (number,\n"
-        "                        sides in m, area in m²), cross-check figures and messages\n"
+        "                        sides in m, area in m²), cross-check figures and messages;\n"
+        "                        with --sheet, the sheet's file and blank title entries\n"
         "  --audit               only load DRAWING and list what its reader repaired or\n"
         "                        assumed, one \"CODE: text\" line each (exit status 0 clean,\n"
         "                        1 repaired, 2 unreadable); without it the same list is\n"

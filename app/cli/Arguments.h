@@ -38,6 +38,8 @@ struct Options {
     std::optional<std::string> settingsFile;
     std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
     std::vector<std::pair<std::string, std::string>> extensionSets;  // --set of section Orvik_Ext
+    // --set of section Orvik_Sheet, and --scale, --paper, --orientation as its keys
+    std::vector<std::pair<std::string, std::string>> sheetSets;
     std::optional<int> number;
     std::optional<std::string> png;
     std::optional<std::string> svg;
@@ -46,6 +48,7 @@ struct Options {
     std::optional<std::string> tableXlsx;  // --table-xlsx: the tables as a workbook
     std::optional<std::string> sima;       // --sima: a SIMA file drawn before the steps
     std::optional<std::string> simaOut;    // --sima-out: the coordinate tables as a SIMA file
+    std::optional<std::string> sheet;      // --sheet: the drawing at scale as PDF or TIFF
     bool help = false;
     bool version = false;
     bool audit = false;  // only load the drawing and report what its reader repaired

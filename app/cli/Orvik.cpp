@@ -15,6 +15,7 @@
 #include "app/cli/Arguments.h"
 #include "app/cli/RunReport.h"
 #include "app/cli/SettingsCheck.h"
+#include "app/cli/SheetOutput.h"
 #include "app/cli/StepRunner.h"
 #include "app/cli/TableCsv.h"
 #include "app/picture/FontSetup.h"
@@ -101,6 +102,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
             throw std::runtime_error(*o.sima + ": " + e.what());
         }
     }
+    // The sheet's settings are checked before any step, like the window's.
+    std::optional<SheetSettings> sheetSettings;
+    if (o.sheet) sheetSettings = MakeSheetSettings(o, o.settingsFile ? ReadFileBytes(*o.settingsFile, "settings file") : "");
 
     cad::dxf::DxfAudit audit;
     cad::Drawing drawing = cad::dxf::LoadDxf(o.drawing, &audit);
@@ -128,22 +132,30 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
             sideFailed = true;
         }
     };
-    if (o.png || o.svg) {
+    std::optional<SheetRecord> sheet;
+    if (o.png || o.svg || o.sheet) {
         qInstallMessageHandler(QuietQtMessages);
         picture::OffscreenGui gui;
         // A picture cut short at the expansion cap is still written, with a word on what it lacks.
-        auto picture = [&](const std::string& path, const picture::PictureNotes& notes) {
-            out << "picture: " << path << "\n";
-            if (notes.capped)
+        auto written = [&](const char* kind, const std::string& path, bool capped) {
+            out << kind << ": " << path << "\n";
+            if (capped)
                 err << "orvik: " << path << ": a block reference expands to more than "
                     << cad::kMaxExpandedEntities << " entities; the rest of it is not drawn" << std::endl;
         };
         side([&] {
-            if (o.png) picture(*o.png, picture::SavePng(engine.GetDrawing(), *o.png));
+            if (o.png) written("picture", *o.png, picture::SavePng(engine.GetDrawing(), *o.png).capped);
         });
         side([&] {
-            if (o.svg) picture(*o.svg, picture::SaveSvg(engine.GetDrawing(), *o.svg));
+            if (o.svg) written("picture", *o.svg, picture::SaveSvg(engine.GetDrawing(), *o.svg).capped);
         });
+        if (o.sheet) {
+            sheet = SheetRecord{*o.sheet, {}, false, false};
+            side([&] {
+                WriteSheet(engine.GetDrawing(), *sheetSettings, report.tables, *sheet, err);
+                written("sheet", *o.sheet, sheet->capped);
+            });
+        }
     }
     if (o.tableXlsx) {
         side([&] {
@@ -157,7 +169,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (o.report) {
         side([&] {
-            WriteTextFile(*o.report, RunReportJson(report));
+            WriteTextFile(*o.report, RunReportJson(report, sheet));
             out << "report: " << *o.report << "\n";
         });
     }

@@ -42,7 +42,7 @@ std::string List(const std::vector<T>& items, F item) {
 
 }  // namespace
 
-std::string RunReportJson(const StepsReport& report) {
+std::string RunReportJson(const StepsReport& report, const std::optional<SheetRecord>& sheet) {
     const std::string steps = List(report.steps, [](const StepRecord& s) {
         const std::string triangles = List(s.triangles, [](const StepTriangle& t) {
             return "{\"number\": " + Quoted(t.number) + ", \"sides\": [" + Number(t.a) + ", " + Number(t.b) + ", " +
@@ -65,7 +65,11 @@ std::string RunReportJson(const StepsReport& report) {
                ",\n     \"triangles\": " + triangles + ",\n     \"checks\": " + checks +
                ",\n     \"messages\": " + List(s.messages, Quoted) + "}";
     });
-    return "{\"steps\": " + steps + "}\n";
+    const std::string sheetPart = !sheet ? ""
+                                         : ",\n \"sheet\": {\"file\": " + Quoted(sheet->file) + ", \"written\": " +
+                                               (sheet->written ? "true" : "false") +
+                                               ", \"missing\": " + List(sheet->missing, Quoted) + "}";
+    return "{\"steps\": " + steps + sheetPart + "}\n";
 }
 
 }  // namespace orvik::app::cli

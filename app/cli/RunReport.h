@@ -2,8 +2,10 @@
 // the messages shown.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/cli/SheetOutput.h"
 #include "app/cli/StepRunner.h"
 
 namespace orvik::app::cli {
@@ -14,6 +16,7 @@ namespace orvik::app::cli {
 //                         "arcs": false}],
 //             "messages": ["CAPTION: TEXT"]}, …]}
 // Sides in metres and areas in m², unrounded; a triangle 分割 made has the number "".
-std::string RunReportJson(const StepsReport& report);
+// With a sheet, after the steps: "sheet": {"file": F, "written": true, "missing": ["地番", …]}.
+std::string RunReportJson(const StepsReport& report, const std::optional<SheetRecord>& sheet = std::nullopt);
 
 }  // namespace orvik::app::cli

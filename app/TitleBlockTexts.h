@@ -1,0 +1,33 @@
+// What the title block (表題欄) of a drawing sheet says: each entry's caption and text, made from
+// the sheet's settings and the tables of the run, and which entries are still blank.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/SheetSettings.h"
+#include "app/TableRows.h"
+
+namespace orvik::app {
+
+struct TitleEntry {
+    std::string_view caption;  // "地番区域", …
+    std::string text;          // as printed; empty when not given
+};
+
+// The entries in the order the block shows them: 地番区域, 地番, 地積, 縮尺,
+// 平面直角座標系の番号, 測地成果, 測量年月日, 作成年月日, 申請人, 作成者. 地積 is the setting
+// when given, else the 地積 row of the last of `tables` that has one; it is printed with "m²".
+// The zone is printed as 第IX系 and the datum as 世界測地系（測地成果2024）. (方位 is the north
+// arrow beside them, always drawn.)
+std::vector<TitleEntry> TitleEntries(const SheetSettings& settings, const std::vector<TableRows>& tables);
+
+// The captions of the entries without text, in the block's order.
+std::vector<std::string> MissingTitleEntries(const std::vector<TitleEntry>& entries);
+
+// The 地積 of the last table with a row 地積 (the cell after the one that says 地積, blanks
+// trimmed); empty when no table has one.
+std::string AreaFromTables(const std::vector<TableRows>& tables);
+
+}  // namespace orvik::app

@@ -1,0 +1,89 @@
+#include "app/sheet/SheetFile.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPdfWriter>
+#include <cmath>
+
+#include "base/AtomicFile.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+
+namespace orvik::app::sheet {
+
+namespace {
+
+constexpr int kPdfDpi = 1200;  // the PDF's coordinate grid; lines stay vectors at any zoom
+constexpr double kMmPerInch = 25.4;
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && base::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+}  // namespace
+
+std::optional<SheetFormat> SheetFormatOf(std::string_view path) {
+    if (EndsWith(path, ".pdf")) return SheetFormat::Pdf;
+    if (EndsWith(path, ".tif") || EndsWith(path, ".tiff")) return SheetFormat::Tiff;
+    return std::nullopt;
+}
+
+QByteArray SheetPdf(const SheetContent& sheet) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator(QStringLiteral("Orvik"));
+        pdf.setTitle(QStringLiteral("地積測量図"));
+        pdf.setResolution(kPdfDpi);
+        pdf.setPageLayout(sheet.layout.page);
+        QPainter painter(&pdf);
+        const double dotsPerMm = kPdfDpi / kMmPerInch;
+        painter.scale(dotsPerMm, dotsPerMm);
+        PaintSheet(painter, sheet, dotsPerMm);
+    }
+    return bytes;
+}
+
+QByteArray SheetTiff(const SheetContent& sheet) {
+    if (!QImageWriter::supportedImageFormats().contains("tiff")) {
+        throw SheetError("cannot write TIFF: Qt's TIFF image plugin is not installed "
+                         "(Debian package qt6-image-formats-plugins)");
+    }
+    const double dotsPerMm = kTiffDpi / kMmPerInch;
+    const QSize size(static_cast<int>(std::lround(sheet.layout.paper.width() * dotsPerMm)),
+                     static_cast<int>(std::lround(sheet.layout.paper.height() * dotsPerMm)));
+    QImage grey(size, QImage::Format_Grayscale8);
+    grey.fill(Qt::white);
+    {
+        QPainter painter(&grey);
+        painter.scale(dotsPerMm, dotsPerMm);
+        PaintSheet(painter, sheet, dotsPerMm);
+    }
+    QImage image = grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+    const int dotsPerMetre = static_cast<int>(std::lround(dotsPerMm * 1000));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setCompression(1);  // LZW
+    if (!writer.write(image)) throw SheetError("cannot make the TIFF image: " + writer.errorString().toStdString());
+    return bytes;
+}
+
+void SaveSheet(const SheetContent& sheet, const std::string& path) {
+    const auto format = SheetFormatOf(path);
+    if (!format) throw SheetError("the sheet " + path + " needs the extension .pdf, .tif or .tiff");
+    const QByteArray bytes = *format == SheetFormat::Pdf ? SheetPdf(sheet) : SheetTiff(sheet);
+    try {
+        base::WriteFileAtomically(base::PathFromUtf8(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::exception& e) {
+        throw SheetError("cannot write the sheet " + path + ": " + e.what());
+    }
+}
+
+}  // namespace orvik::app::sheet
