@@ -1,0 +1,130 @@
+// The sheet's section: its values over the defaults, refused values named, written only when
+// they differ or the file holds them; the title block's entries and which are blank.
+#include <gtest/gtest.h>
+
+#include "app/SheetSettings.h"
+#include "app/TitleBlockTexts.h"
+
+namespace orvik::app {
+namespace {
+
+TEST(SheetSettings, ReadOverTheDefaults) {
+    const SheetSettings defaults;
+    EXPECT_EQ(defaults.scale, 250);
+    EXPECT_EQ(defaults.paper, Paper::A4);
+    EXPECT_EQ(defaults.orientation, Orientation::Auto);
+    EXPECT_EQ(ReadSheetSettings(IniFile::FromBytes("")), defaults);
+    // Empty values keep the default; the other sections do not count.
+    EXPECT_EQ(ReadSheetSettings(IniFile::FromBytes("[Orvik_Sheet]\r\nYousi=\r\nZahyoukei=\r\n[Orvik_Ext]\r\nTiban=1\r\n")),
+              defaults);
+
+    const SheetSettings s = ReadSheetSettings(IniFile::FromBytes(
+        "[Orvik_Sheet]\r\nSyukusyaku=500\r\nYousi=B4\r\nMuki=landscape\r\nTibankuiki=港区芝公園\r\nTiban=12番3\r\n"
+        "Tiseki=100.05\r\nZahyoukei=19\r\nSokuti=2011\r\nSokuryoubi=令和8年1月5日\r\nSakuseisya=佐藤\r\n"
+        "Sinseinin=山田\r\nSakuseibi=令和8年1月6日\r\n"));
+    EXPECT_EQ(s.scale, 500);
+    EXPECT_EQ(s.paper, Paper::B4);
+    EXPECT_EQ(s.orientation, Orientation::Landscape);
+    EXPECT_EQ(s.district, "港区芝公園");
+    EXPECT_EQ(s.lotNumber, "12番3");
+    EXPECT_EQ(s.area, "100.05");
+    EXPECT_EQ(s.zone, 19);
+    EXPECT_EQ(s.datum, 2011);
+    EXPECT_EQ(s.surveyDate, "令和8年1月5日");
+    EXPECT_EQ(s.author, "佐藤");
+    EXPECT_EQ(s.applicant, "山田");
+    EXPECT_EQ(s.madeDate, "令和8年1月6日");
+}
+
+TEST(SheetSettings, UnusableValuesAreRefusedNamingTheirKey) {
+    struct Case {
+        const char* line;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"Syukusyaku=0", "Syukusyaku"},     {"Syukusyaku=1/250", "Syukusyaku"}, {"Syukusyaku=-250", "Syukusyaku"},
+        {"Syukusyaku=250.5", "Syukusyaku"}, {"Syukusyaku=100001", "Syukusyaku"}, {"Yousi=A5", "Yousi"},
+        {"Yousi=a4", "Yousi"},              {"Muki=tate", "Muki"},              {"Zahyoukei=0", "Zahyoukei"},
+        {"Zahyoukei=20", "Zahyoukei"},      {"Zahyoukei=IX", "Zahyoukei"},      {"Sokuti=2000", "Sokuti"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            ReadSheetSettings(IniFile::FromBytes(std::string("[Orvik_Sheet]\r\n") + c.line + "\r\n"));
+            ADD_FAILURE() << "accepted";
+        } catch (const SheetSettingError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(ParseScale("1"), 1);
+    EXPECT_EQ(ParseScale("100000"), 100000);
+}
+
+TEST(SheetSettings, OnlyKeysTheFileHoldsOrThatDifferFromTheDefaultAreWritten) {
+    const std::string window = "[LT_Orvik]\r\nKeta1=2\r\n";
+    IniFile untouched = IniFile::FromBytes(window);
+    WriteSheetSettings(untouched, SheetSettings{});
+    EXPECT_EQ(untouched.ToBytes(), window);
+
+    SheetSettings changed;
+    changed.paper = Paper::A3;
+    changed.zone = 9;
+    changed.applicant = "山田";
+    IniFile ini = IniFile::FromBytes(window);
+    WriteSheetSettings(ini, changed);
+    EXPECT_EQ(ini.ToBytes(), window + "[Orvik_Sheet]\r\nYousi=A3\r\nZahyoukei=9\r\nSinseinin=山田\r\n");
+    EXPECT_EQ(ReadSheetSettings(ini), changed);
+
+    // A key the file holds is written back at its default too.
+    WriteSheetSettings(ini, SheetSettings{});
+    EXPECT_EQ(ini.ToBytes(), window + "[Orvik_Sheet]\r\nYousi=A4\r\nZahyoukei=\r\nSinseinin=\r\n");
+    EXPECT_EQ(ReadSheetSettings(ini), SheetSettings{});
+}
+
+TEST(TitleBlockTexts, EntriesInOrderWithTheirPrintedForms) {
+    SheetSettings s;
+    s.scale = 500;
+    s.zone = 9;
+    s.datum = 2024;
+    s.lotNumber = "123番4";
+    const std::vector<TitleEntry> entries = TitleEntries(s, {});
+    std::vector<std::string> captions;
+    for (const TitleEntry& e : entries) captions.emplace_back(e.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"地番区域", "地番", "地積", "縮尺", "平面直角座標系の番号", "測地成果",
+                                                  "測量年月日", "作成年月日", "申請人", "作成者"}));
+    EXPECT_EQ(entries[1].text, "123番4");
+    EXPECT_EQ(entries[3].text, "1/500");
+    EXPECT_EQ(entries[4].text, "第IX系");
+    EXPECT_EQ(entries[5].text, "世界測地系（測地成果2024）");
+    EXPECT_EQ(MissingTitleEntries(entries),
+              (std::vector<std::string>{"地番区域", "地積", "測量年月日", "作成年月日", "申請人", "作成者"}));
+
+    for (auto [zone, text] : {std::pair{1, "第I系"}, std::pair{4, "第IV系"}, std::pair{14, "第XIV系"},
+                              std::pair{19, "第XIX系"}}) {
+        s.zone = zone;
+        EXPECT_EQ(TitleEntries(s, {})[4].text, text);
+    }
+    // Blanks alone are blank.
+    s.district = " \t";
+    EXPECT_EQ(MissingTitleEntries(TitleEntries(s, {})).front(), "地番区域");
+}
+
+TEST(TitleBlockTexts, AreaIsTheSettingElseTheLastTableThatHasOne) {
+    const TableRows areaTable{{"No.", "a", "b", "c", "面積"}, {"", "", "", "面積", "294.61"}};
+    const TableRows coordinates{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"},
+                                {"", "", "", "面積", "294.5100"},
+                                {"", "", "", "地積", "  294.51"}};
+    const TableRows later{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "地積", "55.99"}};
+    EXPECT_EQ(AreaFromTables({}), "");
+    EXPECT_EQ(AreaFromTables({areaTable}), "");  // 面積 is not 地積
+    EXPECT_EQ(AreaFromTables({coordinates, areaTable}), "294.51");
+    EXPECT_EQ(AreaFromTables({coordinates, later, areaTable}), "55.99");
+
+    SheetSettings s;
+    EXPECT_EQ(TitleEntries(s, {coordinates})[2].text, "294.51 m²");
+    s.area = "300";
+    EXPECT_EQ(TitleEntries(s, {coordinates})[2].text, "300 m²");
+}
+
+}  // namespace
+}  // namespace orvik::app

@@ -1,0 +1,151 @@
+// orvik --sheet: the options and the section's keys reach the title block, blank entries are
+// warned of without refusing the sheet, and settings or sizes that cannot make one are named.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/cli/Arguments.h"
+#include "app/cli/Orvik.h"
+
+namespace orvik::app::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Set = std::pair<std::string, std::string>;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Orvik(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Outcome r;
+    r.status = RunOrvik(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string PdfText(const std::string& file) {
+    std::string text;
+    FILE* pipe = popen(("pdftotext '" + file + "' - 2>/dev/null").c_str(), "r");
+    if (!pipe) return text;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+    return text;
+}
+
+class SheetOption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orvik_sheet_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string P(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Lot() { return (fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "lot.dxf").string(); }
+
+    fs::path dir_;
+};
+
+TEST(SheetArguments, OptionsBecomeTheSectionsKeysInOrder) {
+    const Options o = ParseArguments({"lot.dxf", "--sheet", "a.pdf", "--scale", "500", "--set", "Tiban=1番",
+                                      "--paper=B4", "--orientation", "landscape", "--set=Sokuti=2024"});
+    EXPECT_EQ(o.sheet, "a.pdf");
+    EXPECT_EQ(o.sheetSets, (std::vector<Set>{{"Syukusyaku", "500"}, {"Tiban", "1番"}, {"Yousi", "B4"},
+                                             {"Muki", "landscape"}, {"Sokuti", "2024"}}));
+    EXPECT_TRUE(o.sets.empty());
+    EXPECT_TRUE(o.extensionSets.empty());
+    // The keys may be set without a sheet, as any setting no step uses.
+    EXPECT_EQ(ParseArguments({"lot.dxf", "--set", "Sinseinin=山田"}).sheetSets, (std::vector<Set>{{"Sinseinin", "山田"}}));
+}
+
+TEST_F(SheetOption, UnusableSheetArgumentsGiveOneLineAndStatusTwoAndWriteNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--sheet", "a.png"}, "ending in .pdf, .tif or .tiff"},
+        {{"--sheet="}, "--sheet needs a file name"},
+        {{"--sheet", "a.pdf", "--scale", "0"}, "--scale: "},
+        {{"--sheet", "a.pdf", "--scale", "1/250"}, "--scale: "},
+        {{"--sheet", "a.pdf", "--paper", "A5"}, "--paper: "},
+        {{"--sheet", "a.pdf", "--orientation", "tate"}, "--orientation: "},
+        {{"--scale", "500"}, "--scale is for the sheet"},
+        {{"--sheet", "a.pdf", "--set", "Zahyoukei=20"}, "Zahyoukei"},
+        {{"--sheet", "a.pdf", "--set", "Sokuti=2000"}, "Sokuti"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{Lot(), "-o", P("out.dxf")};
+        std::string joined;
+        for (const std::string& a : c.args) {
+            args.push_back(a == "a.pdf" ? P(a) : a);
+            joined += a + " ";
+        }
+        const Outcome r = Orvik(args);
+        EXPECT_EQ(r.status, kExitUnusable) << joined;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << joined << "→ " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(fs::exists(P("out.dxf"))) << joined;
+        EXPECT_FALSE(fs::exists(P("a.pdf"))) << joined;
+    }
+}
+
+TEST_F(SheetOption, TitleBlockFromTheSettingsFileTheSetsAndTheRunsCoordinateTable) {
+    std::ofstream(P("settings.ini")) << "[Orvik_Sheet]\r\nTibankuiki=港区芝公園\r\nTiban=99番\r\nSokuti=2011\r\n";
+    const Outcome r = Orvik({Lot(), "-o", P("out.dxf"), "--settings", P("settings.ini"), "--set", "Tiban=123番4",
+                             "--set", "Zahyoukei=9", "--sheet", P("lot.pdf"), "--report", P("report.json"),
+                             "座標求積", "9000,8000", "-12000,30000", "自動", "9000,8000", "作成", "24000,30000"});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_NE(r.out.find("sheet: " + P("lot.pdf")), std::string::npos) << r.out;
+    // Blank entries are named before the sheet is written; the run is not a failed one.
+    EXPECT_NE(r.err.find("warning: the title block of " + P("lot.pdf") +
+                         " has no 測量年月日, 作成年月日, 申請人, 作成者 (left blank)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(ReadAll(P("report.json"))
+                  .find("\"sheet\": {\"file\": \"" + P("lot.pdf") +
+                        "\", \"written\": true, \"missing\": [\"測量年月日\", \"作成年月日\", \"申請人\", \"作成者\"]}"),
+              std::string::npos)
+        << ReadAll(P("report.json"));
+    ASSERT_TRUE(ReadAll(P("lot.pdf")).starts_with("%PDF-"));
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils not installed";
+    const std::string text = PdfText(P("lot.pdf"));
+    for (const char* expected : {"港区芝公園", "123番4", "294.51 m²", "第IX系", "世界測地系（測地成果2011）", "1/250"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
+    }
+    EXPECT_EQ(text.find("99番"), std::string::npos);  // --set comes after the file
+}
+
+TEST_F(SheetOption, ADrawingTooLargeForThePaperIsAFailedOutputBesideTheSavedDrawing) {
+    const Outcome r = Orvik({Lot(), "-o", P("out.dxf"), "--sheet", P("lot.tif"), "--scale", "100", "--report",
+                             P("report.json"), "自動", "9000,8000"});
+    EXPECT_EQ(r.status, kExitStepFailed);
+    EXPECT_NE(r.err.find("the drawing at 1/100 measures"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(P("out.dxf")));
+    EXPECT_FALSE(fs::exists(P("lot.tif")));
+    EXPECT_NE(ReadAll(P("report.json")).find("\"written\": false"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvik::app::cli
