@@ -83,8 +83,7 @@ void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& sc
 bool LoadSettings(ToolModel& model, const fs::path& file, const ScreenMetrics& screen) {
     std::error_code error;
     if (!fs::exists(file, error)) return false;
-    const std::optional<std::string> bytes = ReadBytes(file);
-    ApplySettings(model, IniFile::FromBytes(bytes.value_or(std::string())), screen);
+    ApplySettings(model, ReadSettingsFile(file), screen);
     return true;
 }
 
@@ -108,6 +107,12 @@ void StoreSettings(const ToolModel& model, IniFile& ini) {
 }
 
 void SaveSettings(const ToolModel& model, const fs::path& file) {
+    UpdateSettingsFile(file, [&](IniFile& ini) { StoreSettings(model, ini); });
+}
+
+IniFile ReadSettingsFile(const fs::path& file) { return IniFile::FromBytes(ReadBytes(file).value_or(std::string())); }
+
+void UpdateSettingsFile(const fs::path& file, const std::function<void(IniFile&)>& store) {
     IniFile ini;
     std::error_code error;
     if (fs::exists(file, error)) {
@@ -116,7 +121,7 @@ void SaveSettings(const ToolModel& model, const fs::path& file) {
         if (!bytes) WriteFailed(file, "the existing file cannot be read");
         ini = IniFile::FromBytes(*bytes);
     }
-    StoreSettings(model, ini);
+    store(ini);
     ReplaceFileContents(file, ini.ToBytes());
 }
 

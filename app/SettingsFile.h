@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -39,6 +40,12 @@ void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& sc
 // folder, then a rename), so a failure leaves the old file whole. Throws SettingsWriteError.
 void SaveSettings(const ToolModel& model, const std::filesystem::path& file);
 void StoreSettings(const ToolModel& model, IniFile& ini);
+
+// The file as a document; an empty one when it does not exist or cannot be read.
+IniFile ReadSettingsFile(const std::filesystem::path& file);
+// Lets `store` set keys in the file's document and replaces the file with it in one step, as
+// SaveSettings does for the window's keys. Throws SettingsWriteError.
+void UpdateSettingsFile(const std::filesystem::path& file, const std::function<void(IniFile&)>& store);
 
 // The start sequence after the window was created with its design values: load the file,
 // compute the scale texts, show the first tab.

@@ -13,16 +13,16 @@ constexpr std::array<std::string_view, kZoneCount> kRomanZones{
     "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX",
 };
 
-std::string ZoneText(int zone) {
-    if (zone < 1 || zone > kZoneCount) return "";
-    return "第" + std::string(kRomanZones[static_cast<std::size_t>(zone - 1)]) + "系";
-}
-
 std::string DatumText(int datum) {
     return datum == 0 ? "" : "世界測地系（測地成果" + std::to_string(datum) + "）";
 }
 
 }  // namespace
+
+std::string ZoneText(int zone) {
+    if (zone < 1 || zone > kZoneCount) return "";
+    return "第" + std::string(kRomanZones[static_cast<std::size_t>(zone - 1)]) + "系";
+}
 
 std::string AreaFromTables(const std::vector<TableRows>& tables) {
     for (auto table = tables.rbegin(); table != tables.rend(); ++table) {

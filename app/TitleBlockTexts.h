@@ -23,6 +23,9 @@ struct TitleEntry {
 // arrow beside them, always drawn.)
 std::vector<TitleEntry> TitleEntries(const SheetSettings& settings, const std::vector<TableRows>& tables);
 
+// 第IX系 for zone 9, and so on to 第XIX系; empty for 0 (not given) and out of range.
+std::string ZoneText(int zone);
+
 // The captions of the entries without text, in the block's order.
 std::vector<std::string> MissingTitleEntries(const std::vector<TitleEntry>& entries);
 

@@ -6,7 +6,9 @@ namespace orvik::app::gui {
 
 namespace {
 
-QString Ask(QWidget* parent, const QString& title, const QString& start, const QString& filter, bool save) {
+// `chosenFilter`, when given, receives the file type selected at the end.
+QString Ask(QWidget* parent, const QString& title, const QString& start, const QString& filter, bool save,
+            QString* chosenFilter = nullptr) {
     QFileDialog dialog(parent, title, start, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -17,6 +19,7 @@ QString Ask(QWidget* parent, const QString& title, const QString& start, const Q
     dialog.setLabelText(QFileDialog::Accept, save ? "保存" : "開く");
     dialog.setLabelText(QFileDialog::Reject, "キャンセル");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (chosenFilter) *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 
@@ -40,6 +43,16 @@ QString AskSimaToOpen(QWidget* parent, const QString& folder) {
 
 QString AskSimaToSave(QWidget* parent, const QString& folder) {
     return Ask(parent, "SIMA 保存", folder, "SIMA 座標ファイル (*.sim)", true);
+}
+
+QString AskSheetToSave(QWidget* parent, const QString& file) {
+    const QString tiff = "TIFF 400 dpi (*.tif *.tiff)";
+    QString chosen;
+    const QString name = Ask(parent, "シート出力", file, "PDF (*.pdf);;" + tiff, true, &chosen);
+    const bool known = name.endsWith(".pdf", Qt::CaseInsensitive) || name.endsWith(".tif", Qt::CaseInsensitive) ||
+                       name.endsWith(".tiff", Qt::CaseInsensitive);
+    if (name.isEmpty() || known) return name;
+    return WithExtension(name, chosen == tiff ? ".tif" : ".pdf");
 }
 
 QString WithExtension(const QString& file, const QString& extension) {

@@ -18,6 +18,9 @@ QString AskWorkbookToSave(QWidget* parent, const QString& folder);
 QString AskSimaToOpen(QWidget* parent, const QString& folder);
 // Where to save the SIMA file; empty when cancelled.
 QString AskSimaToSave(QWidget* parent, const QString& folder);
+// Where to write a drawing sheet, PDF or TIFF; a name without either extension gets the one of
+// the type chosen in the dialog. Empty when cancelled.
+QString AskSheetToSave(QWidget* parent, const QString& file);
 
 // The name with `extension` (".dxf") added unless it ends with it already (any letter case).
 QString WithExtension(const QString& file, const QString& extension);

@@ -17,15 +17,18 @@
 
 #include "app/WindowSteps.h"
 #include "app/SettingsFile.h"
+#include "app/TitleBlockTexts.h"
 #include "app/gui/FileDialogs.h"
 #include "app/gui/OpenErrorText.h"
 #include "app/gui/PickHighlight.h"
 #include "app/gui/PickPreview.h"
 #include "app/gui/PromptText.h"
 #include "app/gui/RecentFiles.h"
+#include "app/gui/SheetDialog.h"
 #include "app/gui/QtMessageSink.h"
 #include "app/picture/DrawingScene.h"
 #include "area/SimaImport.h"
+#include "app/sheet/SheetFile.h"
 #include "cad/dxf/DxfFile.h"
 #include "host/CommandFrame.h"
 
@@ -144,6 +147,7 @@ void MainWindow::BuildMenus() {
     add(file, "開く(&O)…", QKeySequence::Open, [this] { OpenWithDialog(); });
     add(file, "上書き保存(&S)", QKeySequence::Save, [this] { Save(); });
     add(file, "名前を付けて保存(&A)…", QKeySequence::SaveAs, [this] { SaveAs(); });
+    add(file, "シート出力(&P)…", QKeySequence(), [this] { ExportSheetWithDialog(); });
     file->addSeparator();
     recentMenu_ = file->addMenu("最近使った図面(&R)");
     recentMenu_->setObjectName("recentFiles");
@@ -349,6 +353,34 @@ bool MainWindow::SaveWorkbook() {
         SaveSessionWorkbook(model_, PathOf(file));
     } catch (const std::exception& e) {
         ShowError(SaveErrorText(e, file).toStdString());
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::ExportSheetWithDialog() {
+    if (running_) return;
+    SheetSettings settings;
+    try {
+        settings = ReadSheetSettings(ReadSettingsFile(settingsFile_));
+    } catch (const SheetSettingError& e) {
+        ShowError("シートの設定が使えません（既定値で始めます）: " + std::string(e.what()));
+    }
+    SheetDialog dialog(engine_->GetDrawing(), model_.Tables(), settings, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString base = file_.isEmpty() ? QString() : QFileInfo(file_).path() + "/" + QFileInfo(file_).completeBaseName();
+    const QString file = AskSheetToSave(this, base + ".pdf");
+    if (!file.isEmpty()) ExportSheet(file, dialog.Settings());
+}
+
+bool MainWindow::ExportSheet(const QString& file, const SheetSettings& settings) {
+    try {
+        const sheet::SheetContent sheet =
+            sheet::MakeSheet(engine_->GetDrawing(), settings, TitleEntries(settings, model_.Tables()));
+        sheet::SaveSheet(sheet, file.toStdString());
+        UpdateSettingsFile(settingsFile_, [&](IniFile& ini) { WriteSheetSettings(ini, settings); });
+    } catch (const std::exception& e) {
+        ShowError("シートを出力できません: " + std::string(e.what()));
         return false;
     }
     return true;

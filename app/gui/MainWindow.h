@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/SheetSettings.h"
 #include "app/ToolModel.h"
 #include "app/gui/DrawingView.h"
 #include "app/gui/PickOperator.h"
@@ -59,6 +60,11 @@ public:
     void SetDrawingChooser(std::function<QString()> chooser) { chooseDrawing_ = std::move(chooser); }
     // The drawings opened or saved last, newest first (the File menu's list).
     const QStringList& RecentFiles() const { return recent_; }
+    // File ▸ シート出力: the sheet dialog, then where to write (a file dialog), then ExportSheet.
+    void ExportSheetWithDialog();
+    // Writes the drawing as a sheet (.pdf or .tif) and keeps the sheet's settings in section
+    // Orvik_Sheet of the settings file; false after a message box.
+    bool ExportSheet(const QString& file, const SheetSettings& settings);
     void Undo();
     void Redo();
 

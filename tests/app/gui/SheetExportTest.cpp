@@ -1,0 +1,116 @@
+// File ▸ Export Sheet: the dialog edits the sheet's settings with a preview and the check of
+// blank entries, and the window writes the sheet and keeps its settings in their own section.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <fstream>
+#include <sstream>
+
+#include "GuiTestSupport.h"
+#include "app/SettingsFile.h"
+#include "app/gui/SheetDialog.h"
+#include "host/RecordingMessageSink.h"
+
+namespace orvik::app::gui::testing {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A 20 m × 10 m lot with its 地積 in a coordinate table's last row.
+cad::Drawing Lot() {
+    cad::Drawing d;
+    cad::AddLwPolyline(d, {{0, 0, 0}, {20000, 0, 0}, {20000, 10000, 0}, {0, 10000, 0}}, {}, true);
+    return d;
+}
+const std::vector<TableRows> kTables{{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "地積", "200.00"}}};
+
+template <typename T>
+T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+class SheetExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        dir_ = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    std::filesystem::path dir_;
+    host::RecordingMessageSink messages_;
+};
+
+TEST_F(SheetExport, DialogEditsTheSettingsAndKeepsThePreviewAndTheCheckUpToDate) {
+    const cad::Drawing lot = Lot();
+    SheetSettings start;
+    start.lotNumber = "12番3";
+    start.zone = 9;
+    SheetDialog dialog(lot, kTables, start, nullptr);
+    EXPECT_EQ(dialog.Settings(), start);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "area")->placeholderText(), "表から 200.00");
+    EXPECT_EQ(dialog.Check(), "未記入（空欄のまま出力します）：地番区域、測地成果、測量年月日、作成年月日、申請人、作成者");
+    ASSERT_FALSE(dialog.Preview().isNull());
+    EXPECT_GT(dialog.Preview().height(), dialog.Preview().width());  // A4, portrait as the lot fits it
+
+    Child<QLineEdit>(dialog, "district")->setText("港区芝公園");
+    Child<QLineEdit>(dialog, "applicant")->setText("山田太郎");
+    Child<QComboBox>(dialog, "datum")->setCurrentIndex(2);
+    Child<QComboBox>(dialog, "paper")->setCurrentIndex(2);
+    Child<QComboBox>(dialog, "orientation")->setCurrentIndex(2);
+    Child<QSpinBox>(dialog, "scale")->setValue(500);
+    const SheetSettings edited = dialog.Settings();
+    EXPECT_EQ(edited.district, "港区芝公園");
+    EXPECT_EQ(edited.applicant, "山田太郎");
+    EXPECT_EQ(edited.datum, 2024);
+    EXPECT_EQ(edited.paper, Paper::B4);
+    EXPECT_EQ(edited.orientation, Orientation::Landscape);
+    EXPECT_EQ(edited.scale, 500);
+    EXPECT_EQ(edited.zone, 9);
+    EXPECT_EQ(dialog.Check(), "未記入（空欄のまま出力します）：測量年月日、作成年月日、作成者");
+    EXPECT_GT(dialog.Preview().width(), dialog.Preview().height());
+
+    // At 1/50 the lot does not fit: no preview, no export, and the check says why.
+    Child<QSpinBox>(dialog, "scale")->setValue(50);
+    EXPECT_TRUE(dialog.Preview().isNull());
+    EXPECT_FALSE(Child<QPushButton>(dialog, "export")->isEnabled());
+    EXPECT_TRUE(dialog.Check().contains("the drawing at 1/50 measures 400 x 200 mm")) << dialog.Check().toStdString();
+}
+
+TEST_F(SheetExport, WindowWritesTheSheetAndKeepsItsSettingsBesideTheOthers) {
+    const auto settingsFile = dir_ / "orvik-gui.ini";
+    std::ofstream(settingsFile) << "[LT_Orvik]\r\nKeta1=2\r\n";
+    MainWindow w(settingsFile, &messages_);
+    ASSERT_TRUE(w.Open(QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string())));
+    SheetSettings settings;
+    settings.lotNumber = "123番4";
+    settings.paper = Paper::A3;
+    const QString pdf = QString::fromStdString((dir_ / "lot.pdf").string());
+    ASSERT_TRUE(w.ExportSheet(pdf, settings));
+    EXPECT_TRUE(ReadFile(dir_ / "lot.pdf").starts_with("%PDF-"));
+    EXPECT_TRUE(messages_.shown.empty());
+    const std::string stored = ReadFile(settingsFile);
+    EXPECT_EQ(stored, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Sheet]\r\nYousi=A3\r\nTiban=123番4\r\n");
+    EXPECT_EQ(ReadSheetSettings(ReadSettingsFile(settingsFile)), settings);
+
+    // A sheet that cannot be written is one message box, and the settings stay as they were.
+    settings.scale = 10;
+    EXPECT_FALSE(w.ExportSheet(QString::fromStdString((dir_ / "small.tif").string()), settings));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_NE(messages_.shown[0].text.find("measures"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "small.tif"));
+    EXPECT_EQ(ReadFile(settingsFile), stored);
+}
+
+}  // namespace
+}  // namespace orvik::app::gui::testing
