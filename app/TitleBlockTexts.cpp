@@ -26,9 +26,9 @@ std::string ZoneText(int zone) {
 
 std::string AreaFromTables(const std::vector<TableRows>& tables) {
     for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
-        for (const std::vector<std::string>& row : *table) {
-            for (std::size_t i = 0; i + 1 < row.size(); ++i) {
-                if (base::TrimBlanks(row[i]) == "地積") return std::string(base::TrimBlanks(row[i + 1]));
+        for (auto row = table->rbegin(); row != table->rend(); ++row) {
+            for (std::size_t i = 0; i + 1 < row->size(); ++i) {
+                if (base::TrimBlanks((*row)[i]) == "地積") return std::string(base::TrimBlanks((*row)[i + 1]));
             }
         }
     }

@@ -29,8 +29,8 @@ std::string ZoneText(int zone);
 // The captions of the entries without text, in the block's order.
 std::vector<std::string> MissingTitleEntries(const std::vector<TitleEntry>& entries);
 
-// The 地積 of the last table with a row 地積 (the cell after the one that says 地積, blanks
-// trimmed); empty when no table has one.
+// The 地積 of the last table with a row 地積, from its last such row (the cell after the one
+// that says 地積, blanks trimmed); empty when no table has one.
 std::string AreaFromTables(const std::vector<TableRows>& tables);
 
 }  // namespace orvik::app

@@ -114,11 +114,14 @@ TEST(TitleBlockTexts, AreaIsTheSettingElseTheLastTableThatHasOne) {
     const TableRows coordinates{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"},
                                 {"", "", "", "面積", "294.5100"},
                                 {"", "", "", "地積", "  294.51"}};
-    const TableRows later{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "地積", "55.99"}};
+    const TableRows later{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"},
+                          {"", "", "", "地積", "55.99"},
+                          {"", "", "", "地積", "55.98"},
+                          {"", "", "", "坪", "16.93"}};
     EXPECT_EQ(AreaFromTables({}), "");
     EXPECT_EQ(AreaFromTables({areaTable}), "");  // 面積 is not 地積
     EXPECT_EQ(AreaFromTables({coordinates, areaTable}), "294.51");
-    EXPECT_EQ(AreaFromTables({coordinates, later, areaTable}), "55.99");
+    EXPECT_EQ(AreaFromTables({coordinates, later, areaTable}), "55.98");  // its last row 地積
 
     SheetSettings s;
     EXPECT_EQ(TitleEntries(s, {coordinates})[2].text, "294.51 m²");
