@@ -21,6 +21,22 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && base::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+// Black where the grey is darker than mid-grey. Done here, row by row, because Qt's own
+// conversion to a bilevel image goes through a 32-bit copy of the whole page (124 MB for A3).
+QImage Bilevel(const QImage& grey) {
+    QImage mono(grey.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.fill(0);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* in = grey.constScanLine(y);
+        uchar* out = mono.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            if (in[x] < 128) out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+        }
+    }
+    return mono;
+}
+
 }  // namespace
 
 std::optional<SheetFormat> SheetFormatOf(std::string_view path) {
@@ -62,7 +78,7 @@ QByteArray SheetTiff(const SheetContent& sheet) {
         painter.scale(dotsPerMm, dotsPerMm);
         PaintSheet(painter, sheet, dotsPerMm);
     }
-    QImage image = grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+    QImage image = Bilevel(grey);
     const int dotsPerMetre = static_cast<int>(std::lround(dotsPerMm * 1000));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
