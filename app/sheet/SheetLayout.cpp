@@ -1,5 +1,7 @@
 #include "app/sheet/SheetLayout.h"
 
+#include <QPageSize>
+
 namespace orvik::app::sheet {
 
 namespace {
@@ -7,8 +9,6 @@ namespace {
 constexpr double kMarginMm = 10;       // paper edge to border
 constexpr double kTitleHeightMm = 35;  // five rows of 7 mm
 constexpr double kPaddingMm = 5;       // border and title block to the drawing
-
-}  // namespace
 
 QPageSize PageSizeOf(Paper paper) {
     switch (paper) {
@@ -18,6 +18,8 @@ QPageSize PageSizeOf(Paper paper) {
     }
     return QPageSize(QPageSize::A4);
 }
+
+}  // namespace
 
 SheetLayout LayoutSheet(Paper paper, Orientation orientation) {
     const bool landscape = orientation == Orientation::Landscape;

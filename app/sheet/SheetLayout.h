@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QPageLayout>
-#include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
@@ -23,9 +22,7 @@ struct SheetLayout {
     QRectF titleBlock;   // the bottom of the border's inside, full width
 };
 
-QPageSize PageSizeOf(Paper paper);  // B4 is QPageSize::JisB4
-
-// Orientation::Auto is laid out as portrait.
+// B4 is QPageSize::JisB4; Orientation::Auto is laid out as portrait.
 SheetLayout LayoutSheet(Paper paper, Orientation orientation);
 
 // Maps drawing coordinates (millimetres, y up) to sheet millimetres at 1/scale with the middle
