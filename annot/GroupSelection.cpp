@@ -6,6 +6,7 @@
 #include "annot/AnnotationWriter.h"
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
+#include "host/Messages.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 
@@ -29,7 +30,7 @@ void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
 
     if (!group.polylines.empty()) PolylinesToSegments(group.lines, group.polylines, group.vertices);
     if (group.lines.empty()) {
-        run.ShowMessage("線分またはポリラインではありません．.", "IJ_Orvik");
+        run.ShowMessage("線分またはポリラインではありません．.", host::kIjCaption);
         return;
     }
     std::vector<TAcadLine> segments;

@@ -8,6 +8,7 @@
 #include "geom/AcadCtrl2016.h"
 #include "geom/ArcSegment.h"
 #include "host/HostRoutines.h"
+#include "host/Messages.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 
@@ -36,7 +37,7 @@ TracedOutline TraceOutline(host::CommandRun& run, const TAcadPoint& pick) {
     host::WaitForHostIdle(run.ctx, *run.app, kBoundaryWaitMs);
     const host::ObjectId after = host::LastEntityId(doc);
     if (after == before) {
-        run.ShowMessage("境界を作成できません．", "Acad_Orvik");
+        run.ShowMessage("境界を作成できません．", host::kAcadCaption);
         return {};
     }
     auto entity = host::As<host::IEntity>(doc.ObjectIdToObject(after));
@@ -135,7 +136,7 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
             line->Update();
         }
         if (!split.ok) {
-            run.ShowMessage("分割に失敗しました．", "IJ_Orvik");
+            run.ShowMessage("分割に失敗しました．", host::kIjCaption);
         } else {
             if (annotate) AnnotateRegion(run, traced, split.triangles, values);
             if (options.onSplit) options.onSplit(run, {outline, traced.bulges, split.triangles});

@@ -8,6 +8,7 @@
 #include "geom/AcadCtrl2016.h"
 #include "host/HostRoutines.h"
 #include "host/SegmentPick.h"
+#include "host/Messages.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {
@@ -34,7 +35,7 @@ void CompleteTwoSides(host::CommandRun& run, const TAcadPoint& a1, const TAcadPo
     const bool aAtCorner = dA1 <= kCornerTolerance || dA2 <= kCornerTolerance;
     const bool bAtCorner = dB1 <= kCornerTolerance || dB2 <= kCornerTolerance;
     if (!meet || !aAtCorner || !bAtCorner) {
-        run.ShowMessage("2 線分の端点がつながっていません．", "Acad_Orvik");
+        run.ShowMessage("2 線分の端点がつながっていません．", host::kAcadCaption);
         return;
     }
     const TAcadPoint farA = dA2 > dA1 ? a2 : a1;

@@ -4,6 +4,7 @@
 #include "area/AreaTableBlocks.h"
 #include "area/LotCheck.h"
 #include "host/HostRoutines.h"
+#include "host/Messages.h"
 
 namespace orvik {
 
@@ -94,8 +95,8 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, 
             CollectAreaRecords(*run.doc, ctx.settings.allData, &skipped, &lots);
         if (!lines) return;
         if (lines->empty()) {
-            run.ShowMessage("求積データが見つかりません．", "Acad_Orvik");
-            if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), "Acad_Orvik");
+            run.ShowMessage("求積データが見つかりません．", host::kAcadCaption);
+            if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), host::kAcadCaption);
             return;
         }
         SortAreaRecords(*lines);
@@ -106,7 +107,7 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, 
             placed->lots = std::move(lots);
             onPlaced(*placed);
         }
-        if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), "Acad_Orvik");
+        if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), host::kAcadCaption);
     });
 }
 

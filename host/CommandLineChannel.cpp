@@ -17,7 +17,6 @@ constexpr std::string_view kTextWindowTitle = "テキスト ウィンドウ";
 constexpr std::string_view kCommandPrompt = "コマンド: ";
 constexpr std::string_view kTotal = "合計";
 constexpr std::string_view kFound = "個見つかりました";
-constexpr char kCaption[] = "IJ_Orvik";
 
 bool IsAfxClassWith(const std::string& className, std::string_view marker) {
     return className.starts_with("Afx:") && className.find(marker) != std::string::npos;
@@ -170,7 +169,7 @@ bool ActivateIjcadWindow(IDesktop& desktop, ModuleState& state) {
 }
 
 void Button7Click(CommandContext& ctx) {
-    const MessageAnswer answer = ctx.messages.Show("UNDO しますか？", kCaption,
+    const MessageAnswer answer = ctx.messages.Show("UNDO しますか？", kIjCaption,
                                                    MessageIcon::Question, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes) return;
     // The number goes back only when the undo reached IJCAD: with no command line nothing was

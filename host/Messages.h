@@ -13,6 +13,10 @@ enum class MessageAnswer { Ok, Yes, No };
 
 // The application title, caption of the general error handler's message box.
 using base::kApplicationTitle;
+// The two captions of the commands' own message boxes; each message keeps the one it has always
+// had, which users know it by.
+inline constexpr char kAcadCaption[] = "Acad_Orvik";
+inline constexpr char kIjCaption[] = "IJ_Orvik";
 
 class IMessageSink {
 public:

@@ -60,7 +60,7 @@ settings::ToolSettings MakeSettings(const Options& o) {
     if (o.settingsFile || !o.sets.empty()) {
         IniFile ini;
         if (o.settingsFile) ini = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
-        for (const auto& [key, value] : o.sets) ini.Set("LT_Orvik", key, value);
+        for (const auto& [key, value] : o.sets) ini.Set(kSettingsSection, key, value);
         ApplySettings(model, ini, ScreenMetrics{});
     }
     model.FinishStart();

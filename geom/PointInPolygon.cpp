@@ -1,4 +1,4 @@
-// Point-in-polygon and segment-crosses-polygon tests used when a region is split.
+// Point-in-polygon and segment-crosses-polygon predicates used when a region is split.
 #include <algorithm>
 #include <cstddef>
 
