@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/cli/Orvik.h"
+#include "tests/app/cli/OrvikRun.h"
 #include "cad/Drawing.h"
 #include "cad/dxf/DxfFile.h"
 
@@ -19,21 +20,6 @@ namespace orvik::app::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome Orvik(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = RunOrvik(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
 
 class BadInput : public ::testing::Test {
 protected:

@@ -12,27 +12,13 @@
 
 #include "app/cli/Arguments.h"
 #include "app/cli/Orvik.h"
+#include "tests/app/cli/OrvikRun.h"
 
 namespace orvik::app::cli {
 namespace {
 
 namespace fs = std::filesystem;
 using Set = std::pair<std::string, std::string>;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome Orvik(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = RunOrvik(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
