@@ -27,6 +27,7 @@
 #include "app/gui/SheetDialog.h"
 #include "app/gui/QtMessageSink.h"
 #include "app/picture/DrawingScene.h"
+#include "cad/Geometry.h"
 #include "area/SimaImport.h"
 #include "app/sheet/SheetFile.h"
 #include "cad/dxf/DxfFile.h"
@@ -74,6 +75,10 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
     crossCheck_->setObjectName("crossCheck");
     crossCheck_->setFont(InterfaceFont(-12, false));
     statusBar()->addWidget(crossCheck_, 1);
+    capNote_ = new QLabel(this);
+    capNote_->setObjectName("capNote");
+    capNote_->setFont(InterfaceFont(-12, false));
+    statusBar()->addPermanentWidget(capNote_);
     recent_ = ReadRecentFiles(RecentFilesOf(settingsFile_));
     setAcceptDrops(true);
     resize(1000, 700);
@@ -184,7 +189,13 @@ void MainWindow::UseDrawing(cad::Drawing drawing) {
     ShowDrawing(true);
 }
 
-void MainWindow::ShowDrawing(bool fit) { view_->SetScene(picture::BuildScene(engine_->GetDrawing()), fit); }
+void MainWindow::ShowDrawing(bool fit) {
+    picture::Scene scene = picture::BuildScene(engine_->GetDrawing());
+    capNote_->setText(scene.capped ? QString("ブロック参照が %1 要素を超えて展開されるため、その先は表示していません")
+                                         .arg(cad::kMaxExpandedEntities)
+                                   : QString());
+    view_->SetScene(std::move(scene), fit);
+}
 
 void MainWindow::UpdateTitle() {
     const QString name = file_.isEmpty() ? QStringLiteral("無題") : QFileInfo(file_).fileName();

@@ -75,6 +75,8 @@ public:
     QString Prompt() const { return prompt_->text(); }
     // The status bar's cross-check line of the last split or table.
     QString CrossCheck() const { return crossCheck_->text(); }
+    // The status bar's note that a block reference was drawn only up to the expansion cap.
+    QString CapNote() const { return capNote_->text(); }
     QString File() const { return file_; }
     bool Modified() const { return revision_ != savedRevision_; }
     bool Running() const { return running_; }
@@ -125,6 +127,7 @@ private:
     QLabel* prompt_;
     QString pickPrompt_;  // the prompt of the pick waiting, as shown
     QLabel* crossCheck_;
+    QLabel* capNote_;
     QMenu* recentMenu_ = nullptr;
     QStringList recent_;
     ToolWindow* tools_;
