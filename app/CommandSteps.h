@@ -42,7 +42,7 @@ struct CommandStep {
     std::string_view answers;  // the answers its prompts take, for orvik --help
     void (*run)(host::CommandContext&, const StepHooks&);
 
-    std::string_view Caption() const { return Spec(button).caption; }
+    std::string_view Caption() const { return Row(button).caption; }
 };
 
 std::span<const CommandStep> CommandSteps();

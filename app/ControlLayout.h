@@ -22,8 +22,8 @@ inline constexpr std::array<Bounds, 2> kMethodItemBounds = {{{8, 18, 46, 17}, {8
 // this table puts them.
 inline constexpr int kSpinnerWidth = 17;
 
-constexpr bool SpinnerAtBuddy(const ControlSpec& spec) {
-    return spec.kind == ControlKind::Spinner && (Spec(spec.buddy).flags & style::Hidden) == 0;
+constexpr bool SpinnerAtBuddy(const ControlRow& row) {
+    return row.kind == ControlKind::Spinner && (Row(row.buddy).flags & style::Hidden) == 0;
 }
 
 namespace detail {
@@ -134,7 +134,7 @@ inline constexpr std::array kPlacements = {
 // The place of a control: the control table's own bounds when it gives a size, else this
 // table's row; zero bounds for a control with neither (the tab sheets, the form).
 constexpr Bounds PlaceOf(ControlId id) {
-    const Bounds& table = Spec(id).bounds;
+    const Bounds& table = Row(id).bounds;
     if (table.width != 0 || table.height != 0) return table;
     for (const Placement& p : detail::kPlacements) {
         if (p.id == id) return p.bounds;
@@ -144,10 +144,10 @@ constexpr Bounds PlaceOf(ControlId id) {
 
 namespace detail {
 constexpr bool EveryControlPlaced() {
-    for (const ControlSpec& spec : kControls) {
-        const bool free = spec.kind == ControlKind::None || spec.kind == ControlKind::Form ||
-                          spec.kind == ControlKind::Tab || SpinnerAtBuddy(spec);
-        const Bounds b = PlaceOf(spec.id);
+    for (const ControlRow& row : kControls) {
+        const bool free = row.kind == ControlKind::None || row.kind == ControlKind::Form ||
+                          row.kind == ControlKind::Tab || SpinnerAtBuddy(row);
+        const Bounds b = PlaceOf(row.id);
         if (!free && (b.width <= 0 || b.height <= 0)) return false;
     }
     return true;

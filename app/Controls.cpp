@@ -3,8 +3,8 @@
 namespace orvik::app {
 
 ControlId FindControl(std::string_view name) {
-    for (const ControlSpec& spec : kControls) {
-        if (spec.id != ControlId::None && spec.Name() == name) return spec.id;
+    for (const ControlRow& row : kControls) {
+        if (row.id != ControlId::None && row.Name() == name) return row.id;
     }
     return ControlId::None;
 }

@@ -76,7 +76,7 @@ struct Bounds {
 
 inline constexpr std::array<std::string_view, 2> kMethodItems = {"Orvik", "三斜"};
 
-struct ControlSpec {
+struct ControlRow {
     ControlId id = ControlId::None;
     ControlKind kind = ControlKind::None;
     ControlId parent = ControlId::None;  // tab sheet or group box holding it
@@ -122,7 +122,7 @@ namespace st = style;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // clang-format off
-inline constexpr std::array<ControlSpec, kControlCount> kControlTable = {{
+inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::None},
     {.id = C::Form1, .kind = K::Form, .caption = kWindowCaption},
     {.id = C::PageControl1, .kind = K::PageControl, .parent = C::Form1, .bounds = {0, 2, 185, 263}},
@@ -264,15 +264,15 @@ constexpr bool TableInIdOrder() {
 static_assert(TableInIdOrder(), "every control has exactly one row, in enum order");
 }  // namespace detail
 
-inline constexpr std::span<const ControlSpec, kControlCount> kControls = detail::kControlTable;
+inline constexpr std::span<const ControlRow, kControlCount> kControls = detail::kControlTable;
 
-constexpr const ControlSpec& Spec(ControlId id) {
+constexpr const ControlRow& Row(ControlId id) {
     return detail::kControlTable[static_cast<std::size_t>(id)];
 }
 
 inline constexpr int kTabCount = [] {
     int count = 0;
-    for (const ControlSpec& spec : kControls) count += spec.kind == ControlKind::Tab ? 1 : 0;
+    for (const ControlRow& row : kControls) count += row.kind == ControlKind::Tab ? 1 : 0;
     return count;
 }();
 

@@ -98,7 +98,7 @@ void StoreSettings(const ToolModel& model, IniFile& ini) {
             case StoredAs::ItemIndex: value = std::to_string(model.ItemIndex(key.control)); break;
             case StoredAs::Position: value = std::to_string(model.Position(key.control)); break;
             case StoredAs::Rounding:
-                value = std::to_string(model.Settings().*Spec(key.control).number);
+                value = std::to_string(model.Settings().*Row(key.control).number);
                 break;
         }
         ini.Set(key.section, key.key, value);

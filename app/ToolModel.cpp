@@ -12,8 +12,8 @@ namespace {
 
 // The spinner whose buddy is this edit, or None.
 ControlId SpinnerOf(ControlId edit) {
-    for (const ControlSpec& spec : kControls) {
-        if (spec.kind == ControlKind::Spinner && spec.buddy == edit) return spec.id;
+    for (const ControlRow& row : kControls) {
+        if (row.kind == ControlKind::Spinner && row.buddy == edit) return row.id;
     }
     return ControlId::None;
 }
@@ -26,42 +26,42 @@ std::string PowerOfTenText(int position) {
 }
 
 ToolModel::ToolModel(const bool* swapEnabled)
-    : swapEnabled_(swapEnabled), tab1Caption_(Spec(ControlId::TabSheet1).caption) {}
+    : swapEnabled_(swapEnabled), tab1Caption_(Row(ControlId::TabSheet1).caption) {}
 
 std::string ToolModel::Text(ControlId id) const {
-    const ControlSpec& spec = Spec(id);
+    const ControlRow& row = Row(id);
     if (id == ControlId::TabSheet1) return tab1Caption_;
     if (id == ControlId::Label27) return crossCheck_;
-    if (spec.extensionText) return extension_.*spec.extensionText;
+    if (row.extensionText) return extension_.*row.extensionText;
     if (id == ControlId::Edit16) {
         if (typedNumber_ == settings_.nextNumber) return typedNumberText_;
         return std::to_string(settings_.nextNumber);
     }
-    if (spec.text) return settings_.*spec.text;
-    if (spec.kind == ControlKind::Edit) {
+    if (row.text) return settings_.*row.text;
+    if (row.kind == ControlKind::Edit) {
         ControlId spinner = SpinnerOf(id);
         if (spinner != ControlId::None) return std::to_string(Position(spinner));
     }
-    return std::string(spec.caption);
+    return std::string(row.caption);
 }
 
 bool ToolModel::Checked(ControlId id) const {
-    const ControlSpec& spec = Spec(id);
-    if (spec.extensionFlag) return extension_.*spec.extensionFlag;
-    if (spec.kind == ControlKind::CheckBox) return settings_.*spec.flag;
-    if (spec.kind == ControlKind::RadioButton) return settings_.*spec.number == spec.value;
+    const ControlRow& row = Row(id);
+    if (row.extensionFlag) return extension_.*row.extensionFlag;
+    if (row.kind == ControlKind::CheckBox) return settings_.*row.flag;
+    if (row.kind == ControlKind::RadioButton) return settings_.*row.number == row.value;
     return false;
 }
 
 int ToolModel::Position(ControlId id) const {
-    const ControlSpec& spec = Spec(id);
-    return spec.kind == ControlKind::Spinner ? settings_.*spec.number : 0;
+    const ControlRow& row = Row(id);
+    return row.kind == ControlKind::Spinner ? settings_.*row.number : 0;
 }
 
 int ToolModel::ItemIndex(ControlId id) const {
-    const ControlSpec& spec = Spec(id);
-    if (spec.kind == ControlKind::ComboBox) return extension_.*spec.extensionChoice;
-    return spec.kind == ControlKind::RadioGroup ? settings_.*spec.number : -1;
+    const ControlRow& row = Row(id);
+    if (row.kind == ControlKind::ComboBox) return extension_.*row.extensionChoice;
+    return row.kind == ControlKind::RadioGroup ? settings_.*row.number : -1;
 }
 
 bool ToolModel::Enabled(ControlId id) const {
@@ -74,15 +74,15 @@ bool ToolModel::Enabled(ControlId id) const {
         case ControlId::Button9: return swapEnabled_ != nullptr && *swapEnabled_;
         case ControlId::Button16: return kWorkbooks && !tables_.empty();
         case ControlId::Button18: return std::any_of(tables_.begin(), tables_.end(), IsCoordinateTable);
-        default: return !Spec(id).Has(style::Disabled);
+        default: return !Row(id).Has(style::Disabled);
     }
 }
 
-bool ToolModel::Visible(ControlId id) const { return !Spec(id).Has(style::Hidden); }
+bool ToolModel::Visible(ControlId id) const { return !Row(id).Has(style::Hidden); }
 
 bool ToolModel::TypeText(ControlId edit, std::string text) {
-    const ControlSpec& spec = Spec(edit);
-    if (spec.kind != ControlKind::Edit || spec.Has(style::ReadOnly) || !Enabled(edit) ||
+    const ControlRow& row = Row(edit);
+    if (row.kind != ControlKind::Edit || row.Has(style::ReadOnly) || !Enabled(edit) ||
         !Visible(edit)) {
         return false;
     }
@@ -95,41 +95,41 @@ bool ToolModel::TypeText(ControlId edit, std::string text) {
         typedNumber_ = settings_.nextNumber;
         return true;
     }
-    if (spec.extensionText) {
-        extension_.*spec.extensionText = std::move(text);
+    if (row.extensionText) {
+        extension_.*row.extensionText = std::move(text);
         return true;
     }
-    if (!spec.text) return false;
-    settings_.*spec.text = std::move(text);
+    if (!row.text) return false;
+    settings_.*row.text = std::move(text);
     return true;
 }
 
 bool ToolModel::Click(ControlId id) {
-    const ControlSpec& spec = Spec(id);
+    const ControlRow& row = Row(id);
     if (!Enabled(id) || !Visible(id)) return false;
-    if (spec.extensionFlag) {
-        extension_.*spec.extensionFlag = !(extension_.*spec.extensionFlag);
+    if (row.extensionFlag) {
+        extension_.*row.extensionFlag = !(extension_.*row.extensionFlag);
         return true;
     }
-    if (spec.kind == ControlKind::CheckBox) {
+    if (row.kind == ControlKind::CheckBox) {
         // CheckBox3's handler (Edit14 enabled := checked) is Enabled(Edit14) reading the field.
-        settings_.*spec.flag = !(settings_.*spec.flag);
+        settings_.*row.flag = !(settings_.*row.flag);
         return true;
     }
-    if (spec.kind == ControlKind::RadioButton) {
+    if (row.kind == ControlKind::RadioButton) {
         // The group's handler sets the field from the checked button.
-        settings_.*spec.number = spec.value;
+        settings_.*row.number = row.value;
         return true;
     }
     return false;
 }
 
 bool ToolModel::SelectItem(ControlId group, int index) {
-    const ControlSpec& spec = Spec(group);
-    const bool list = spec.kind == ControlKind::RadioGroup || spec.kind == ControlKind::ComboBox;
-    if (!list || index < 0 || index >= static_cast<int>(spec.items.size()) || !Enabled(group)) return false;
-    if (spec.kind == ControlKind::ComboBox) {
-        extension_.*spec.extensionChoice = index;
+    const ControlRow& row = Row(group);
+    const bool list = row.kind == ControlKind::RadioGroup || row.kind == ControlKind::ComboBox;
+    if (!list || index < 0 || index >= static_cast<int>(row.items.size()) || !Enabled(group)) return false;
+    if (row.kind == ControlKind::ComboBox) {
+        extension_.*row.extensionChoice = index;
         return true;
     }
     SetItemIndex(group, index);
@@ -137,11 +137,11 @@ bool ToolModel::SelectItem(ControlId group, int index) {
 }
 
 bool ToolModel::StepSpinner(ControlId spinner, int delta) {
-    const ControlSpec& spec = Spec(spinner);
-    if (spec.kind != ControlKind::Spinner || !Enabled(spinner)) return false;
-    const long long wanted = static_cast<long long>(settings_.*spec.number) + delta;
-    settings_.*spec.number =
-        static_cast<int>(std::clamp<long long>(wanted, spec.min, spec.max));
+    const ControlRow& row = Row(spinner);
+    if (row.kind != ControlKind::Spinner || !Enabled(spinner)) return false;
+    const long long wanted = static_cast<long long>(settings_.*row.number) + delta;
+    settings_.*row.number =
+        static_cast<int>(std::clamp<long long>(wanted, row.min, row.max));
     SpinnerClicked(spinner);
     return true;
 }
@@ -177,35 +177,35 @@ bool ToolModel::KeyPress(ControlId id, char32_t key) {
 void ToolModel::SetActiveTab(int index) { activeTab_ = std::clamp(index, 0, kTabCount - 1); }
 
 void ToolModel::SetText(ControlId edit, std::string text) {
-    const ControlSpec& spec = Spec(edit);
-    if (spec.text) settings_.*spec.text = std::move(text);
+    const ControlRow& row = Row(edit);
+    if (row.text) settings_.*row.text = std::move(text);
 }
 
 void ToolModel::SetChecked(ControlId checkBox, bool checked) {
-    const ControlSpec& spec = Spec(checkBox);
-    if (spec.kind == ControlKind::CheckBox && spec.flag) settings_.*spec.flag = checked;
+    const ControlRow& row = Row(checkBox);
+    if (row.kind == ControlKind::CheckBox && row.flag) settings_.*row.flag = checked;
 }
 
 void ToolModel::SetItemIndex(ControlId group, int index) {
-    const ControlSpec& spec = Spec(group);
-    if (spec.kind != ControlKind::RadioGroup) return;
-    if (index < 0 || index >= static_cast<int>(spec.items.size())) index = 0;
-    if (settings_.*spec.number == index) return;
-    settings_.*spec.number = index;
+    const ControlRow& row = Row(group);
+    if (row.kind != ControlKind::RadioGroup) return;
+    if (index < 0 || index >= static_cast<int>(row.items.size())) index = 0;
+    if (settings_.*row.number == index) return;
+    settings_.*row.number = index;
     MethodSwitch();
 }
 
 void ToolModel::SetSpinnerPosition(ControlId spinner, int position) {
-    const ControlSpec& spec = Spec(spinner);
-    if (spec.kind != ControlKind::Spinner) return;
-    settings_.*spec.number = std::clamp(position, spec.min, spec.max);
+    const ControlRow& row = Row(spinner);
+    if (row.kind != ControlKind::Spinner) return;
+    settings_.*row.number = std::clamp(position, row.min, row.max);
     if (spinner == ControlId::UpDown3) SpinnerClicked(spinner);
 }
 
 void ToolModel::SetRounding(ControlId radioButton, int mode) {
-    const ControlSpec& spec = Spec(radioButton);
-    if (spec.kind != ControlKind::RadioButton) return;
-    settings_.*spec.number = (mode == 1 || mode == 2) ? mode : 0;
+    const ControlRow& row = Row(radioButton);
+    if (row.kind != ControlKind::RadioButton) return;
+    settings_.*row.number = (mode == 1 || mode == 2) ? mode : 0;
 }
 
 void ToolModel::FinishStart() {

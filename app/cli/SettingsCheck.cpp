@@ -42,7 +42,7 @@ std::string_view KeyOf(C edit) {
     for (const SettingKey& k : kSettingKeys) {
         if (k.control == edit) return k.key;
     }
-    return Spec(edit).Name();
+    return Row(edit).Name();
 }
 
 std::string Quoted(std::string_view key, std::string_view value) {
@@ -98,16 +98,16 @@ std::optional<std::string> UnusableSetting(const settings::ToolSettings& setting
         }
     }
     for (const SettingKey& k : kSettingKeys) {
-        const ControlSpec& spec = Spec(k.control);
-        if (!spec.text) continue;
-        const std::string& value = settings.*spec.text;
+        const ControlRow& row = Row(k.control);
+        if (!row.text) continue;
+        const std::string& value = settings.*row.text;
         if (value.find_first_of("\r\n") != std::string::npos)
             return Quoted(k.key, value) + kLineBreak;
     }
     for (const Step& step : options.steps) {
         const C button = step.command->button;
         auto check = [&](C edit, Rule rule) -> std::optional<std::string> {
-            const std::string& value = settings.*Spec(edit).text;
+            const std::string& value = settings.*Row(edit).text;
             const std::string fault = Fault(rule, value);
             if (fault.empty()) return std::nullopt;
             return Quoted(KeyOf(edit), value) + ": " + fault + " (step " + step.typed + ")";

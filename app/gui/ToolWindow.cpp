@@ -81,7 +81,7 @@ ToolWindow::ToolWindow(ToolModel& model, QWidget* owner)
 }
 
 void ToolWindow::Build() {
-    const Bounds page = Spec(ControlId::PageControl1).bounds;
+    const Bounds page = Row(ControlId::PageControl1).bounds;
     tabs_ = new QTabWidget(this);
     tabs_->setGeometry(RectOf(page));
     tabs_->setUsesScrollButtons(false);
@@ -90,43 +90,43 @@ void ToolWindow::Build() {
     tabs_->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 2px; min-width: 0px; }");
     controls_[static_cast<std::size_t>(ControlId::Form1)] = this;
     controls_[static_cast<std::size_t>(ControlId::PageControl1)] = tabs_;
-    for (const ControlSpec& spec : kControls) {
-        if (spec.kind == ControlKind::Tab) {
+    for (const ControlRow& row : kControls) {
+        if (row.kind == ControlKind::Tab) {
             auto* sheet = new QWidget;
-            tabs_->addTab(sheet, Q(spec.caption));
-            controls_[static_cast<std::size_t>(spec.id)] = sheet;
+            tabs_->addTab(sheet, Q(row.caption));
+            controls_[static_cast<std::size_t>(row.id)] = sheet;
             continue;
         }
-        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form ||
-            spec.kind == ControlKind::PageControl) {
+        if (row.kind == ControlKind::None || row.kind == ControlKind::Form ||
+            row.kind == ControlKind::PageControl) {
             continue;
         }
-        QWidget* parent = Control(spec.parent);
-        controls_[static_cast<std::size_t>(spec.id)] = Make(spec, parent);
+        QWidget* parent = Control(row.parent);
+        controls_[static_cast<std::size_t>(row.id)] = Make(row, parent);
     }
     // Spinners beside their buddy take the right end of the buddy's place.
-    for (const ControlSpec& spec : kControls) {
-        if (!SpinnerAtBuddy(spec)) continue;
-        const Bounds b = PlaceOf(spec.buddy);
-        Control(spec.buddy)->setGeometry(b.left, b.top, b.width - kSpinnerWidth, b.height);
-        Control(spec.id)->setGeometry(b.left + b.width - kSpinnerWidth, b.top, kSpinnerWidth, b.height);
+    for (const ControlRow& row : kControls) {
+        if (!SpinnerAtBuddy(row)) continue;
+        const Bounds b = PlaceOf(row.buddy);
+        Control(row.buddy)->setGeometry(b.left, b.top, b.width - kSpinnerWidth, b.height);
+        Control(row.id)->setGeometry(b.left + b.width - kSpinnerWidth, b.top, kSpinnerWidth, b.height);
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (!refreshing_) model_.SetActiveTab(index);
     });
 }
 
-QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
-    const ControlId id = spec.id;
+QWidget* ToolWindow::Make(const ControlRow& row, QWidget* parent) {
+    const ControlId id = row.id;
     QWidget* w = nullptr;
-    switch (spec.kind) {
-        case ControlKind::GroupBox: w = new QGroupBox(Q(spec.caption), parent); break;
-        case ControlKind::RadioGroup: w = MakeRadioGroup(spec, parent); break;
+    switch (row.kind) {
+        case ControlKind::GroupBox: w = new QGroupBox(Q(row.caption), parent); break;
+        case ControlKind::RadioGroup: w = MakeRadioGroup(row, parent); break;
         case ControlKind::RadioButton:
         case ControlKind::CheckBox: {
-            QAbstractButton* b = spec.kind == ControlKind::CheckBox
-                                     ? static_cast<QAbstractButton*>(new QCheckBox(Q(spec.caption), parent))
-                                     : new QRadioButton(Q(spec.caption), parent);
+            QAbstractButton* b = row.kind == ControlKind::CheckBox
+                                     ? static_cast<QAbstractButton*>(new QCheckBox(Q(row.caption), parent))
+                                     : new QRadioButton(Q(row.caption), parent);
             b->setAutoExclusive(false);  // the model checks and unchecks
             connect(b, &QAbstractButton::clicked, this, [this, id] {
                 model_.Click(id);
@@ -137,9 +137,9 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
         }
         case ControlKind::Button:
         case ControlKind::SpeedButton: {
-            QAbstractButton* b = spec.kind == ControlKind::Button ? static_cast<QAbstractButton*>(new QPushButton(Q(spec.caption), parent))
+            QAbstractButton* b = row.kind == ControlKind::Button ? static_cast<QAbstractButton*>(new QPushButton(Q(row.caption), parent))
                                                                   : new QToolButton(parent);
-            if (spec.kind == ControlKind::SpeedButton) static_cast<QToolButton*>(b)->setAutoRaise(true);
+            if (row.kind == ControlKind::SpeedButton) static_cast<QToolButton*>(b)->setAutoRaise(true);
             if (FindCommandStep(id) != nullptr) {
                 connect(b, &QAbstractButton::clicked, this, [this, id] { emit commandRequested(static_cast<int>(id)); });
             }
@@ -151,8 +151,8 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
         }
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(parent);
-            edit->setReadOnly(spec.Has(style::ReadOnly));
-            if (spec.Has(style::ImeOff)) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+            edit->setReadOnly(row.Has(style::ReadOnly));
+            if (row.Has(style::ImeOff)) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
             connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
                 model_.TypeText(id, text.toStdString());
                 Refresh();
@@ -166,10 +166,10 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
             w = edit;
             break;
         }
-        case ControlKind::Spinner: w = MakeSpinner(spec, parent); break;
+        case ControlKind::Spinner: w = MakeSpinner(row, parent); break;
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(parent);
-            for (std::string_view item : spec.items) combo->addItem(Q(item));
+            for (std::string_view item : row.items) combo->addItem(Q(item));
             connect(combo, &QComboBox::activated, this, [this, id](int index) {
                 model_.SelectItem(id, index);
                 Refresh();
@@ -178,8 +178,8 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
             break;
         }
         case ControlKind::Label: {
-            auto* label = new QLabel(Q(spec.caption), parent);
-            if (spec.Has(style::Wrap)) {
+            auto* label = new QLabel(Q(row.caption), parent);
+            if (row.Has(style::Wrap)) {
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             }
@@ -195,23 +195,23 @@ QWidget* ToolWindow::Make(const ControlSpec& spec, QWidget* parent) {
         }
         default: w = new QWidget(parent); break;
     }
-    w->setObjectName(Q(spec.Name()));
-    if (!spec.hint.empty()) w->setToolTip(Q(spec.hint));
-    if (spec.fontHeight != 0 || spec.Has(style::Bold)) w->setFont(InterfaceFont(spec.fontHeight, spec.Has(style::Bold)));
-    if (spec.kind != ControlKind::Spinner || !SpinnerAtBuddy(spec)) w->setGeometry(RectOf(PlaceOf(id)));
+    w->setObjectName(Q(row.Name()));
+    if (!row.hint.empty()) w->setToolTip(Q(row.hint));
+    if (row.fontHeight != 0 || row.Has(style::Bold)) w->setFont(InterfaceFont(row.fontHeight, row.Has(style::Bold)));
+    if (row.kind != ControlKind::Spinner || !SpinnerAtBuddy(row)) w->setGeometry(RectOf(PlaceOf(id)));
     return w;
 }
 
-QWidget* ToolWindow::MakeSpinner(const ControlSpec& spec, QWidget* parent) {
+QWidget* ToolWindow::MakeSpinner(const ControlRow& row, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const ControlId id = spec.id;
+    const ControlId id = row.id;
     for (int delta : {+1, -1}) {
         auto* arrow = new QToolButton(box);
         arrow->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
-        arrow->setObjectName(Q(spec.Name()) + (delta > 0 ? "Up" : "Down"));
+        arrow->setObjectName(Q(row.Name()) + (delta > 0 ? "Up" : "Down"));
         arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         arrow->setAutoRepeat(true);
         connect(arrow, &QToolButton::clicked, this, [this, id, delta] {
@@ -223,18 +223,18 @@ QWidget* ToolWindow::MakeSpinner(const ControlSpec& spec, QWidget* parent) {
     return box;
 }
 
-QWidget* ToolWindow::MakeRadioGroup(const ControlSpec& spec, QWidget* parent) {
-    auto* group = new QGroupBox(Q(spec.caption), parent);
-    for (std::size_t i = 0; i < spec.items.size(); ++i) {
-        auto* item = new QRadioButton(Q(spec.items[i]), group);
-        item->setObjectName(Q(spec.Name()) + QString::number(i));
+QWidget* ToolWindow::MakeRadioGroup(const ControlRow& row, QWidget* parent) {
+    auto* group = new QGroupBox(Q(row.caption), parent);
+    for (std::size_t i = 0; i < row.items.size(); ++i) {
+        auto* item = new QRadioButton(Q(row.items[i]), group);
+        item->setObjectName(Q(row.Name()) + QString::number(i));
         item->setAutoExclusive(false);
         // Qt's indicator and gap are wider than Windows': the item starts nearer the frame and
         // reaches to it, so that its text shows whole.
         const Bounds b = kMethodItemBounds[i];
-        item->setGeometry(b.left - kMethodItemShift, b.top, PlaceOf(spec.id).width - b.left + kMethodItemShift - 2, b.height);
+        item->setGeometry(b.left - kMethodItemShift, b.top, PlaceOf(row.id).width - b.left + kMethodItemShift - 2, b.height);
         const int index = static_cast<int>(i);
-        connect(item, &QRadioButton::clicked, this, [this, id = spec.id, index] {
+        connect(item, &QRadioButton::clicked, this, [this, id = row.id, index] {
             model_.SelectItem(id, index);
             Refresh();
         });
@@ -246,32 +246,32 @@ void ToolWindow::Refresh() {
     refreshing_ = true;
     const WindowPosition place = model_.Placement();
     if (pos() != QPoint(place.left, place.top)) move(place.left, place.top);
-    for (const ControlSpec& spec : kControls) {
-        QWidget* w = Control(spec.id);
+    for (const ControlRow& row : kControls) {
+        QWidget* w = Control(row.id);
         if (w == nullptr || w == this) continue;
-        if (spec.kind == ControlKind::Tab) {
+        if (row.kind == ControlKind::Tab) {
             const int index = tabs_->indexOf(w);
-            tabs_->setTabText(index, Q(model_.Text(spec.id)));
+            tabs_->setTabText(index, Q(model_.Text(row.id)));
             continue;
         }
-        if (spec.kind == ControlKind::PageControl) continue;
-        w->setEnabled(model_.Enabled(spec.id));
-        w->setHidden(!model_.Visible(spec.id));
+        if (row.kind == ControlKind::PageControl) continue;
+        w->setEnabled(model_.Enabled(row.id));
+        w->setHidden(!model_.Visible(row.id));
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            const QString text = Q(model_.Text(spec.id));
+            const QString text = Q(model_.Text(row.id));
             if (edit->text() != text) edit->setText(text);
-        } else if (spec.kind == ControlKind::Label) {
+        } else if (row.kind == ControlKind::Label) {
             auto* label = static_cast<QLabel*>(w);
-            const QString text = ShownText(model_, spec.id);
+            const QString text = ShownText(model_, row.id);
             if (label->text() != text) label->setText(text);
-        } else if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
-            static_cast<QAbstractButton*>(w)->setChecked(model_.Checked(spec.id));
-        } else if (spec.kind == ControlKind::ComboBox) {
-            static_cast<QComboBox*>(w)->setCurrentIndex(model_.ItemIndex(spec.id));
-        } else if (spec.kind == ControlKind::RadioGroup) {
-            for (std::size_t i = 0; i < spec.items.size(); ++i) {
-                auto* item = w->findChild<QRadioButton*>(Q(spec.Name()) + QString::number(i));
-                item->setChecked(model_.ItemIndex(spec.id) == static_cast<int>(i));
+        } else if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioButton) {
+            static_cast<QAbstractButton*>(w)->setChecked(model_.Checked(row.id));
+        } else if (row.kind == ControlKind::ComboBox) {
+            static_cast<QComboBox*>(w)->setCurrentIndex(model_.ItemIndex(row.id));
+        } else if (row.kind == ControlKind::RadioGroup) {
+            for (std::size_t i = 0; i < row.items.size(); ++i) {
+                auto* item = w->findChild<QRadioButton*>(Q(row.Name()) + QString::number(i));
+                item->setChecked(model_.ItemIndex(row.id) == static_cast<int>(i));
             }
         }
     }

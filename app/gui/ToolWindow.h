@@ -40,9 +40,9 @@ protected:
 
 private:
     void Build();
-    QWidget* Make(const ControlSpec& spec, QWidget* parent);
-    QWidget* MakeSpinner(const ControlSpec& spec, QWidget* parent);
-    QWidget* MakeRadioGroup(const ControlSpec& spec, QWidget* parent);
+    QWidget* Make(const ControlRow& row, QWidget* parent);
+    QWidget* MakeSpinner(const ControlRow& row, QWidget* parent);
+    QWidget* MakeRadioGroup(const ControlRow& row, QWidget* parent);
     void FollowFocus();
 
     ToolModel& model_;

@@ -12,12 +12,12 @@ using C = ControlId;
 
 TEST(ControlTable, NamesAreUniqueAndFindable) {
     std::set<std::string_view> names;
-    for (const ControlSpec& spec : kControls) {
-        if (spec.id == C::None) continue;
-        EXPECT_TRUE(names.insert(spec.Name()).second) << spec.Name();
-        EXPECT_EQ(FindControl(spec.Name()), spec.id) << spec.Name();
-        if (spec.kind != ControlKind::Form) {
-            EXPECT_NE(spec.parent, C::None) << spec.Name();
+    for (const ControlRow& row : kControls) {
+        if (row.id == C::None) continue;
+        EXPECT_TRUE(names.insert(row.Name()).second) << row.Name();
+        EXPECT_EQ(FindControl(row.Name()), row.id) << row.Name();
+        if (row.kind != ControlKind::Form) {
+            EXPECT_NE(row.parent, C::None) << row.Name();
         }
     }
     EXPECT_EQ(FindControl("Edit99"), C::None);
@@ -26,42 +26,42 @@ TEST(ControlTable, NamesAreUniqueAndFindable) {
 TEST(ControlTable, DesignTextsAgreeWithSettingsDefaults) {
     // The table's design texts and the settings::ToolSettings defaults are two views of one window.
     const settings::ToolSettings defaults;
-    for (const ControlSpec& spec : kControls) {
-        if (spec.text) {
-            EXPECT_EQ(defaults.*spec.text, spec.caption) << spec.Name();
+    for (const ControlRow& row : kControls) {
+        if (row.text) {
+            EXPECT_EQ(defaults.*row.text, row.caption) << row.Name();
         }
-        if (spec.flag) {
-            EXPECT_EQ(defaults.*spec.flag, spec.Has(style::Checked)) << spec.Name();
+        if (row.flag) {
+            EXPECT_EQ(defaults.*row.flag, row.Has(style::Checked)) << row.Name();
         }
-        if (spec.extensionText) {
-            EXPECT_EQ(ExtensionSettings{}.*spec.extensionText, spec.caption) << spec.Name();
+        if (row.extensionText) {
+            EXPECT_EQ(ExtensionSettings{}.*row.extensionText, row.caption) << row.Name();
         }
-        if (spec.extensionFlag) {
-            EXPECT_EQ(ExtensionSettings{}.*spec.extensionFlag, spec.Has(style::Checked)) << spec.Name();
+        if (row.extensionFlag) {
+            EXPECT_EQ(ExtensionSettings{}.*row.extensionFlag, row.Has(style::Checked)) << row.Name();
         }
-        if (spec.kind == ControlKind::RadioButton) {
-            EXPECT_EQ(defaults.*spec.number == spec.value, spec.Has(style::Checked)) << spec.Name();
+        if (row.kind == ControlKind::RadioButton) {
+            EXPECT_EQ(defaults.*row.number == row.value, row.Has(style::Checked)) << row.Name();
         }
-        if (spec.kind == ControlKind::Spinner) {
-            ASSERT_NE(spec.number, nullptr) << spec.Name();
-            EXPECT_GE(defaults.*spec.number, spec.min) << spec.Name();
-            EXPECT_LE(defaults.*spec.number, spec.max) << spec.Name();
-            EXPECT_EQ(Spec(spec.buddy).kind, ControlKind::Edit) << spec.Name();
+        if (row.kind == ControlKind::Spinner) {
+            ASSERT_NE(row.number, nullptr) << row.Name();
+            EXPECT_GE(defaults.*row.number, row.min) << row.Name();
+            EXPECT_LE(defaults.*row.number, row.max) << row.Name();
+            EXPECT_EQ(Row(row.buddy).kind, ControlKind::Edit) << row.Name();
         }
     }
 }
 
 TEST(ControlTable, EveryKeyNamesAControlThatCanHoldIt) {
     for (const SettingKey& key : kSettingKeys) {
-        const ControlSpec& spec = Spec(key.control);
+        const ControlRow& row = Row(key.control);
         switch (key.stored) {
             case StoredAs::WindowTop:
-            case StoredAs::WindowLeft: EXPECT_EQ(spec.kind, ControlKind::Form); break;
-            case StoredAs::Text: EXPECT_NE(spec.text, nullptr) << key.key; break;
-            case StoredAs::Checked: EXPECT_NE(spec.flag, nullptr) << key.key; break;
-            case StoredAs::ItemIndex: EXPECT_EQ(spec.kind, ControlKind::RadioGroup); break;
-            case StoredAs::Position: EXPECT_EQ(spec.kind, ControlKind::Spinner) << key.key; break;
-            case StoredAs::Rounding: EXPECT_EQ(spec.kind, ControlKind::RadioButton) << key.key; break;
+            case StoredAs::WindowLeft: EXPECT_EQ(row.kind, ControlKind::Form); break;
+            case StoredAs::Text: EXPECT_NE(row.text, nullptr) << key.key; break;
+            case StoredAs::Checked: EXPECT_NE(row.flag, nullptr) << key.key; break;
+            case StoredAs::ItemIndex: EXPECT_EQ(row.kind, ControlKind::RadioGroup); break;
+            case StoredAs::Position: EXPECT_EQ(row.kind, ControlKind::Spinner) << key.key; break;
+            case StoredAs::Rounding: EXPECT_EQ(row.kind, ControlKind::RadioButton) << key.key; break;
         }
     }
 }
@@ -72,19 +72,19 @@ TEST(ToolModel, AtStartEveryControlShowsWhatTheCommandsWillRead) {
     ToolModel model;
     model.FinishStart();
     const settings::ToolSettings& s = model.Settings();
-    for (const ControlSpec& spec : kControls) {
-        if (spec.text) {
-            EXPECT_EQ(model.Text(spec.id), s.*spec.text) << spec.Name();
+    for (const ControlRow& row : kControls) {
+        if (row.text) {
+            EXPECT_EQ(model.Text(row.id), s.*row.text) << row.Name();
         }
-        if (spec.flag) {
-            EXPECT_EQ(model.Checked(spec.id), s.*spec.flag) << spec.Name();
+        if (row.flag) {
+            EXPECT_EQ(model.Checked(row.id), s.*row.flag) << row.Name();
         }
-        if (spec.kind == ControlKind::RadioButton) {
-            EXPECT_EQ(model.Checked(spec.id), s.*spec.number == spec.value) << spec.Name();
+        if (row.kind == ControlKind::RadioButton) {
+            EXPECT_EQ(model.Checked(row.id), s.*row.number == row.value) << row.Name();
         }
-        if (spec.kind == ControlKind::Spinner) {
-            EXPECT_EQ(model.Position(spec.id), s.*spec.number) << spec.Name();
-            EXPECT_EQ(model.Text(spec.buddy), std::to_string(s.*spec.number)) << spec.Name();
+        if (row.kind == ControlKind::Spinner) {
+            EXPECT_EQ(model.Position(row.id), s.*row.number) << row.Name();
+            EXPECT_EQ(model.Text(row.buddy), std::to_string(s.*row.number)) << row.Name();
         }
     }
     EXPECT_EQ(model.ItemIndex(C::RadioGroup1), s.method);
@@ -95,10 +95,10 @@ TEST(ToolModel, AtStartEveryControlShowsWhatTheCommandsWillRead) {
     EXPECT_EQ(model.Enabled(C::Edit20), s.method == 1);
     // Commands that cannot run from a fresh window cannot be pressed.
     for (C id : {C::Button7, C::Button9}) {
-        EXPECT_FALSE(model.Enabled(id)) << Spec(id).Name();
+        EXPECT_FALSE(model.Enabled(id)) << Row(id).Name();
     }
     for (C id : {C::Button14, C::SpeedButton1}) {
-        EXPECT_FALSE(model.Visible(id)) << Spec(id).Name();
+        EXPECT_FALSE(model.Visible(id)) << Row(id).Name();
     }
 }
 

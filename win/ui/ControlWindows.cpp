@@ -16,7 +16,7 @@ namespace orvik::win::ui {
 
 using app::ControlId;
 using app::ControlKind;
-using app::ControlSpec;
+using app::ControlRow;
 namespace style = app::style;
 
 namespace {
@@ -67,8 +67,8 @@ LRESULT CALLBACK GroupProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_P
 std::array<ControlId, app::kTabCount> TabSheets() {
     std::array<ControlId, app::kTabCount> sheets{};
     std::size_t count = 0;
-    for (const ControlSpec& spec : app::kControls) {
-        if (spec.kind == ControlKind::Tab && count < sheets.size()) sheets[count++] = spec.id;
+    for (const ControlRow& row : app::kControls) {
+        if (row.kind == ControlKind::Tab && count < sheets.size()) sheets[count++] = row.id;
     }
     return sheets;
 }
@@ -144,17 +144,17 @@ void ToolWindow::RegisterClasses(HINSTANCE instance) {
 }
 
 HWND ToolWindow::ParentWindow(ControlId id) const {
-    const ControlSpec& spec = app::Spec(id);
-    if (spec.kind == ControlKind::Tab || spec.parent == ControlId::Form1) return window_;
-    return controls_[Index(spec.parent)];
+    const ControlRow& row = app::Row(id);
+    if (row.kind == ControlKind::Tab || row.parent == ControlId::Form1) return window_;
+    return controls_[Index(row.parent)];
 }
 
-HWND ToolWindow::CreateControl(const ControlSpec& spec, HWND parent) {
-    const std::wstring caption = Wide(spec.caption);
+HWND ToolWindow::CreateControl(const ControlRow& row, HWND parent) {
+    const std::wstring caption = Wide(row.caption);
     DWORD styles = WS_CHILD;
     DWORD extended = 0;
     const wchar_t* windowClass = WC_BUTTONW;
-    switch (spec.kind) {
+    switch (row.kind) {
         case ControlKind::PageControl:
             windowClass = WC_TABCONTROLW;
             styles |= TCS_MULTILINE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_GROUP;
@@ -172,8 +172,8 @@ HWND ToolWindow::CreateControl(const ControlSpec& spec, HWND parent) {
         case ControlKind::RadioButton: {
             styles |= BS_AUTORADIOBUTTON | WS_TABSTOP;
             // The first of its group's buttons starts the arrow-key group.
-            const ControlSpec& before = app::Spec(static_cast<ControlId>(static_cast<int>(spec.id) - 1));
-            if (before.kind != ControlKind::RadioButton || before.parent != spec.parent) styles |= WS_GROUP;
+            const ControlRow& before = app::Row(static_cast<ControlId>(static_cast<int>(row.id) - 1));
+            if (before.kind != ControlKind::RadioButton || before.parent != row.parent) styles |= WS_GROUP;
             break;
         }
         case ControlKind::CheckBox:
@@ -188,18 +188,18 @@ HWND ToolWindow::CreateControl(const ControlSpec& spec, HWND parent) {
         case ControlKind::Edit:
             windowClass = WC_EDITW;
             styles |= ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
-            if (spec.Has(style::ReadOnly)) styles |= ES_READONLY;
+            if (row.Has(style::ReadOnly)) styles |= ES_READONLY;
             extended |= WS_EX_CLIENTEDGE;
             break;
         case ControlKind::Spinner:
             windowClass = UPDOWN_CLASSW;
             styles |= UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS;
-            if (app::SpinnerAtBuddy(spec)) styles |= spec.Has(style::ArrowsLeft) ? UDS_ALIGNLEFT : UDS_ALIGNRIGHT;
+            if (app::SpinnerAtBuddy(row)) styles |= row.Has(style::ArrowsLeft) ? UDS_ALIGNLEFT : UDS_ALIGNRIGHT;
             break;
         case ControlKind::Label:
             windowClass = WC_STATICW;
             styles |= SS_LEFT | SS_NOPREFIX;
-            if (!spec.hint.empty()) styles |= SS_NOTIFY;  // its tool tip needs the mouse
+            if (!row.hint.empty()) styles |= SS_NOTIFY;  // its tool tip needs the mouse
             break;
         case ControlKind::Image:
             windowClass = WC_STATICW;
@@ -213,41 +213,41 @@ HWND ToolWindow::CreateControl(const ControlSpec& spec, HWND parent) {
         case ControlKind::Form:
             return nullptr;
     }
-    if (!spec.Has(style::Hidden)) styles |= WS_VISIBLE;
+    if (!row.Has(style::Hidden)) styles |= WS_VISIBLE;
     HWND control = CreateWindowExW(extended, windowClass, caption.c_str(), styles, 0, 0, 0, 0, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlWindowId(spec.id))),
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlWindowId(row.id))),
                                    instance_, nullptr);
-    if (spec.kind == ControlKind::GroupBox || spec.kind == ControlKind::RadioGroup) {
+    if (row.kind == ControlKind::GroupBox || row.kind == ControlKind::RadioGroup) {
         SetWindowSubclass(control, GroupProc, 0, 0);
     }
-    if (spec.kind == ControlKind::Edit) {
-        SetWindowSubclass(control, EditKeys, static_cast<UINT_PTR>(spec.id), reinterpret_cast<DWORD_PTR>(this));
-        if (spec.Has(style::ImeOff)) ImmAssociateContext(control, nullptr);
+    if (row.kind == ControlKind::Edit) {
+        SetWindowSubclass(control, EditKeys, static_cast<UINT_PTR>(row.id), reinterpret_cast<DWORD_PTR>(this));
+        if (row.Has(style::ImeOff)) ImmAssociateContext(control, nullptr);
     }
     return control;
 }
 
 void ToolWindow::CreateControls() {
-    for (const ControlSpec& spec : app::kControls) {
-        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form) continue;
-        HWND control = CreateControl(spec, ParentWindow(spec.id));
-        controls_[Index(spec.id)] = control;
-        if (spec.kind == ControlKind::Tab) {
-            const int order = TabOrder(spec.id);
-            std::wstring tabCaption = Wide(spec.caption);
+    for (const ControlRow& row : app::kControls) {
+        if (row.kind == ControlKind::None || row.kind == ControlKind::Form) continue;
+        HWND control = CreateControl(row, ParentWindow(row.id));
+        controls_[Index(row.id)] = control;
+        if (row.kind == ControlKind::Tab) {
+            const int order = TabOrder(row.id);
+            std::wstring tabCaption = Wide(row.caption);
             TCITEMW item{};
             item.mask = TCIF_TEXT;
             item.pszText = tabCaption.data();
             SendMessageW(Control(ControlId::PageControl1), TCM_INSERTITEMW, order, reinterpret_cast<LPARAM>(&item));
         }
-        if (spec.kind == ControlKind::ComboBox) {
-            for (std::string_view item : spec.items) {
+        if (row.kind == ControlKind::ComboBox) {
+            for (std::string_view item : row.items) {
                 SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
             }
         }
-        if (spec.kind == ControlKind::RadioGroup) {
-            for (std::size_t i = 0; i < spec.items.size(); ++i) {
-                const std::wstring item = Wide(spec.items[i]);
+        if (row.kind == ControlKind::RadioGroup) {
+            for (std::size_t i = 0; i < row.items.size(); ++i) {
+                const std::wstring item = Wide(row.items[i]);
                 DWORD styles = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP;
                 if (i == 0) styles |= WS_GROUP;
                 methodItems_[i] = CreateWindowExW(
@@ -258,11 +258,11 @@ void ToolWindow::CreateControls() {
         }
     }
     // Spinners know their buddies once both exist.
-    for (const ControlSpec& spec : app::kControls) {
-        if (spec.kind != ControlKind::Spinner) continue;
-        HWND spinner = Control(spec.id);
-        SendMessageW(spinner, UDM_SETRANGE32, static_cast<WPARAM>(spec.min), static_cast<LPARAM>(spec.max));
-        SendMessageW(spinner, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(spec.buddy)), 0);
+    for (const ControlRow& row : app::kControls) {
+        if (row.kind != ControlKind::Spinner) continue;
+        HWND spinner = Control(row.id);
+        SendMessageW(spinner, UDM_SETRANGE32, static_cast<WPARAM>(row.min), static_cast<LPARAM>(row.max));
+        SendMessageW(spinner, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(row.buddy)), 0);
     }
     // Pages lie over the tab control.
     for (ControlId page : TabSheets()) {
@@ -275,15 +275,15 @@ void ToolWindow::AddTooltips() {
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
-    for (const ControlSpec& spec : app::kControls) {
-        if (spec.hint.empty()) continue;
-        hints_[Index(spec.id)] = Wide(spec.hint);
+    for (const ControlRow& row : app::kControls) {
+        if (row.hint.empty()) continue;
+        hints_[Index(row.id)] = Wide(row.hint);
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = window_;
-        tool.uId = reinterpret_cast<UINT_PTR>(Control(spec.id));
-        tool.lpszText = hints_[Index(spec.id)].data();
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(row.id));
+        tool.lpszText = hints_[Index(row.id)].data();
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     // Long hints wrap instead of running off the screen.
@@ -307,11 +307,11 @@ void ToolWindow::ApplyDpi(int dpi) {
         SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + wideBy, outer.bottom - outer.top + highBy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (const ControlSpec& spec : app::kControls) {
-        HWND control = Control(spec.id);
+    for (const ControlRow& row : app::kControls) {
+        HWND control = Control(row.id);
         if (!control) continue;
-        const int height = spec.fontHeight != 0 ? spec.fontHeight : app::kFontHeight;
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(height, spec.Has(style::Bold))), FALSE);
+        const int height = row.fontHeight != 0 ? row.fontHeight : app::kFontHeight;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(height, row.Has(style::Bold))), FALSE);
     }
     for (HWND item : methodItems_) {
         SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(app::kFontHeight, false)), FALSE);
@@ -336,26 +336,26 @@ void ToolWindow::LayOut() {
     RECT display{0, 0, tabPlace.right - tabPlace.left, tabPlace.bottom - tabPlace.top};
     TabCtrl_AdjustRect(tab, FALSE, &display);
     OffsetRect(&display, tabPlace.left, tabPlace.top);
-    for (const ControlSpec& spec : app::kControls) {
-        HWND control = Control(spec.id);
-        if (!control || spec.kind == ControlKind::PageControl) continue;
-        if (spec.kind == ControlKind::Tab) {
+    for (const ControlRow& row : app::kControls) {
+        HWND control = Control(row.id);
+        if (!control || row.kind == ControlKind::PageControl) continue;
+        if (row.kind == ControlKind::Tab) {
             Move(control, display);
             continue;
         }
         // A spinner beside a shown buddy is placed by the buddy (UDM_SETBUDDY below).
-        if (app::SpinnerAtBuddy(spec)) continue;
-        RECT place = Scaled(app::PlaceOf(spec.id), dpi_);
+        if (app::SpinnerAtBuddy(row)) continue;
+        RECT place = Scaled(app::PlaceOf(row.id), dpi_);
         // A drop-down list's height is that of its open list; its closed field keeps its own.
-        if (spec.kind == ControlKind::ComboBox) {
-            place.bottom += static_cast<LONG>(spec.items.size()) * (place.bottom - place.top);
+        if (row.kind == ControlKind::ComboBox) {
+            place.bottom += static_cast<LONG>(row.items.size()) * (place.bottom - place.top);
         }
         Move(control, place);
     }
     for (std::size_t i = 0; i < methodItems_.size(); ++i) Move(methodItems_[i], Scaled(app::kMethodItemBounds[i], dpi_));
-    for (const ControlSpec& spec : app::kControls) {
-        if (app::SpinnerAtBuddy(spec)) {
-            SendMessageW(Control(spec.id), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(spec.buddy)), 0);
+    for (const ControlRow& row : app::kControls) {
+        if (app::SpinnerAtBuddy(row)) {
+            SendMessageW(Control(row.id), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(row.buddy)), 0);
         }
     }
     RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
@@ -363,43 +363,43 @@ void ToolWindow::LayOut() {
 
 void ToolWindow::Refresh() {
     refreshing_ = true;
-    for (const ControlSpec& spec : app::kControls) {
-        HWND control = Control(spec.id);
+    for (const ControlRow& row : app::kControls) {
+        HWND control = Control(row.id);
         if (!control) continue;
-        switch (spec.kind) {
+        switch (row.kind) {
             case ControlKind::Edit: {
-                const std::wstring text = Wide(model_.Text(spec.id));
+                const std::wstring text = Wide(model_.Text(row.id));
                 if (WindowText(control) != text) SetWindowTextW(control, text.c_str());
                 break;
             }
             case ControlKind::Label: {
-                const std::wstring text = Wide(model_.Text(spec.id));
+                const std::wstring text = Wide(model_.Text(row.id));
                 if (WindowText(control) != text) SetWindowTextW(control, text.c_str());
                 break;
             }
             case ControlKind::CheckBox:
             case ControlKind::RadioButton:
-                SendMessageW(control, BM_SETCHECK, model_.Checked(spec.id) ? BST_CHECKED : BST_UNCHECKED, 0);
+                SendMessageW(control, BM_SETCHECK, model_.Checked(row.id) ? BST_CHECKED : BST_UNCHECKED, 0);
                 break;
             case ControlKind::Spinner:
-                if (SendMessageW(control, UDM_GETPOS32, 0, 0) != model_.Position(spec.id)) {
-                    SendMessageW(control, UDM_SETPOS32, 0, model_.Position(spec.id));
+                if (SendMessageW(control, UDM_GETPOS32, 0, 0) != model_.Position(row.id)) {
+                    SendMessageW(control, UDM_SETPOS32, 0, model_.Position(row.id));
                 }
                 break;
             case ControlKind::ComboBox:
-                if (SendMessageW(control, CB_GETCURSEL, 0, 0) != model_.ItemIndex(spec.id)) {
-                    SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex(spec.id)), 0);
+                if (SendMessageW(control, CB_GETCURSEL, 0, 0) != model_.ItemIndex(row.id)) {
+                    SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex(row.id)), 0);
                 }
                 break;
             case ControlKind::RadioGroup:
                 for (std::size_t i = 0; i < methodItems_.size(); ++i) {
-                    const bool selected = static_cast<int>(i) == model_.ItemIndex(spec.id);
+                    const bool selected = static_cast<int>(i) == model_.ItemIndex(row.id);
                     SendMessageW(methodItems_[i], BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
                 }
                 break;
             case ControlKind::Tab: {
-                const int order = TabOrder(spec.id);
-                std::wstring caption = Wide(model_.Text(spec.id));
+                const int order = TabOrder(row.id);
+                std::wstring caption = Wide(model_.Text(row.id));
                 TCITEMW item{};
                 item.mask = TCIF_TEXT;
                 item.pszText = caption.data();
@@ -409,7 +409,7 @@ void ToolWindow::Refresh() {
             default:
                 break;
         }
-        const bool enabled = model_.Enabled(spec.id);
+        const bool enabled = model_.Enabled(row.id);
         if ((IsWindowEnabled(control) != FALSE) != enabled) EnableWindow(control, enabled);
     }
     refreshing_ = false;

@@ -160,7 +160,7 @@ void ToolWindow::OnCommand(int id, int code, HWND control) {
     }
     const ControlId controlId = ControlOfWindowId(id);
     if (controlId == ControlId::None) return;  // IDOK / IDCANCEL from Enter and Escape
-    const ControlKind kind = app::Spec(controlId).kind;
+    const ControlKind kind = app::Row(controlId).kind;
     if (kind == ControlKind::Edit && code == EN_CHANGE) {
         if (model_.TypeText(controlId, ControlText(control))) Refresh();
         return;

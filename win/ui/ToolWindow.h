@@ -79,7 +79,7 @@ private:
 
     // Building (ControlWindows.cpp).
     void CreateControls();
-    HWND CreateControl(const app::ControlSpec& spec, HWND parent);
+    HWND CreateControl(const app::ControlRow& row, HWND parent);
     void AddTooltips();
     void ApplyDpi(int dpi);
     void LayOut();

@@ -62,38 +62,38 @@ TEST_F(ToolWindowTest, EveryControlShowsItsRowOfTheTable) {
     ToolWindow& tools = w->Tools();
     EXPECT_TRUE(tools.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(tools.size(), QSize(kClientWidth, kClientHeight));
-    for (const ControlSpec& spec : kControls) {
-        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form) continue;
-        SCOPED_TRACE(std::string(spec.Name()));
-        QWidget* c = tools.Control(spec.id);
+    for (const ControlRow& row : kControls) {
+        if (row.kind == ControlKind::None || row.kind == ControlKind::Form) continue;
+        SCOPED_TRACE(std::string(row.Name()));
+        QWidget* c = tools.Control(row.id);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->toolTip(), Q(spec.hint));
-        EXPECT_EQ(c->isEnabled(), !spec.Has(style::Disabled) || spec.kind == ControlKind::Tab);
-        if (spec.kind != ControlKind::Tab && spec.kind != ControlKind::PageControl) {
-            EXPECT_EQ(c->isHidden(), spec.Has(style::Hidden));
+        EXPECT_EQ(c->toolTip(), Q(row.hint));
+        EXPECT_EQ(c->isEnabled(), !row.Has(style::Disabled) || row.kind == ControlKind::Tab);
+        if (row.kind != ControlKind::Tab && row.kind != ControlKind::PageControl) {
+            EXPECT_EQ(c->isHidden(), row.Has(style::Hidden));
         }
         if (auto* edit = qobject_cast<QLineEdit*>(c)) {
-            EXPECT_EQ(edit->text(), Q(spec.caption));
-            EXPECT_EQ(edit->isReadOnly(), spec.Has(style::ReadOnly));
-        } else if (auto* button = qobject_cast<QAbstractButton*>(c); button && spec.kind != ControlKind::SpeedButton) {
-            EXPECT_EQ(button->text(), Q(spec.caption));
-            if (spec.kind != ControlKind::Button) {
-                EXPECT_EQ(button->isChecked(), spec.Has(style::Checked));
+            EXPECT_EQ(edit->text(), Q(row.caption));
+            EXPECT_EQ(edit->isReadOnly(), row.Has(style::ReadOnly));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(c); button && row.kind != ControlKind::SpeedButton) {
+            EXPECT_EQ(button->text(), Q(row.caption));
+            if (row.kind != ControlKind::Button) {
+                EXPECT_EQ(button->isChecked(), row.Has(style::Checked));
             }
         } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
-            EXPECT_EQ(group->title(), Q(spec.caption));
-        } else if (auto* label = qobject_cast<QLabel*>(c); label && spec.kind == ControlKind::Label) {
-            if (!runsOn.contains(spec.id)) {
-                EXPECT_EQ(label->text(), Q(spec.caption));
+            EXPECT_EQ(group->title(), Q(row.caption));
+        } else if (auto* label = qobject_cast<QLabel*>(c); label && row.kind == ControlKind::Label) {
+            if (!runsOn.contains(row.id)) {
+                EXPECT_EQ(label->text(), Q(row.caption));
             }
-        } else if (spec.kind == ControlKind::Tab) {
-            EXPECT_EQ(tools.Tabs()->tabText(tools.Tabs()->indexOf(c)), Q(spec.caption));
+        } else if (row.kind == ControlKind::Tab) {
+            EXPECT_EQ(tools.Tabs()->tabText(tools.Tabs()->indexOf(c)), Q(row.caption));
         }
     }
     EXPECT_EQ(tools.Tabs()->currentIndex(), 0);
     // Where the table names the host CAD, this window names what it runs on.
     for (const auto& [id, text] : runsOn) {
-        EXPECT_EQ(static_cast<QLabel*>(tools.Control(id))->text(), QString::fromUtf8(text)) << Spec(id).Name();
+        EXPECT_EQ(static_cast<QLabel*>(tools.Control(id))->text(), QString::fromUtf8(text)) << Row(id).Name();
     }
     // The interface font is found, through its substitute.
     EXPECT_TRUE(QFontInfo(tools.font()).family().contains("IPA")) << QFontInfo(tools.font()).family().toStdString();
@@ -146,29 +146,29 @@ TEST_F(ToolWindowTest, TabsShareOneRowAndNothingIsClipped) {
         SCOPED_TRACE(item->text().toStdString());
         EXPECT_LE(ButtonWidthNeeded(*item), item->width());
     }
-    for (const ControlSpec& spec : kControls) {
-        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form || spec.kind == ControlKind::PageControl ||
-            spec.kind == ControlKind::Tab || spec.Has(style::Hidden)) {
+    for (const ControlRow& row : kControls) {
+        if (row.kind == ControlKind::None || row.kind == ControlKind::Form || row.kind == ControlKind::PageControl ||
+            row.kind == ControlKind::Tab || row.Has(style::Hidden)) {
             continue;
         }
-        SCOPED_TRACE(std::string(spec.Name()));
-        QWidget* c = tools.Control(spec.id);
+        SCOPED_TRACE(std::string(row.Name()));
+        QWidget* c = tools.Control(row.id);
         // Groups placed one pixel left of their page, as designed, are within a pixel.
         EXPECT_TRUE(c->parentWidget()->rect().adjusted(-1, -1, 1, 1).contains(c->geometry()))
             << c->geometry().x() << "," << c->geometry().y() << " " << c->width() << "×" << c->height() << " in "
             << c->parentWidget()->width() << "×" << c->parentWidget()->height();
         const QFontMetrics metrics(c->font());
-        if (auto* label = qobject_cast<QLabel*>(c); label && spec.kind == ControlKind::Label) {
-            if (spec.Has(style::Wrap)) {
+        if (auto* label = qobject_cast<QLabel*>(c); label && row.kind == ControlKind::Label) {
+            if (row.Has(style::Wrap)) {
                 EXPECT_LE(label->heightForWidth(label->width()), label->height());
             } else {
                 EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
             }
-        } else if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
+        } else if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioButton) {
             EXPECT_LE(ButtonWidthNeeded(*static_cast<QAbstractButton*>(c)), c->width());
         } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
             EXPECT_LE(metrics.horizontalAdvance(edit->text()), EditTextWidth(*edit)) << edit->text().toStdString();
-        } else if (spec.kind == ControlKind::Button) {
+        } else if (row.kind == ControlKind::Button) {
             EXPECT_LE(metrics.horizontalAdvance(static_cast<QAbstractButton*>(c)->text()) + 4, c->width());
         }
     }

@@ -148,7 +148,7 @@ TEST_F(EventsTest, EveryCommandButtonDoesNothingWithoutTheHost) {
                              ControlId::Button5, ControlId::Button11, ControlId::Button1}) {
         const int before = host_.checks;
         Click(Control(button));
-        EXPECT_EQ(host_.checks, before + 1) << app::Spec(button).Name();
+        EXPECT_EQ(host_.checks, before + 1) << app::Row(button).Name();
     }
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_TRUE(IsWindow(window_->Handle()));

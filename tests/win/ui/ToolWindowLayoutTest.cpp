@@ -12,7 +12,7 @@ namespace {
 
 using app::ControlId;
 using app::ControlKind;
-using app::ControlSpec;
+using app::ControlRow;
 namespace style = app::style;
 
 RECT Scaled(const app::Bounds& b, int dpi) {
@@ -58,16 +58,16 @@ protected:
 
     // Every control of the table has its window, of its kind, under the parent the table names.
     void ExpectControlsAtTheirPlaces(int dpi) {
-        for (const ControlSpec& spec : app::kControls) {
-            if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form) continue;
-            SCOPED_TRACE(std::string(spec.Name()));
-            HWND control = Control(spec.id);
+        for (const ControlRow& row : app::kControls) {
+            if (row.kind == ControlKind::None || row.kind == ControlKind::Form) continue;
+            SCOPED_TRACE(std::string(row.Name()));
+            HWND control = Control(row.id);
             ASSERT_NE(control, nullptr);
-            EXPECT_EQ(ClassOf(control), std::wstring(ExpectedClass(spec.kind)));
-            if (spec.kind != ControlKind::Tab && spec.parent != ControlId::Form1) {
-                EXPECT_EQ(GetParent(control), Control(spec.parent));
+            EXPECT_EQ(ClassOf(control), std::wstring(ExpectedClass(row.kind)));
+            if (row.kind != ControlKind::Tab && row.parent != ControlId::Form1) {
+                EXPECT_EQ(GetParent(control), Control(row.parent));
             }
-            const app::Bounds table = spec.bounds;
+            const app::Bounds table = row.bounds;
             if (table.width != 0) {
                 const RECT want = Scaled(table, dpi);
                 const RECT got = RectInParent(control);
@@ -81,10 +81,10 @@ protected:
 
     // Nothing shown is cut off by the edge of its page or group.
     void ExpectShownControlsInsideTheirParents() {
-        for (const ControlSpec& spec : app::kControls) {
-            if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form || spec.Has(style::Hidden)) continue;
-            SCOPED_TRACE(std::string(spec.Name()));
-            HWND control = Control(spec.id);
+        for (const ControlRow& row : app::kControls) {
+            if (row.kind == ControlKind::None || row.kind == ControlKind::Form || row.Has(style::Hidden)) continue;
+            SCOPED_TRACE(std::string(row.Name()));
+            HWND control = Control(row.id);
             RECT parent;
             GetClientRect(GetParent(control), &parent);
             const RECT place = RectInParent(control);
@@ -96,16 +96,16 @@ protected:
     // Captions of visible controls show whole in their font, numbers in edits too.
     void ExpectTextsFit(int dpi) {
         HDC dc = GetDC(window_->Handle());
-        for (const ControlSpec& spec : app::kControls) {
-            const bool texts = spec.kind == ControlKind::Label || spec.kind == ControlKind::Button ||
-                               spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton ||
-                               spec.kind == ControlKind::Edit;
-            if (!texts || spec.Has(style::Hidden)) continue;
-            SCOPED_TRACE(std::string(spec.Name()));
-            HWND control = Control(spec.id);
+        for (const ControlRow& row : app::kControls) {
+            const bool texts = row.kind == ControlKind::Label || row.kind == ControlKind::Button ||
+                               row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioButton ||
+                               row.kind == ControlKind::Edit;
+            if (!texts || row.Has(style::Hidden)) continue;
+            SCOPED_TRACE(std::string(row.Name()));
+            HWND control = Control(row.id);
             std::wstring text = TextOf(control);
-            if (spec.id == ControlId::Edit16) text = L"1000";  // the largest number it takes
-            if (spec.Has(style::Wrap)) {
+            if (row.id == ControlId::Edit16) text = L"1000";  // the largest number it takes
+            if (row.Has(style::Wrap)) {
                 // A long status line wraps within the label's lines.
                 const std::wstring line = L"群選択：表 12345.67 m² / 座標 12345.66 m² / 差 +0.01 m² (+0.001‰)（弧を含む）";
                 RECT client;
@@ -124,11 +124,11 @@ protected:
             RECT client;
             GetClientRect(control, &client);
             int room = client.right - client.left;
-            if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
+            if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioButton) {
                 room -= MulDiv(17, dpi, 96);  // the box and the gap after it
             }
-            if (spec.kind == ControlKind::Button) room -= MulDiv(4, dpi, 96);
-            if (spec.kind == ControlKind::Edit) room -= MulDiv(4, dpi, 96);
+            if (row.kind == ControlKind::Button) room -= MulDiv(4, dpi, 96);
+            if (row.kind == ControlKind::Edit) room -= MulDiv(4, dpi, 96);
             if (text.find(L',') != std::wstring::npos && extent.cx > room) {
                 // A list of column widths may outgrow its group in a font wider than the table's
                 // (IPAPGothic for ＭＳ Ｐゴシック): then its edit takes all the group gives it.
@@ -176,38 +176,38 @@ TEST_F(LayoutTest, TabsInOrderInOneRowFirstShown) {
     // One row of tabs leaves the pages the height their groups were placed in.
     EXPECT_EQ(TabCtrl_GetRowCount(tab), 1);
     int i = 0;
-    for (const ControlSpec& spec : app::kControls) {
-        if (spec.kind != ControlKind::Tab) continue;
-        EXPECT_EQ(TabCaption(tab, i), Wide(spec.caption));
-        EXPECT_EQ(IsWindowVisible(Control(spec.id)) != FALSE, i == 0);
+    for (const ControlRow& row : app::kControls) {
+        if (row.kind != ControlKind::Tab) continue;
+        EXPECT_EQ(TabCaption(tab, i), Wide(row.caption));
+        EXPECT_EQ(IsWindowVisible(Control(row.id)) != FALSE, i == 0);
         ++i;
     }
     EXPECT_EQ(TabCtrl_GetCurSel(tab), 0);
 }
 
 TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
-    for (const ControlSpec& spec : app::kControls) {
-        if (spec.kind == ControlKind::None || spec.kind == ControlKind::Form ||
-            spec.kind == ControlKind::Tab || spec.kind == ControlKind::PageControl) {
+    for (const ControlRow& row : app::kControls) {
+        if (row.kind == ControlKind::None || row.kind == ControlKind::Form ||
+            row.kind == ControlKind::Tab || row.kind == ControlKind::PageControl) {
             continue;
         }
-        SCOPED_TRACE(std::string(spec.Name()));
-        HWND control = Control(spec.id);
-        if (spec.kind == ControlKind::ComboBox) {
+        SCOPED_TRACE(std::string(row.Name()));
+        HWND control = Control(row.id);
+        if (row.kind == ControlKind::ComboBox) {
             // A drop-down list shows its chosen item: the first, none.
-            ASSERT_EQ(SendMessageW(control, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(spec.items.size()));
+            ASSERT_EQ(SendMessageW(control, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(row.items.size()));
             EXPECT_EQ(SendMessageW(control, CB_GETCURSEL, 0, 0), 0);
-            EXPECT_EQ(TextOf(control), Wide(spec.items.front()));
-        } else if (spec.kind != ControlKind::Spinner && spec.kind != ControlKind::Image) {
-            EXPECT_EQ(TextOf(control), Wide(spec.caption));
+            EXPECT_EQ(TextOf(control), Wide(row.items.front()));
+        } else if (row.kind != ControlKind::Spinner && row.kind != ControlKind::Image) {
+            EXPECT_EQ(TextOf(control), Wide(row.caption));
         }
-        EXPECT_EQ(OwnStyle(control, WS_VISIBLE), !spec.Has(style::Hidden));
-        EXPECT_EQ(IsWindowEnabled(control) != FALSE, !spec.Has(style::Disabled));
-        if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton) {
-            EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, spec.Has(style::Checked));
+        EXPECT_EQ(OwnStyle(control, WS_VISIBLE), !row.Has(style::Hidden));
+        EXPECT_EQ(IsWindowEnabled(control) != FALSE, !row.Has(style::Disabled));
+        if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioButton) {
+            EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, row.Has(style::Checked));
         }
-        if (spec.kind == ControlKind::Edit) {
-            EXPECT_EQ(OwnStyle(control, ES_READONLY), spec.Has(style::ReadOnly));
+        if (row.kind == ControlKind::Edit) {
+            EXPECT_EQ(OwnStyle(control, ES_READONLY), row.Has(style::ReadOnly));
         }
     }
     // The method group: its two items, the first selected.
@@ -221,17 +221,17 @@ TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
 }
 
 TEST_F(LayoutTest, SpinnersTakeTheirRangesBuddiesAndSides) {
-    for (const ControlSpec& spec : app::kControls) {
-        if (spec.kind != ControlKind::Spinner) continue;
-        SCOPED_TRACE(std::string(spec.Name()));
-        HWND spinner = Control(spec.id);
+    for (const ControlRow& row : app::kControls) {
+        if (row.kind != ControlKind::Spinner) continue;
+        SCOPED_TRACE(std::string(row.Name()));
+        HWND spinner = Control(row.id);
         int low = -1, high = -1;
         SendMessageW(spinner, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
-        EXPECT_EQ(low, spec.min);
-        EXPECT_EQ(high, spec.max);
+        EXPECT_EQ(low, row.min);
+        EXPECT_EQ(high, row.max);
         EXPECT_TRUE(OwnStyle(spinner, UDS_NOTHOUSANDS));
-        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spinner, UDM_GETBUDDY, 0, 0)), Control(spec.buddy));
-        EXPECT_EQ(TextOf(Control(spec.buddy)), std::to_wstring(SendMessageW(spinner, UDM_GETPOS32, 0, 0)));
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spinner, UDM_GETBUDDY, 0, 0)), Control(row.buddy));
+        EXPECT_EQ(TextOf(Control(row.buddy)), std::to_wstring(SendMessageW(spinner, UDM_GETPOS32, 0, 0)));
     }
     // Arrows on the left of the number they change.
     const std::pair<ControlId, ControlId> leftOf[] = {{ControlId::UpDown3, ControlId::Edit8},
@@ -242,8 +242,8 @@ TEST_F(LayoutTest, SpinnersTakeTheirRangesBuddiesAndSides) {
     // The others at the right end of their edits.
     for (ControlId spinner : {ControlId::UpDown4, ControlId::UpDown2, ControlId::UpDown6, ControlId::UpDown1}) {
         const RECT arrows = RectInParent(Control(spinner));
-        const RECT edit = RectInParent(Control(app::Spec(spinner).buddy));
-        EXPECT_GE(arrows.left, edit.right - 2) << app::Spec(spinner).Name();
+        const RECT edit = RectInParent(Control(app::Row(spinner).buddy));
+        EXPECT_GE(arrows.left, edit.right - 2) << app::Row(spinner).Name();
     }
 }
 
@@ -251,18 +251,18 @@ TEST_F(LayoutTest, HintsAreToolTipsOfTheirControls) {
     HWND tips = window_->Tooltip();
     ASSERT_NE(tips, nullptr);
     int hinted = 0;
-    for (const ControlSpec& spec : app::kControls) {
-        if (spec.hint.empty()) continue;
+    for (const ControlRow& row : app::kControls) {
+        if (row.hint.empty()) continue;
         ++hinted;
-        SCOPED_TRACE(std::string(spec.Name()));
+        SCOPED_TRACE(std::string(row.Name()));
         wchar_t text[256] = {};
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.hwnd = window_->Handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(Control(spec.id));
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(row.id));
         tool.lpszText = text;
         SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_EQ(std::wstring(text), Wide(spec.hint));
+        EXPECT_EQ(std::wstring(text), Wide(row.hint));
     }
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), hinted);
 }
