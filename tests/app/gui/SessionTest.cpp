@@ -22,6 +22,7 @@
 #include "app/cli/Orvik.h"
 #include "cad/dxf/DxfFile.h"
 #include "host/RecordingMessageSink.h"
+#include "tests/support/NestedBlocks.h"
 
 namespace orvik::app::gui::testing {
 namespace {
@@ -164,27 +165,9 @@ TEST_F(GuiSession, APickOwnsTheKeyboardWhereverTheFocusWas) {
     EXPECT_EQ(DrawingText(W()), before);
 }
 
-// A side pick on a triangle whose bottom side carries its length text: the highlight is the one
-// segment a click takes (the side, not the text over it, not the whole polyline); a click where
-// only the text lies is refused with a note on the prompt line and the pick goes on.
-// B0 a line; each of B1 … B7 ten references to the one below: ten million lines, drawn only up
-// to the expansion cap, which the status bar says.
+// A block drawn only up to the expansion cap: the status bar says so.
 TEST_F(GuiSession, ABlockCutAtTheExpansionCapIsNamedInTheStatusBar) {
-    cad::Drawing d;
-    cad::Entity line;
-    line.type = "LINE";
-    line.geometry = cad::LineGeom{{0, 0, 0}, {1, 0, 0}};
-    d.AddToBlock(d.AddBlock("B0", {0, 0, 0}), line);
-    for (int level = 1; level <= 7; ++level) {
-        cad::BlockDef& block = d.AddBlock("B" + std::to_string(level), {0, 0, 0});
-        for (int i = 0; i < 10; ++i) {
-            cad::Entity insert;
-            insert.type = "INSERT";
-            insert.geometry = cad::InsertGeom{"B" + std::to_string(level - 1), {0, i * 2.0, 0}};
-            d.AddToBlock(block, insert);
-        }
-    }
-    cad::AddInsert(d, "B7", {0, 0, 0});
+    const cad::Drawing d = testsupport::TenMillionLinesInOneReference();
     const auto nested = dir_ / "nested.dxf";
     cad::dxf::SaveDxf(d, nested);
     ASSERT_TRUE(W().Open(QString::fromStdString(nested.string())));
@@ -193,6 +176,9 @@ TEST_F(GuiSession, ABlockCutAtTheExpansionCapIsNamedInTheStatusBar) {
     EXPECT_TRUE(W().CapNote().isEmpty()) << "a drawing without such a block has no note";
 }
 
+// A side pick on a triangle whose bottom side carries its length text: the highlight is the one
+// segment a click takes (the side, not the text over it, not the whole polyline); a click where
+// only the text lies is refused with a note on the prompt line and the pick goes on.
 TEST_F(GuiSession, ASidePickHighlightsTheSegmentAClickTakesAndSaysWhenItMisses) {
     cad::Drawing d;
     cad::AddLwPolyline(d, {{0, 0, 0}, {1000, 0, 0}, {500, 800, 0}}, {}, true);

@@ -15,6 +15,7 @@
 #include "app/picture/PictureFile.h"
 #include "cad/Drawing.h"
 #include "cad/Geometry.h"
+#include "tests/support/NestedBlocks.h"
 
 namespace orvik::app::picture {
 namespace {
@@ -186,22 +187,7 @@ TEST_F(PictureTest, ArcsRotatedTextsAndInsertsTurnTheDrawingsWay) {
 }
 
 TEST_F(PictureTest, NestedReferencesStopAtTheExpansionCap) {
-    // B0 a line; each of B1 … B7 ten references to the one below: ten million lines.
-    cad::Drawing d;
-    cad::Entity line;
-    line.type = "LINE";
-    line.geometry = cad::LineGeom{{0, 0, 0}, {1, 0, 0}};
-    d.AddToBlock(d.AddBlock("B0", {0, 0, 0}), line);
-    for (int level = 1; level <= 7; ++level) {
-        cad::BlockDef& block = d.AddBlock("B" + std::to_string(level), {0, 0, 0});
-        for (int i = 0; i < 10; ++i) {
-            cad::Entity insert;
-            insert.type = "INSERT";
-            insert.geometry = cad::InsertGeom{"B" + std::to_string(level - 1), {0, i * 2.0, 0}};
-            d.AddToBlock(block, insert);
-        }
-    }
-    cad::AddInsert(d, "B7", {0, 0, 0});
+    const cad::Drawing d = testsupport::TenMillionLinesInOneReference();
     const Scene scene = BuildScene(d);
     EXPECT_TRUE(scene.capped);
     EXPECT_LE(scene.paths.size(), static_cast<std::size_t>(cad::kMaxExpandedEntities));
