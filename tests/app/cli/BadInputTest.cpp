@@ -21,21 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BadInput : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("orvik_bad_input_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string P(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Lot() { return (fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "lot.dxf").string(); }
-
-    fs::path dir_;
-};
+class BadInput : public RunFolderTest {};
 
 struct SettingCase {
     const char* name;

@@ -37,21 +37,7 @@ std::string PdfText(const std::string& file) {
     return text;
 }
 
-class SheetOption : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("orvik_sheet_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string P(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Lot() { return (fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "lot.dxf").string(); }
-
-    fs::path dir_;
-};
+class SheetOption : public RunFolderTest {};
 
 TEST(SheetArguments, OptionsBecomeTheSectionsKeysInOrder) {
     const Options o = ParseArguments({"lot.dxf", "--sheet", "a.pdf", "--scale", "500", "--set", "Tiban=1番",
