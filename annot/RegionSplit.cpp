@@ -1,10 +1,10 @@
 #include "annot/RegionSplit.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "annot/AnnotationWriter.h"
+#include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 #include "geom/ArcSegment.h"
 #include "host/HostRoutines.h"
@@ -18,22 +18,14 @@ namespace {
 
 constexpr int kBoundaryWaitMs = 100;
 
-std::string FormatPickCoordinate(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, 4);
-    if (ec != std::errc()) throw host::HostError("pick point out of range");
-    return std::string(buffer, end);
-}
-
 // Traces the boundary around pick with the host's BOUNDARY command and takes its vertices and
 // bulges, erasing the temporary polyline. Empty when no boundary was made or it is not a
 // polyline.
 TracedOutline TraceOutline(host::CommandRun& run, const TAcadPoint& pick) {
     host::IDocument& doc = *run.doc;
     const host::ObjectId before = host::LastEntityId(doc);
-    doc.SendCommand("_-BOUNDARY A O P \r" + FormatPickCoordinate(static_cast<double>(pick.x)) +
-                    "," + FormatPickCoordinate(static_cast<double>(pick.y)) + "\r\r");
+    doc.SendCommand("_-BOUNDARY A O P \r" + base::FixedText(static_cast<double>(pick.x), 4) + "," +
+                    base::FixedText(static_cast<double>(pick.y), 4) + "\r\r");
     host::WaitForHostIdle(run.ctx, *run.app, kBoundaryWaitMs);
     const host::ObjectId after = host::LastEntityId(doc);
     if (after == before) {

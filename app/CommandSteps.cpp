@@ -7,7 +7,7 @@
 
 #include "annot/Commands.h"
 #include "annot/CoordinateTableCommand.h"
-#include "area/AreaRecords.h"
+#include "area/RecordCommands.h"
 #include "area/LotCheck.h"
 #include "geom/AcadCtrl2016.h"
 #include "tools/Tools.h"
@@ -47,11 +47,9 @@ std::vector<StepTriangle> StepTriangles(const std::vector<TAcadTriangle>& triang
 
 std::vector<StepTriangle> RecordTriangles(const AreaTable& table, double scaleDivisor) {
     std::vector<StepTriangle> out;
-    for (const std::string& line : table.recordLines) {
-        const auto r = ParseRecordLine(line);
-        if (!r) continue;
-        const double a = r->a / scaleDivisor, b = r->b / scaleDivisor, c = r->c / scaleDivisor;
-        out.push_back({r->numberText, a, b, c, TriangleAreaBySides(a, b, c)});
+    for (const AreaRecord& r : table.records) {
+        const double a = r.a / scaleDivisor, b = r.b / scaleDivisor, c = r.c / scaleDivisor;
+        out.push_back({r.numberText, a, b, c, TriangleAreaBySides(a, b, c)});
     }
     return out;
 }
@@ -152,7 +150,7 @@ void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
         const auto settings = CheckSettings(ctx);
         if (settings && hooks.onTriangles) hooks.onTriangles(RecordTriangles(table, settings->scaleDivisor));
         if (!settings || !hooks.onCrossCheck) return;
-        hooks.onCrossCheck(EveryTextHasLot(table.lots) ? CheckLots(FinalTableArea(table), table.lots, *settings)
+        hooks.onCrossCheck(EveryTextHasLot(table.lots) ? CheckLots(table.area, table.lots, *settings)
                                                        : CheckTable(table, *settings));
     }, hooks.extension.tsuboRow, LandCategoryOf(hooks.extension.landCategory), hooks.extension.arcRows);
 }

@@ -1,6 +1,5 @@
 #include "area/AreaCrossCheck.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "area/AreaRecords.h"
@@ -29,11 +28,11 @@ double SignedChordArea2(std::span<const TAcadPoint> outline) {
 }
 
 AreaTable TableOf(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings) {
-    std::vector<std::string> lines;
+    std::vector<AreaRecord> records;
     for (std::size_t i = 0; i < triangles.size(); ++i) {
-        lines.push_back(RecordLineOf(triangles[i], static_cast<int>(i + 1)));
+        records.push_back(TableRecordOf(triangles[i], static_cast<int>(i + 1)));
     }
-    return ComputeAreaTable(lines, settings);
+    return ComputeAreaTable(records, settings);
 }
 
 double TriangleCoordinateArea(const TAcadTriangle& t) {
@@ -41,11 +40,9 @@ double TriangleCoordinateArea(const TAcadTriangle& t) {
     return std::fabs(SignedChordArea2(corners)) / 2;
 }
 
-// Fixed decimals with '.' whatever the locale; signed adds "+" before a positive value.
+// Fixed decimals; signed adds "+" before a value that is not negative.
 std::string Fixed(double value, int decimals, bool sign) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("?");
+    const std::string text = base::FixedText(value, decimals);
     return sign && value >= 0 ? "+" + text : text;
 }
 
@@ -108,30 +105,22 @@ std::string MissingNote(std::span<const AreaCrossCheck::Missing> missing) {
 
 }  // namespace
 
-double FinalTableArea(const AreaTable& table) {
-    for (const std::vector<std::string>& row : table.rows) {
-        if (row.size() >= 2 && row[row.size() - 2] == "面積") return base::TextToReal(row.back());
-    }
-    return 0;
-}
-
-std::string RecordLineOf(const TAcadTriangle& t, int number) {
-    return FormatRecordLine({std::to_string(number), static_cast<double>(Distance2D(t.p1, t.p2)),
-                             static_cast<double>(Distance2D(t.p2, t.p3)),
-                             static_cast<double>(Distance2D(t.p3, t.p1))});
+AreaRecord TableRecordOf(const TAcadTriangle& t, int number) {
+    return TableRecord(std::to_string(number), static_cast<double>(Distance2D(t.p1, t.p2)),
+                       static_cast<double>(Distance2D(t.p2, t.p3)), static_cast<double>(Distance2D(t.p3, t.p1)));
 }
 
 AreaCrossCheck CheckSplit(std::span<const TAcadTriangle> triangles, std::span<const TAcadPoint> outline,
                           std::span<const double> bulges, const AreaTableSettings& settings) {
     AreaCrossCheck check = CheckOutline(outline, bulges, settings);
-    check.tableArea = FinalTableArea(TableOf(triangles, settings));
+    check.tableArea = TableOf(triangles, settings).area;
     return check;
 }
 
 AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const AreaTableSettings& settings,
                               int firstNumber) {
     AreaCrossCheck check;
-    check.tableArea = FinalTableArea(TableOf(triangles, settings));
+    check.tableArea = TableOf(triangles, settings).area;
     double sum = 0;
     for (const TAcadTriangle& t : triangles) sum += TriangleCoordinateArea(t);
     check.coordinateArea = sum / Squared(settings.scaleDivisor);
@@ -142,11 +131,9 @@ AreaCrossCheck CheckTriangles(std::span<const TAcadTriangle> triangles, const Ar
 
 AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& settings) {
     AreaCrossCheck check;
-    check.tableArea = FinalTableArea(table);
+    check.tableArea = table.area;
     double sum = 0;
-    for (const std::string& line : table.recordLines) {
-        if (const auto r = ParseRecordLine(line)) sum += TriangleAreaBySides(r->a, r->b, r->c);
-    }
+    for (const AreaRecord& r : table.records) sum += TriangleAreaBySides(r.a, r.b, r.c);
     check.coordinateArea = sum / Squared(settings.scaleDivisor);
     return check;
 }
@@ -154,7 +141,7 @@ AreaCrossCheck CheckTable(const AreaTable& table, const AreaTableSettings& setti
 AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAcadPoint> outline,
                                     std::span<const double> bulges, const AreaTableSettings& settings) {
     AreaCrossCheck check = CheckOutline(outline, bulges, settings);
-    check.tableArea = FinalTableArea(table);
+    check.tableArea = table.area;
     return check;
 }
 

@@ -47,11 +47,9 @@ struct AreaCrossCheck {
     }
 };
 
-// The table's final area: the value of its row 面積.
-double FinalTableArea(const AreaTable& table);
-
-// The record line a triangle would get once annotated: its plan sides P1–P2, P2–P3, P3–P1.
-std::string RecordLineOf(const TAcadTriangle& triangle, int number);
+// The record a triangle would get once annotated, as the table takes it: its plan sides P1–P2,
+// P2–P3, P3–P1.
+AreaRecord TableRecordOf(const TAcadTriangle& triangle, int number);
 
 // A split of an outline: the table those triangles would give against the shoelace area of the
 // outline (its chords plus the arc segments given by bulges, one per vertex, 0 for a straight

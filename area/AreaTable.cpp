@@ -54,9 +54,9 @@ std::string InsertExpression(const std::string& blockName) {
 }  // namespace
 
 std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
-                                        const std::vector<std::string>& sortedRecordLines,
+                                        const std::vector<AreaRecord>& sortedRecords,
                                         const AreaTableSettings& settings, std::span<const TableArc> arcs) {
-    AreaTable table = ComputeAreaTable(sortedRecordLines, settings, arcs);
+    AreaTable table = ComputeAreaTable(sortedRecords, settings, arcs);
     if (!PlaceTable(run, table, settings)) return std::nullopt;
     return table;
 }
@@ -91,17 +91,17 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, 
         settings.landCategory = landCategory;
         std::vector<SkippedRecord> skipped;
         std::vector<NumberedLot> lots;
-        std::optional<std::vector<std::string>> lines =
+        std::optional<std::vector<AreaRecord>> records =
             CollectAreaRecords(*run.doc, ctx.settings.allData, &skipped, &lots);
-        if (!lines) return;
-        if (lines->empty()) {
+        if (!records) return;
+        if (records->empty()) {
             run.ShowMessage("求積データが見つかりません．", host::kAcadCaption);
             if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), host::kAcadCaption);
             return;
         }
-        SortAreaRecords(*lines);
+        SortAreaRecords(*records);
         const std::vector<TableArc> arcs = arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
-        std::optional<AreaTable> placed = BuildAreaTable(run, *lines, settings, arcs);
+        std::optional<AreaTable> placed = BuildAreaTable(run, *records, settings, arcs);
         run.BringHostToFront();
         if (placed && onPlaced) {
             placed->lots = std::move(lots);

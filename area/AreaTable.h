@@ -16,11 +16,11 @@ namespace orvik {
 // Receives each table the user has placed, with the cell texts as drawn.
 using AreaTableObserver = std::function<void(const AreaTable&)>;
 
-// Draws the table of the sorted record lines into a new block Orvik_N, lets the user place it
+// Draws the table of the sorted records into a new block Orvik_N, lets the user place it
 // (INSERT, then waiting until the host is idle), explodes the placed reference and deletes the
 // definition, also when a host call fails on the way. Returns the table when it was placed.
 std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
-                                        const std::vector<std::string>& sortedRecordLines,
+                                        const std::vector<AreaRecord>& sortedRecords,
                                         const AreaTableSettings& settings, std::span<const TableArc> arcs = {});
 
 // Draws a computed table (the area table or another of its form) into a new block Orvik_N and

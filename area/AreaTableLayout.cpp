@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <optional>
 
-#include "area/AreaRecords.h"
 #include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 
@@ -31,7 +30,7 @@ double PositiveSetting(const std::string& text, const std::string& caption) {
     return value;
 }
 
-// A cell text read back as the number it shows.
+// The number a rounded text shows: the value every later figure of the table is computed from.
 double Shown(const std::string& text) { return base::TextToReal(text); }
 
 }  // namespace
@@ -100,43 +99,21 @@ BaseHeightTexts BaseAndHeight(double sa, double sb, double sc, double scaleDivis
             FormatRounded(lengthDigits, lengthRounding, height / scaleDivisor)};
 }
 
-AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
-                           const AreaTableSettings& s, std::span<const TableArc> arcs) {
+AreaTable ComputeAreaTable(const std::vector<AreaRecord>& sortedRecords, const AreaTableSettings& s,
+                           std::span<const TableArc> arcs) {
     const std::vector<std::string> headers = AreaTableHeaders(s.threeSide);
     const std::size_t m = headers.size();
     if (s.widths.size() != m) throw AreaTableSettingsError("求積表の列幅の数が列の数と合いません");
 
-    std::vector<double> x(m + 1, 0.0);  // left edges; x[m] is the width
-    for (std::size_t k = 0; k < m; ++k) x[k + 1] = x[k] + s.widths[k];
-    const double width = x[m];
-    const double h = s.rowHeight;
-    const std::size_t records = sortedRecordLines.size();
+    const TableGrid grid = MakeTableGrid(s.widths, m, s.rowHeight);
+    const std::size_t records = sortedRecords.size();
     const std::size_t n = records + arcs.size();  // body rows
     const std::size_t rowCount = n + (s.threeSide ? 3 : 4) + (s.landCategory ? 1 : 0) + (s.tsuboRow ? 1 : 0);
-    auto top = [&](std::size_t r) { return -static_cast<double>(r) * h; };
-    auto middle = [&](std::size_t r) { return top(r) - h / 2; };
 
     AreaTable table;
-    table.recordLines = sortedRecordLines;
-    for (std::size_t r = 0; r <= rowCount; ++r) {
-        table.lines.push_back({{0, top(r), 0}, {width, top(r), 0}});
-    }
-    for (std::size_t k = 0; k <= m; ++k) {
-        // Inner edges stop at the last record row, so the total rows get one label cell.
-        const bool full = k == 0 || k == m || k == m - 1;
-        const double length = static_cast<double>(full ? rowCount : n + 1) * h;
-        table.lines.push_back({{x[k], 0, 0}, {x[k], -length, 0}});
-    }
-
-    table.rows.push_back(headers);
-    for (std::size_t k = 0; k < m; ++k) {
-        table.texts.push_back(
-            {headers[k], {x[k] + s.widths[k] / 2, middle(0), 0}, host::kAlignMiddleCenter});
-    }
-    // Every cell but the header is right-aligned half a row height inside its column.
-    auto putCell = [&](std::size_t r, std::size_t k, const std::string& text) {
-        table.texts.push_back({text, {x[k + 1] - h / 2, middle(r), 0}, host::kAlignMiddleRight});
-    };
+    table.records = sortedRecords;
+    DrawGridLines(table, grid, rowCount, n);
+    PutHeader(table, grid, headers);
     auto length = [&](double side) {
         return FormatRounded(s.lengthDigits, s.lengthRounding, side / s.scaleDivisor);
     };
@@ -144,12 +121,7 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
 
     double sum = 0;  // of the row values as shown
     for (std::size_t i = 0; i < records; ++i) {
-        const std::optional<AreaRecord> record = ParseRecordLine(sortedRecordLines[i]);
-        if (!record) {
-            throw std::invalid_argument("求積データの行が読めません：\"" + sortedRecordLines[i] +
-                                        "\"");
-        }
-        const AreaRecord& f = *record;
+        const AreaRecord& f = sortedRecords[i];
         std::vector<std::string> cells;
         if (s.threeSide) {
             const std::string a = length(f.a);
@@ -163,8 +135,7 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
             cells = {f.numberText, bh.base, bh.height, area(Shown(bh.base) * Shown(bh.height))};
         }
         sum += Shown(cells.back());
-        table.rows.push_back(cells);
-        for (std::size_t k = 0; k < m; ++k) putCell(i + 1, k, cells[k]);
+        PutRow(table, grid, i + 1, cells);
     }
     const double squareDivisor = s.scaleDivisor * s.scaleDivisor;
     for (std::size_t a = 0; a < arcs.size(); ++a) {
@@ -172,32 +143,27 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
         if (s.threeSide) cells.emplace_back();
         cells.push_back(area((s.threeSide ? 1 : 2) * arcs[a].area / squareDivisor));
         sum += Shown(cells.back());
+        // The empty cell gets no text.
         table.rows.push_back(cells);
         for (std::size_t k = 0; k < m; ++k)
-            if (!cells[k].empty()) putCell(records + a + 1, k, cells[k]);
+            if (!cells[k].empty()) PutCell(table, grid, records + a + 1, k, cells[k]);
     }
 
-    auto totalRow = [&](std::size_t r, const std::string& label, const std::string& value) {
-        std::vector<std::string> cells(m);
-        cells[m - 2] = label;
-        cells[m - 1] = value;
-        table.rows.push_back(cells);
-        putCell(r, m - 2, label);
-        putCell(r, m - 1, value);
-    };
     // The final area is padded so that its figures line up with the area column above.
     auto final = [&](double value) {
         const int pad = std::max(0, s.areaDigits - s.finalDigits);
         return FormatRounded(s.finalDigits, s.finalRounding, value) +
                std::string(static_cast<std::size_t>(pad), ' ');
     };
-    totalRow(n + 1, "合計", area(sum));
+    PutTotalRow(table, grid, n + 1, "合計", area(sum));
+    const std::string finalArea = final(s.threeSide ? sum : sum / 2);
     if (s.threeSide) {
-        totalRow(n + 2, "面積", final(sum));
+        PutTotalRow(table, grid, n + 2, "面積", finalArea);
     } else {
-        totalRow(n + 2, "1/2", area(sum / 2));
-        totalRow(n + 3, "面積", final(sum / 2));
+        PutTotalRow(table, grid, n + 2, "1/2", area(sum / 2));
+        PutTotalRow(table, grid, n + 3, "面積", finalArea);
     }
+    table.area = Shown(finalArea);
     // The area before its final rounding: the rows' sum, half of it for base and height (one
     // decimal more than the rows).
     const double unrounded = s.threeSide ? sum : sum / 2;
@@ -208,10 +174,11 @@ AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
         const std::size_t point = text.find('.');
         const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
         const int pad = std::max(0, s.areaDigits - decimals);
-        totalRow(n + (s.threeSide ? 3 : 4), "地積", text + std::string(static_cast<std::size_t>(pad), ' '));
+        PutTotalRow(table, grid, n + (s.threeSide ? 3 : 4), "地積",
+                    text + std::string(static_cast<std::size_t>(pad), ' '));
     }
     // 1 坪 = 400/121 m², from the area before its final rounding.
-    if (s.tsuboRow) totalRow(rowCount - 1, "坪", final(unrounded * 121 / 400));
+    if (s.tsuboRow) PutTotalRow(table, grid, rowCount - 1, "坪", final(unrounded * 121 / 400));
     return table;
 }
 

@@ -1,5 +1,5 @@
 // The area table as values: its settings, checked once, and its lines and cell texts computed
-// from the sorted record lines. Nothing here talks to the host, so the command line can reuse
+// from the sorted records. Nothing here talks to the host, so the command line can reuse
 // the cell texts of a table exactly as they are drawn.
 #pragma once
 
@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "area/TableGrid.h"
 #include "geom/RegisteredArea.h"
-#include "host/Host.h"
+#include "records/AreaRecord.h"
 #include "records/LotRecord.h"
 #include "settings/ToolSettings.h"
 
@@ -64,26 +65,11 @@ struct BaseHeightTexts {
 BaseHeightTexts BaseAndHeight(double a, double b, double c, double scaleDivisor, int lengthDigits,
                               int lengthRounding);
 
-struct TableLine {
-    host::Point3 start;
-    host::Point3 end;
-};
-
-struct TableText {
-    std::string text;
-    host::Point3 at;  // insertion and alignment point
-    int alignment = host::kAlignMiddleRight;
-};
-
-// A computed table in the coordinates of its block: (0, 0) is the top-left corner.
-struct AreaTable {
-    // Cell texts row by row, header first, one entry per column; a total row holds its label
-    // in the second-last column and its value in the last, the other cells empty.
-    std::vector<std::vector<std::string>> rows;
-    std::vector<TableLine> lines;  // horizontal top to bottom, then vertical left to right
-    std::vector<TableText> texts;  // in drawing order
-    std::vector<std::string> recordLines;  // the sorted record lines it was computed from
-    std::vector<NumberedLot> lots;  // the lot records of the same texts, when gathered (作成)
+// A computed table: its grid and cells, the records it was computed from and its area.
+struct AreaTable : GridTable {
+    std::vector<AreaRecord> records;  // the sorted records of the area table
+    std::vector<NumberedLot> lots;    // the lot records of the same texts, when gathered (作成)
+    double area = 0;                  // the value its row 面積 shows
 };
 
 // An arc side of a traced outline whose chord is a side of a tabulated triangle: the circular
@@ -95,11 +81,10 @@ struct TableArc {
     double area = 0;
 };
 
-// The table of the sorted record lines under checked settings. A line that is not a record
-// line raises std::invalid_argument. Each arc adds a row after the records: 弓形, 弦 and its
+// The table of the sorted records under checked settings. Each arc adds a row after the records: 弓形, 弦 and its
 // chord, R and its radius, and its signed area (twice that under the base-height method, whose
 // column holds doubled areas), so that the total and 面積 include it.
-AreaTable ComputeAreaTable(const std::vector<std::string>& sortedRecordLines,
+AreaTable ComputeAreaTable(const std::vector<AreaRecord>& sortedRecords,
                            const AreaTableSettings& settings, std::span<const TableArc> arcs = {});
 
 }  // namespace orvik

@@ -16,6 +16,7 @@ namespace {
 constexpr int kCoordinateDigits = 3;
 constexpr std::size_t kColumns = 5;
 
+// The number a rounded text shows: the value every later figure is computed from.
 double Shown(const std::string& text) { return base::TextToReal(text); }
 
 }  // namespace
@@ -105,26 +106,10 @@ AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableS
     s.widths = widths;
     AreaTable table;
     const std::vector<std::string> headers{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"};
-    const std::size_t m = headers.size();
     const std::size_t n = points.size() + arcs.size();  // body rows
-    const std::size_t rowCount = n + 4;
-    std::vector<double> x(m + 1, 0.0);  // left edges; x[m] is the width
-    for (std::size_t k = 0; k < m; ++k) x[k + 1] = x[k] + s.widths.at(k);
-    const double h = s.rowHeight;
-    auto top = [&](std::size_t r) { return -static_cast<double>(r) * h; };
-    auto middle = [&](std::size_t r) { return top(r) - h / 2; };
-    for (std::size_t r = 0; r <= rowCount; ++r) table.lines.push_back({{0, top(r), 0}, {x[m], top(r), 0}});
-    for (std::size_t k = 0; k <= m; ++k) {
-        const bool full = k == 0 || k == m || k == m - 1;
-        table.lines.push_back({{x[k], 0, 0}, {x[k], -static_cast<double>(full ? rowCount : n + 1) * h, 0}});
-    }
-    table.rows.push_back(headers);
-    for (std::size_t k = 0; k < m; ++k) {
-        table.texts.push_back({headers[k], {x[k] + s.widths[k] / 2, middle(0), 0}, host::kAlignMiddleCenter});
-    }
-    auto putCell = [&](std::size_t r, std::size_t k, const std::string& text) {
-        table.texts.push_back({text, {x[k + 1] - h / 2, middle(r), 0}, host::kAlignMiddleRight});
-    };
+    const TableGrid grid = MakeTableGrid(s.widths, headers.size(), s.rowHeight);
+    DrawGridLines(table, grid, n + 4, n);
+    PutHeader(table, grid, headers);
     auto coordinate = [&](double v) { return FormatRounded(kCoordinateDigits, s.lengthRounding, v); };
     auto area = [&](double v) { return FormatRounded(s.areaDigits, s.areaRounding, v); };
 
@@ -141,34 +126,24 @@ AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableS
         const std::string difference = coordinate(Shown(before) - Shown(after));
         const std::string twice = area(Shown(ys[i]) * Shown(difference));
         sum += Shown(twice);
-        const std::vector<std::string> cells{points[i].name, xs[i], ys[i], difference, twice};
-        table.rows.push_back(cells);
-        for (std::size_t k = 0; k < m; ++k) putCell(i + 1, k, cells[k]);
+        PutRow(table, grid, i + 1, {points[i].name, xs[i], ys[i], difference, twice});
     }
     for (std::size_t a = 0; a < arcs.size(); ++a) {
         const CoordinateArc& arc = arcs[a];
         const std::string twice = area(2 * arc.area);
         sum += Shown(twice);
-        const std::vector<std::string> cells{"弓形", "弦" + coordinate(arc.chord), "R" + coordinate(arc.radius),
-                                             arc.from + "-" + arc.to, twice};
-        table.rows.push_back(cells);
-        for (std::size_t k = 0; k < m; ++k) putCell(count + a + 1, k, cells[k]);
+        PutRow(table, grid, count + a + 1,
+               {"弓形", "弦" + coordinate(arc.chord), "R" + coordinate(arc.radius), arc.from + "-" + arc.to, twice});
     }
-    auto totalRow = [&](std::size_t r, const std::string& label, const std::string& value) {
-        std::vector<std::string> cells(m);
-        cells[m - 2] = label;
-        cells[m - 1] = value;
-        table.rows.push_back(cells);
-        putCell(r, m - 2, label);
-        putCell(r, m - 1, value);
-    };
-    totalRow(n + 1, "倍面積", area(sum));
-    totalRow(n + 2, "面積", area(sum / 2));
+    const std::string half = area(sum / 2);
+    PutTotalRow(table, grid, n + 1, "倍面積", area(sum));
+    PutTotalRow(table, grid, n + 2, "面積", half);
+    table.area = Shown(half);
     // With a 地目 the registry's rule takes the place of the final rounding; half the sum has
     // one decimal more than its rows.
-    totalRow(n + 3, "地積",
-             s.landCategory ? RegisteredAreaText(sum / 2, s.areaDigits + 1, *s.landCategory)
-                            : FormatRounded(s.finalDigits, s.finalRounding, sum / 2));
+    PutTotalRow(table, grid, n + 3, "地積",
+                s.landCategory ? RegisteredAreaText(sum / 2, s.areaDigits + 1, *s.landCategory)
+                               : FormatRounded(s.finalDigits, s.finalRounding, sum / 2));
     return table;
 }
 

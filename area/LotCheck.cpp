@@ -128,11 +128,11 @@ AreaCrossCheck CheckLots(double tableArea, std::span<const NumberedLot> lots, co
 
 std::optional<AreaCrossCheck> CheckDrawingLots(host::IDocument& doc, const AreaTableSettings& settings, bool arcRows) {
     std::vector<NumberedLot> lots;
-    std::optional<std::vector<std::string>> lines = CollectAreaRecords(doc, true, nullptr, &lots);
-    if (!lines || !EveryTextHasLot(lots)) return std::nullopt;
-    SortAreaRecords(*lines);
+    std::optional<std::vector<AreaRecord>> records = CollectAreaRecords(doc, true, nullptr, &lots);
+    if (!records || !EveryTextHasLot(lots)) return std::nullopt;
+    SortAreaRecords(*records);
     const std::vector<TableArc> arcs = arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
-    return CheckLots(FinalTableArea(ComputeAreaTable(*lines, settings, arcs)), lots, settings);
+    return CheckLots(ComputeAreaTable(*records, settings, arcs).area, lots, settings);
 }
 
 }  // namespace orvik

@@ -1,5 +1,6 @@
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,22 @@ std::string RealToText(double value) {
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+std::string FixedText(double value, int decimals) {
+    // The largest double has 309 integer digits.
+    char buffer[310 + 1 + 100 + 1];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                         std::clamp(decimals, 0, 100));
+    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+double RoundedToDecimals(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    const std::string text = FixedText(value, decimals);
+    double rounded = value;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
 }
 
 double TextToReal(std::string_view text) {

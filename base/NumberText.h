@@ -30,4 +30,12 @@ std::optional<double> ParseReal(std::string_view text);
 // The shortest text that reads back as the same double ("0.1", "1e+20").
 std::string RealToText(double value);
 
+// value in fixed notation with exactly `decimals` decimals (0 to 100), correctly rounded from
+// its binary value: "3.14" for (3.14159, 2), "-0.00" for (-0.001, 2), "inf" and "nan" as such.
+std::string FixedText(double value, int decimals);
+
+// The double nearest to FixedText(value, decimals): value rounded to that many decimals as its
+// fixed text shows it. A value that is not finite comes back unchanged.
+double RoundedToDecimals(double value, int decimals);
+
 }  // namespace orvik::base

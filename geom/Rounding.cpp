@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
 
 namespace orvik {
@@ -39,12 +40,6 @@ std::string GeneralText(Real y) {
     return fraction.empty() ? whole : whole + "." + fraction;
 }
 
-std::string FixedText(double q, int decimals) {
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, q, std::chars_format::fixed, decimals);
-    return std::string(buf, res.ptr);
-}
-
 }  // namespace
 
 std::string FormatRounded(int decimals, int mode, double value) {
@@ -69,7 +64,7 @@ std::string FormatRounded(int decimals, int mode, double value) {
     for (int i = 0; i < n; ++i) scale *= 10;
     q /= scale;
 
-    std::string text = FixedText(q, n);
+    std::string text = base::FixedText(q, n);
     if (value < 0 && text.find_first_not_of("0.") != std::string::npos) text.insert(0, "-");
     return text;
 }

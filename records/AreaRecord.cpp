@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvik {
@@ -13,13 +14,16 @@ void AttachAreaRecord(host::IAcadObject& text, double a, double b, double c) {
     text.SetXData(data);
 }
 
-std::optional<AreaSides> ReadAreaRecord(host::IAcadObject& text) { return AreaSidesOf(text.GetXData(kAreaRecordApp)); }
+std::optional<AreaRecord> ReadAreaRecord(host::IText& text) {
+    std::string numberText = text.TextString();
+    return AreaRecordOf(std::move(numberText), text.GetXData(kAreaRecordApp));
+}
 
-std::optional<AreaSides> AreaSidesOf(const host::XData& data) {
+std::optional<AreaRecord> AreaRecordOf(std::string numberText, const host::XData& data) {
     if (data.values.size() < 2) return std::nullopt;
     const auto* point = std::get_if<std::vector<double>>(&data.values[1]);
     if (point == nullptr || point->size() != 3) return std::nullopt;
-    return AreaSides{(*point)[0], (*point)[1], (*point)[2]};
+    return AreaRecord{std::move(numberText), (*point)[0], (*point)[1], (*point)[2]};
 }
 
 std::string AreaRecordFault(const host::XData& data) {

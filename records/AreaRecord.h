@@ -12,8 +12,9 @@ namespace orvik {
 
 inline constexpr const char* kAreaRecordApp = "LT_ORVIK";
 
-// Sides P1–P2, P2–P3, P3–P1 in drawing units.
-struct AreaSides {
+// One number text's record: its text and the sides P1–P2, P2–P3, P3–P1 in drawing units.
+struct AreaRecord {
+    std::string numberText;
     double a = 0;
     double b = 0;
     double c = 0;
@@ -22,10 +23,10 @@ struct AreaSides {
 // Writes the record, replacing any earlier one.
 void AttachAreaRecord(host::IAcadObject& text, double a, double b, double c);
 
-// The record on a text, or nothing when it has none or data of another shape.
-std::optional<AreaSides> ReadAreaRecord(host::IAcadObject& text);
-// The same from the text's extended data of the application.
-std::optional<AreaSides> AreaSidesOf(const host::XData& data);
+// The record of a number text, or nothing when it has none or data of another shape.
+std::optional<AreaRecord> ReadAreaRecord(host::IText& text);
+// The same from the text's content and its extended data of the application.
+std::optional<AreaRecord> AreaRecordOf(std::string numberText, const host::XData& data);
 
 // Why a record (the extended data of the application) cannot make a row of a table, in
 // Japanese for the message naming the text; empty when it can or when there is no record. A

@@ -1,7 +1,6 @@
 #include "tools/MoveNumber.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "base/NumberText.h"
 #include "geom/AcadCtrl2016.h"
@@ -15,14 +14,6 @@ namespace orvik {
 namespace {
 
 constexpr int kMovePollMs = 100;
-
-// Fixed notation with '.' whatever the locale.
-std::string Fixed(double value, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
 
 // The number's circle, when the pick is exactly one number text and one circle.
 std::shared_ptr<host::ICircle> PickNumber(host::IDocument& doc) {
@@ -54,14 +45,16 @@ TAcadPoint LeaderEnd(const TAcadPoint& oldCentre, const TAcadPoint& newCentre, d
     return PolarPoint(newCentre, radius, towardOld);
 }
 
-std::string MoveCommandText(const host::Point3& base) {
-    return "MOVE\rPRE\r\r" + Fixed(base.x, 3) + "," + Fixed(base.y, 3) + "," + Fixed(base.z, 3) +
-           "\r";
+std::string MoveCommandText(const host::Point3& basePoint) {
+    using base::FixedText;
+    return "MOVE\rPRE\r\r" + FixedText(basePoint.x, 3) + "," + FixedText(basePoint.y, 3) + "," +
+           FixedText(basePoint.z, 3) + "\r";
 }
 
 std::string LeaderCommandText(const host::Point3& arrow, const host::Point3& end) {
-    return "_LEADER " + Fixed(arrow.x, 4) + "," + Fixed(arrow.y, 4) + " " + Fixed(end.x, 4) + "," +
-           Fixed(end.y, 4) + "\r\r\rN ";
+    using base::FixedText;
+    return "_LEADER " + FixedText(arrow.x, 4) + "," + FixedText(arrow.y, 4) + " " + FixedText(end.x, 4) + "," +
+           FixedText(end.y, 4) + "\r\r\rN ";
 }
 
 std::string LeaderBlockToRestore(const std::string& reported) {

@@ -137,9 +137,9 @@ TEST(CheckTable, FinalAreaAgainstExactSides) {
         settings::ToolSettings tool;
         tool.method = method;
         const AreaTableSettings settings = ReadAreaTableSettings(tool);
-        const AreaTable table = ComputeAreaTable({RecordLineOf(kDrift, 1)}, settings);
+        const AreaTable table = ComputeAreaTable({TableRecordOf(kDrift, 1)}, settings);
         const AreaCrossCheck check = CheckTable(table, settings);
-        EXPECT_DOUBLE_EQ(check.tableArea, FinalTableArea(table));
+        EXPECT_DOUBLE_EQ(check.tableArea, table.area);
         EXPECT_NEAR(check.coordinateArea, 50.040008, 1e-6);
     }
 }

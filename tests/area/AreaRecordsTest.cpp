@@ -1,14 +1,14 @@
-// Area records: encoding on number texts, record lines, numeric order, 最大 and the hidden
-// diagnostics, on the embedded engine.
+// Area records: encoding on number texts, the precision the table takes, numeric order, 最大
+// and the hidden diagnostics, on the embedded engine.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "area/AreaRecords.h"
+#include "area/RecordCommands.h"
 #include "cad/Drawing.h"
 #include "cad/Engine.h"
 #include "cad/Operator.h"
@@ -19,12 +19,18 @@
 namespace orvik {
 namespace {
 
+struct Sides {
+    double a = 0;
+    double b = 0;
+    double c = 0;
+};
+
 struct Harness : testing::EngineFixture {
     std::shared_ptr<host::IDocument> Doc() { return engine.Application()->ActiveDocument(); }
 
     // A number text through the host, with a record when sides are given.
     std::shared_ptr<host::IText> NumberText(const std::string& text, double x,
-                                            std::optional<AreaSides> sides = AreaSides{3, 4, 5}) {
+                                            std::optional<Sides> sides = Sides{3, 4, 5}) {
         auto t = Doc()->ModelSpace()->AddText(text, {x, 0, 0}, 400);
         if (sides) AttachAreaRecord(*t, sides->a, sides->b, sides->c);
         return t;
@@ -36,39 +42,25 @@ struct Harness : testing::EngineFixture {
     }
 };
 
-std::vector<std::string> Numbers(const std::vector<std::string>& lines) {
+std::vector<std::string> Numbers(const std::vector<AreaRecord>& records) {
     std::vector<std::string> out;
-    for (const std::string& l : lines) out.push_back(ParseRecordLine(l)->numberText);
+    for (const AreaRecord& r : records) out.push_back(r.numberText);
     return out;
 }
 
-TEST(RecordLine, EightDecimalsWhateverTheLocale) {
-    const AreaRecord r{"12", 3000, 4000.5, 5000.123456789};
-    EXPECT_EQ(FormatRecordLine(r), "12,3000.00000000,4000.50000000,5000.12345679");
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr) {
-        EXPECT_EQ(FormatRecordLine(r), "12,3000.00000000,4000.50000000,5000.12345679");
-        std::setlocale(LC_ALL, "C");
-    }
-}
-
-TEST(RecordLine, IsReadFromTheRightSoACommaInTheNumberTextShiftsNothing) {
-    const AreaRecord r{"1,2", 10, 20, 30};
-    const std::optional<AreaRecord> back = ParseRecordLine(FormatRecordLine(r));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->numberText, "1,2");
-    EXPECT_EQ(back->a, 10);
-    EXPECT_EQ(back->b, 20);
-    EXPECT_EQ(back->c, 30);
-    EXPECT_EQ(RecordLineKey(FormatRecordLine(r)), 0);  // "1,2" is not an integer
-
-    EXPECT_FALSE(ParseRecordLine("1,2,3"));
-    EXPECT_FALSE(ParseRecordLine("5,1.0,x,3"));
-    EXPECT_EQ(ParseRecordLine(",1,2,3")->numberText, "");
+TEST(TableRecord, SidesAtEightDecimals) {
+    const AreaRecord r = TableRecord("1,2", 3000, 4000.5, 5000.123456789);
+    EXPECT_EQ(r.numberText, "1,2");
+    EXPECT_EQ(r.a, 3000);
+    EXPECT_EQ(r.b, 4000.5);
+    EXPECT_EQ(r.c, 5000.12345679);
+    // A side computed a hair below a round length is taken at the round length.
+    EXPECT_EQ(TableRecord("1", 12344.999999999998, 1, 1).a, 12345);
 }
 
 TEST(NumberKey, DecimalIntegersOnly) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"10", 10}, {"-3", -3}, {"+7", 7}, {"", 0},         {"12a", 0},
+        {"10", 10}, {"-3", -3}, {"+7", 7}, {"", 0},         {"12a", 0}, {"1,2", 0},
         {"A", 0},   {"0x10", 0}, {"1.5", 0}, {"2147483648", 0}, {"-", 0}, {"--3", 0}};
     for (const auto& [text, key] : cases) EXPECT_EQ(NumberKey(text), key) << "'" << text << "'";
 }
@@ -86,24 +78,24 @@ TEST(SortAreaRecords, NumericOrderWithTheExchangeSortsOrderOfEqualKeys) {
         {{}, {}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> lines;
-        for (const std::string& n : c.numbers) lines.push_back(FormatRecordLine({n, 1, 2, 3}));
-        SortAreaRecords(lines);
-        EXPECT_EQ(Numbers(lines), c.sorted);
+        std::vector<AreaRecord> records;
+        for (const std::string& n : c.numbers) records.push_back({n, 1, 2, 3});
+        SortAreaRecords(records);
+        EXPECT_EQ(Numbers(records), c.sorted);
     }
     // Not stable: the swap with the smaller key carries the first 2 past the second.
-    std::vector<std::string> lines = {FormatRecordLine({"2", 1, 1, 1}), FormatRecordLine({"2", 2, 2, 2}),
-                                      FormatRecordLine({"1", 3, 3, 3})};
-    SortAreaRecords(lines);
-    EXPECT_EQ(lines[1], FormatRecordLine({"2", 2, 2, 2}));
-    EXPECT_EQ(lines[2], FormatRecordLine({"2", 1, 1, 1}));
+    std::vector<AreaRecord> records = {{"2", 1, 1, 1}, {"2", 2, 2, 2}, {"1", 3, 3, 3}};
+    SortAreaRecords(records);
+    EXPECT_EQ(records[1].a, 2);
+    EXPECT_EQ(records[2].a, 1);
 }
 
 TEST(AreaRecordOnText, RoundTripsAndRejectsOtherShapes) {
     Harness h;
-    auto text = h.NumberText("1", 0, AreaSides{3000, 4000, 5000});
-    const std::optional<AreaSides> back = ReadAreaRecord(*text);
+    auto text = h.NumberText("1", 0, Sides{3000, 4000, 5000});
+    const std::optional<AreaRecord> back = ReadAreaRecord(*text);
     ASSERT_TRUE(back);
+    EXPECT_EQ(back->numberText, "1");
     EXPECT_EQ(back->a, 3000);
     EXPECT_EQ(back->b, 4000);
     EXPECT_EQ(back->c, 5000);
@@ -121,20 +113,21 @@ TEST(AreaRecordOnText, RoundTripsAndRejectsOtherShapes) {
     EXPECT_FALSE(ReadAreaRecord(*shortPoint));
 }
 
-TEST(CollectAreaRecords, LinesOfTextsWithRecordsInSelectionOrder) {
+TEST(CollectAreaRecords, RecordsOfTextsWithRecordsInSelectionOrder) {
     Harness h;
     EXPECT_FALSE(CollectAreaRecords(*h.Doc(), true)) << "no text at all";
     h.NumberText("plain", 0, std::nullopt);
-    auto lines = CollectAreaRecords(*h.Doc(), true);
-    ASSERT_TRUE(lines);
-    EXPECT_TRUE(lines->empty()) << "texts, but no record";
-    h.NumberText("5", 100, AreaSides{1, 2, 3});
-    h.NumberText("2", 200, AreaSides{4, 5, 6});
+    auto records = CollectAreaRecords(*h.Doc(), true);
+    ASSERT_TRUE(records);
+    EXPECT_TRUE(records->empty()) << "texts, but no record";
+    h.NumberText("5", 100, Sides{1, 2, 3.123456789});
+    h.NumberText("2", 200, Sides{4, 5, 6});
     cad::AddCircle(h.engine.GetDrawing(), {0, 0, 0}, 5);
-    lines = CollectAreaRecords(*h.Doc(), true);
-    ASSERT_TRUE(lines);
-    EXPECT_EQ(*lines, (std::vector<std::string>{"5,1.00000000,2.00000000,3.00000000",
-                                               "2,4.00000000,5.00000000,6.00000000"}));
+    records = CollectAreaRecords(*h.Doc(), true);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(Numbers(*records), (std::vector<std::string>{"5", "2"}));
+    EXPECT_EQ((*records)[0].c, 3.12345679) << "taken at eight decimals";
+    EXPECT_EQ((*records)[1].b, 5);
 }
 
 TEST(CollectAreaRecords, PickedTextsOnly) {
@@ -142,9 +135,9 @@ TEST(CollectAreaRecords, PickedTextsOnly) {
     h.NumberText("1", 0);
     h.NumberText("9", 10000);
     h.user->Crossing(-500, -500, 500, 500);
-    auto lines = CollectAreaRecords(*h.Doc(), false);
-    ASSERT_TRUE(lines);
-    EXPECT_EQ(Numbers(*lines), std::vector<std::string>{"1"});
+    auto records = CollectAreaRecords(*h.Doc(), false);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(Numbers(*records), std::vector<std::string>{"1"});
     EXPECT_EQ(testing::TempSetsLeft(*h.Doc()), std::vector<std::string>{});
 }
 
@@ -184,10 +177,10 @@ TEST(Button4, ResetsToOneEvenWithoutAHost) {
 
 TEST(HiddenButtons, TestRecordThenShowIt) {
     Harness h;
-    auto text = h.NumberText("3", 0, AreaSides{1, 2, 3});
+    auto text = h.NumberText("3", 0, Sides{1, 2, 3});
     h.user->Point(0, 0);
     SpeedButton2Click(h.ctx);
-    const std::optional<AreaSides> r = ReadAreaRecord(*text);
+    const std::optional<AreaRecord> r = ReadAreaRecord(*text);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->a, 1231000);
     EXPECT_EQ(r->b, 4562000);

@@ -17,8 +17,8 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Row = std::vector<std::string>;
 
-std::string Line(const std::string& number, double a, double b, double c) {
-    return FormatRecordLine(AreaRecord{number, a, b, c});
+AreaRecord Line(const std::string& number, double a, double b, double c) {
+    return TableRecord(number, a, b, c);
 }
 
 AreaTableSettings Defaults(int method) {
@@ -207,12 +207,12 @@ TEST(ComputeAreaTable, BaseHeightDefaultsGiveTheListedCoordinates) {
 }
 
 TEST(ComputeAreaTable, RowsOfBothMethods) {
-    const std::vector<std::string> lines = {Line("1", 5000, 4000, 3000)};
+    const std::vector<AreaRecord> records = {Line("1", 5000, 4000, 3000)};
     EXPECT_THAT(
-        ComputeAreaTable(lines, Defaults(0)).rows,
+        ComputeAreaTable(records, Defaults(0)).rows,
         ElementsAre(Row{"No.", "a", "b", "c", "面積"}, Row{"1", "5.00", "4.00", "3.00", "6.0000"},
                     Row{"", "", "", "合計", "6.0000"}, Row{"", "", "", "面積", "6.00  "}));
-    EXPECT_THAT(ComputeAreaTable(lines, Defaults(1)).rows,
+    EXPECT_THAT(ComputeAreaTable(records, Defaults(1)).rows,
                 ElementsAre(Row{"No.", "底辺", "高さ", "面積"}, Row{"1", "5.00", "2.40", "12.0000"},
                             Row{"", "", "合計", "12.0000"}, Row{"", "", "1/2", "6.0000"},
                             Row{"", "", "面積", "6.00  "}));
@@ -221,18 +221,18 @@ TEST(ComputeAreaTable, RowsOfBothMethods) {
 // Each arc adds its row 弓形 after the records, its signed area counted in the total (doubled in
 // the base-height column of products); a row with nothing in column c draws no text there.
 TEST(ComputeAreaTable, ArcRowsCountInTheTotal) {
-    const std::vector<std::string> lines = {Line("1", 5000, 4000, 3000)};
+    const std::vector<AreaRecord> records = {Line("1", 5000, 4000, 3000)};
     const TableArc arcs[] = {{16000, 32500, 10699925.98}, {4000, 5000, -500000}};
-    EXPECT_THAT(ComputeAreaTable(lines, Defaults(0), arcs).rows,
+    EXPECT_THAT(ComputeAreaTable(records, Defaults(0), arcs).rows,
                 ElementsAre(Row{"No.", "a", "b", "c", "面積"}, Row{"1", "5.00", "4.00", "3.00", "6.0000"},
                             Row{"弓形", "弦16.00", "R32.50", "", "10.6999"}, Row{"弓形", "弦4.00", "R5.00", "", "-0.5000"},
                             Row{"", "", "", "合計", "16.1999"}, Row{"", "", "", "面積", "16.20  "}));
-    EXPECT_THAT(ComputeAreaTable(lines, Defaults(1), arcs).rows,
+    EXPECT_THAT(ComputeAreaTable(records, Defaults(1), arcs).rows,
                 ElementsAre(Row{"No.", "底辺", "高さ", "面積"}, Row{"1", "5.00", "2.40", "12.0000"},
                             Row{"弓形", "弦16.00", "R32.50", "21.3999"}, Row{"弓形", "弦4.00", "R5.00", "-1.0000"},
                             Row{"", "", "合計", "32.3999"}, Row{"", "", "1/2", "16.2000"},
                             Row{"", "", "面積", "16.20  "}));
-    const AreaTable t = ComputeAreaTable(lines, Defaults(0), arcs);
+    const AreaTable t = ComputeAreaTable(records, Defaults(0), arcs);
     EXPECT_THAT(TextsAtX(t, 10100), ElementsAre("3.00", "合計", "面積"));
     // Seven rows of lines, then the column edges: the inner ones run down to the last arc row.
     EXPECT_EQ(t.lines[7 + 1].start.x, 1500);
@@ -251,6 +251,7 @@ TEST(ComputeAreaTable, TotalIsTheSumOfTheShownRows) {
     EXPECT_EQ(t.rows[2].back(), "0.3333");
     EXPECT_EQ(t.rows[3].back(), "0.6666");
     EXPECT_EQ(t.rows[4].back(), "0.67  ");
+    EXPECT_DOUBLE_EQ(t.area, 0.67);
 }
 
 TEST(ComputeAreaTable, FlatTriangleShowsZeroAndAddsNothing) {
@@ -281,7 +282,7 @@ TEST(ComputeAreaTable, FinalAreaPaddedOnlyWhenItHasFewerDecimals) {
 TEST(ComputeAreaTable, RegisteredAreaRowUnderTheFinalArea) {
     // Two 3-4-5 triangles (sides ×2.83) of 48.0534 m²: sum 96.1068, rounded 96.11, cut off
     // 96.10; as base 14.15 and height 6.79, half the sum is 96.0785.
-    const std::vector<std::string> lines = {Line("1", 14150, 11320, 8490), Line("2", 14150, 11320, 8490)};
+    const std::vector<AreaRecord> records = {Line("1", 14150, 11320, 8490), Line("2", 14150, 11320, 8490)};
     struct Case {
         int method;
         LandCategory category;
@@ -299,11 +300,12 @@ TEST(ComputeAreaTable, RegisteredAreaRowUnderTheFinalArea) {
         AreaTableSettings s = Defaults(c.method);
         s.landCategory = c.category;
         s.tsuboRow = c.tsubo;
-        const AreaTable t = ComputeAreaTable(lines, s);
+        const AreaTable t = ComputeAreaTable(records, s);
         SCOPED_TRACE(t.rows[1].back() + " method " + std::to_string(c.method));
         const std::size_t registered = t.rows.size() - (c.tsubo ? 2 : 1);
         EXPECT_EQ(t.rows[registered - 1], c.final);
         EXPECT_EQ(t.rows[registered], c.registered);
+        EXPECT_DOUBLE_EQ(t.area, c.method == 0 ? 96.11 : 96.08);
         if (c.tsubo) {
             EXPECT_EQ(t.rows.back()[3], "坪");
         }
@@ -328,10 +330,6 @@ TEST(ComputeAreaTable, NoRecordsStillGivesTheTotals) {
     EXPECT_THAT(t.rows,
                 ElementsAre(Row{"No.", "a", "b", "c", "面積"}, Row{"", "", "", "合計", "0.0000"},
                             Row{"", "", "", "面積", "0.00  "}));
-}
-
-TEST(ComputeAreaTable, RefusesALineThatIsNoRecord) {
-    EXPECT_THROW(ComputeAreaTable({"1,2"}, Defaults(0)), std::invalid_argument);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "annot/Commands.h"
 #include "annot/CoordinateTableCommand.h"
-#include "area/AreaRecords.h"
 #include "area/AreaTable.h"
+#include "area/RecordCommands.h"
 #include "records/AreaRecord.h"
 #include "host/CommandFrame.h"
 #include "host/HostRoutines.h"
