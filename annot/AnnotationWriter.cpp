@@ -7,7 +7,9 @@
 
 #include "base/NumberText.h"
 #include "base/Text.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/Rounding.h"
+#include "geom/TriangleGeometry.h"
 #include "records/AreaRecord.h"
 #include "records/HostPoints.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "annot/RegionSplit.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
 #include "geom/PolygonRing.h"
 
 namespace orvik {

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "annot/AnnotationWriter.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleRecovery.h"
+#include "geom/TrianglesAlongLines.h"
 #include "host/HostRoutines.h"
 #include "host/Messages.h"
 #include "records/HostPoints.h"

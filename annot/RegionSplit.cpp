@@ -5,8 +5,9 @@
 
 #include "annot/AnnotationWriter.h"
 #include "base/NumberText.h"
-#include "geom/AcadCtrl2016.h"
 #include "geom/ArcSegment.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/PointInPolygon.h"
 #include "host/HostRoutines.h"
 #include "host/Messages.h"
 #include "records/HostPoints.h"

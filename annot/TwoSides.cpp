@@ -5,10 +5,11 @@
 #include "annot/AnnotationWriter.h"
 #include "annot/Commands.h"
 #include "base/NumberText.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleGeometry.h"
 #include "host/HostRoutines.h"
-#include "host/SegmentPick.h"
 #include "host/Messages.h"
+#include "host/SegmentPick.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {

@@ -7,9 +7,10 @@
 
 #include "annot/Commands.h"
 #include "annot/CoordinateTableCommand.h"
-#include "area/RecordCommands.h"
 #include "area/LotCheck.h"
-#include "geom/AcadCtrl2016.h"
+#include "area/RecordCommands.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleGeometry.h"
 #include "tools/Tools.h"
 
 namespace orvik::app {

@@ -4,8 +4,10 @@
 
 #include "area/AreaRecords.h"
 #include "base/NumberText.h"
-#include "geom/AcadCtrl2016.h"
 #include "geom/ArcSegment.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleGeometry.h"
+#include "geom/TriangleOverlap.h"
 
 namespace orvik {
 

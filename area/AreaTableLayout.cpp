@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "base/NumberText.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/Rounding.h"
+#include "geom/TriangleGeometry.h"
 
 namespace orvik {
 

@@ -6,8 +6,9 @@
 #include <optional>
 
 #include "base/NumberText.h"
-#include "geom/AcadCtrl2016.h"
 #include "geom/ArcSegment.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/Rounding.h"
 
 namespace orvik {
 

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "area/AreaRecords.h"
-#include "geom/AcadCtrl2016.h"
 #include "geom/ArcSegment.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleOverlap.h"
 #include "geom/TriangleUnion.h"
 
 namespace orvik {

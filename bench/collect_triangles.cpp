@@ -12,7 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/TriangleRecovery.h"
+#include "geom/TrianglesAlongLines.h"
 
 namespace {
 

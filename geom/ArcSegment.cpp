@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
 
 namespace orvik {
 

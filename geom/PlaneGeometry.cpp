@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "geom/AcadCtrl2016.h"
 #include "geom/Angles.h"
+#include "geom/PlaneGeometry.h"
 
 namespace orvik {
 

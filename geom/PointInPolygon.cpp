@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/PointInPolygon.h"
 
 namespace orvik {
 

@@ -9,7 +9,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PointInPolygon.h"
 
 namespace orvik {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/Rounding.h"
 
 namespace orvik {
 

@@ -1,4 +1,4 @@
-// Rounded number texts and the three-side area formula.
+// Rounded number texts.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,8 @@
 #include <string>
 
 #include "base/NumberText.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/Records.h"
+#include "geom/Rounding.h"
 
 namespace orvik {
 
@@ -67,14 +68,6 @@ std::string FormatRounded(int decimals, int mode, double value) {
     std::string text = base::FixedText(q, n);
     if (value < 0 && text.find_first_not_of("0.") != std::string::npos) text.insert(0, "-");
     return text;
-}
-
-double TriangleAreaBySides(double a, double b, double c) {
-    if (!(a >= 0 && b >= 0 && c >= 0)) return 0;  // negative or NaN lengths make no triangle
-    const double s = (a + b + c) / 2;
-    const double p = static_cast<double>((static_cast<Real>(s) - a) * s * (static_cast<Real>(s) - b) *
-                                         (static_cast<Real>(s) - c));
-    return p > 0 ? std::sqrt(p) : 0;
 }
 
 }  // namespace orvik

@@ -1,9 +1,10 @@
-// Triangles: third vertex from two sides, number position, base and height.
+// Triangles: third vertex from two sides, number position, base and height, area from the sides.
 #include <algorithm>
 #include <cmath>
 
-#include "geom/AcadCtrl2016.h"
 #include "geom/Angles.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleGeometry.h"
 
 namespace orvik {
 
@@ -59,6 +60,14 @@ void FindAltitude(const TAcadTriangle& t, TAcadPoint& baseStart, TAcadPoint& bas
     }
     const TAcadPoint q = PolarPoint(apex, 100, static_cast<double>(LineAngle(baseStart, baseEnd) + kHalfPi));
     IntersectLines(baseStart, baseEnd, apex, q, false, foot);
+}
+
+double TriangleAreaBySides(double a, double b, double c) {
+    if (!(a >= 0 && b >= 0 && c >= 0)) return 0;  // negative or NaN lengths make no triangle
+    const double s = (a + b + c) / 2;
+    const double p = static_cast<double>((static_cast<Real>(s) - a) * s * (static_cast<Real>(s) - b) *
+                                         (static_cast<Real>(s) - c));
+    return p > 0 ? std::sqrt(p) : 0;
 }
 
 }  // namespace orvik

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/TriangleOverlap.h"
 
 namespace orvik {
 

@@ -6,7 +6,8 @@
 #include <functional>
 #include <unordered_map>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleRecovery.h"
 
 namespace orvik {
 

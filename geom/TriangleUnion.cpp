@@ -8,7 +8,7 @@
 #include <limits>
 #include <memory>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
 
 namespace orvik {
 

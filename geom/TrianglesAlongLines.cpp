@@ -4,7 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleRecovery.h"
+#include "geom/TrianglesAlongLines.h"
 
 namespace orvik {
 

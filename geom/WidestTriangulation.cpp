@@ -6,7 +6,8 @@
 #include <map>
 #include <numbers>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/PointInPolygon.h"
 
 namespace orvik {
 

@@ -1,6 +1,6 @@
 #include "host/SegmentPick.h"
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
 
 namespace orvik::host {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/NumberText.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
 #include "host/HostRoutines.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/EngineFixture.h"
 #include "annot/AnnotationWriter.h"
 #include "annot/RegionSplit.h"
 #include "cad/Drawing.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/TriangleGeometry.h"
 #include "records/HostPoints.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"
 
 namespace orvik {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "annot/RegionSplit.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
 
 namespace orvik {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/EngineFixture.h"
 #include "annot/Commands.h"
 #include "annot/GroupSelection.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/TriangleGeometry.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"
 
 namespace orvik {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/EngineFixture.h"
 #include "annot/Commands.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/TriangleGeometry.h"
 #include "records/LotRecord.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"
 
 namespace orvik {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "annot/RegionSplit.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
+#include "geom/TriangleGeometry.h"
 
 namespace orvik {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "annot/RegionSplit.h"
-#include "geom/AcadCtrl2016.h"
+#include "geom/PointInPolygon.h"
 #include "geom/WidestTriangulation.h"
 
 namespace orvik {

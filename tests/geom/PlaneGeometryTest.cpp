@@ -4,7 +4,7 @@
 #include <limits>
 #include <numbers>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PlaneGeometry.h"
 
 namespace orvik {
 namespace {

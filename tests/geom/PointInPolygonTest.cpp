@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/PointInPolygon.h"
 
 namespace orvik {
 namespace {

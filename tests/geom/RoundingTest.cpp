@@ -5,7 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/Rounding.h"
+#include "geom/TriangleGeometry.h"
 #include "tests/support/CommaLocale.h"
 
 namespace orvik {

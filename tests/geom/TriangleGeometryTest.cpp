@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/TriangleGeometry.h"
 
 namespace orvik {
 namespace {

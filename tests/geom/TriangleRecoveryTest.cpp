@@ -6,7 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "geom/AcadCtrl2016.h"
+#include "geom/TriangleOverlap.h"
+#include "geom/TriangleRecovery.h"
+#include "geom/TrianglesAlongLines.h"
 
 namespace orvik {
 namespace {
