@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
+#include "cad/BlockWalk.h"
 #include "cad/SpatialIndex.h"
 
 namespace orvik::cad {
@@ -17,7 +20,6 @@ namespace orvik::cad {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kMaxBlockDepth = 8;
 
 struct ArcInfo {
     P2 center;
@@ -79,8 +81,14 @@ void AddPolyline(Linework& lw, const std::vector<Vertex>& vs, bool closed, XY xy
     }
 }
 
-void AddEntity(Linework& lw, const Entity& e, const Drawing& d, const Affine& m, bool uniform, int depth, long& budget) {
-    if (e.erased) return;
+// Where a record of the walk sits: the map to the drawing and whether it keeps circles circles.
+struct Placement {
+    Affine m;
+    bool uniform = true;
+};
+
+// The linework one record shows by itself (block references show nothing of their own).
+void AddEntity(Linework& lw, const Entity& e, const Affine& m, bool uniform) {
     std::visit(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
@@ -102,22 +110,26 @@ void AddEntity(Linework& lw, const Entity& e, const Drawing& d, const Affine& m,
                 const P2 c{g.center.x, g.center.y};
                 if (g.radius > 0)
                     AddChain(lw, ArcPoints(c, g.radius, g.startAngle, sweep), m, MappedArc(c, g.radius, m, uniform));
-            } else if constexpr (std::is_same_v<G, InsertGeom>) {
-                if (depth >= kMaxBlockDepth) return;
-                const BlockDef* block = const_cast<Drawing&>(d).FindBlock(g.block);
-                if (!block) return;
-                const Affine local = InsertTransform(g, {block->base.x, block->base.y}).Then(m);
-                const bool stillUniform = uniform && std::fabs(std::fabs(g.xscale) - std::fabs(g.yscale)) <= 1e-12 * std::fabs(g.xscale);
-                for (const auto& child : block->entities) {
-                    if (budget-- <= 0) {
-                        lw.capped = true;
-                        return;
-                    }
-                    AddEntity(lw, child, d, local, stillUniform, depth + 1, budget);
-                }
             }
         },
         e.geometry);
+}
+
+// The linework a record shows, through the block references it makes.
+void AddLinework(Linework& lw, const Entity& e, const Drawing& d) {
+    if (e.erased) return;
+    const bool capped = WalkBlocks(
+        e, Placement{}, [&d](const std::string& name) { return d.FindBlock(name); },
+        [&lw](const Entity& part, const BlockDef* block, const Placement& at) -> std::optional<Placement> {
+            if (!block) {
+                AddEntity(lw, part, at.m, at.uniform);
+                return std::nullopt;
+            }
+            const InsertGeom& g = std::get<InsertGeom>(part.geometry);
+            const bool uniform = at.uniform && std::fabs(std::fabs(g.xscale) - std::fabs(g.yscale)) <= 1e-12 * std::fabs(g.xscale);
+            return Placement{InsertTransform(g, {block->base.x, block->base.y}).Then(at.m), uniform};
+        });
+    lw.capped = lw.capped || capped;
 }
 
 // Endpoints closer than tol become one point; an endpoint that close to another segment is
@@ -445,10 +457,7 @@ LwPolylineGeom Outline(std::vector<P2> ring, const Linework& lw) {
 
 Linework LineworkIn(EngineState& st, const Box& window, double gapTolerance) {
     Linework lw;
-    for (const Entity* e : st.Candidates(window)) {
-        long budget = kMaxExpandedEntities;
-        AddEntity(lw, *e, st.drawing, Affine{}, true, 0, budget);
-    }
+    for (const Entity* e : st.Candidates(window)) AddLinework(lw, *e, st.drawing);
     SnapEndpoints(lw, gapTolerance);
     return lw;
 }

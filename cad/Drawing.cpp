@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace orvik::cad {
 
@@ -97,7 +98,11 @@ Layer* Drawing::FindLayer(const std::string& name) {
 }
 
 BlockDef* Drawing::FindBlock(const std::string& name) {
-    for (auto& block : blocks)
+    return const_cast<BlockDef*>(std::as_const(*this).FindBlock(name));
+}
+
+const BlockDef* Drawing::FindBlock(const std::string& name) const {
+    for (const auto& block : blocks)
         if (!block.erased && SameName(block.name, name)) return &block;
     return nullptr;
 }

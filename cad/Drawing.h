@@ -210,6 +210,7 @@ public:
     // Case-insensitive lookups, as the host names tables; null when absent.
     Layer* FindLayer(const std::string& name);
     BlockDef* FindBlock(const std::string& name);
+    const BlockDef* FindBlock(const std::string& name) const;
     Entity* FindEntity(host::ObjectId id);  // model space and block definitions; erased included
 
     std::string NewHandle();  // next free handle, hexadecimal upper case

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <string>
+
+#include "cad/BlockWalk.h"
 
 namespace orvik::cad {
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kMaxBlockDepth = 8;  // nested references deeper than this (or cyclic) show nothing
 
 bool Finite(const P2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 P2 Flat(const Point3& p) { return {p.x, p.y}; }
@@ -85,24 +88,8 @@ P2 Rotated(const P2& v, double angle) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-void ShapeInto(Shape& s, const Entity& e, const Drawing& d, const Affine& m, int depth, long& budget);
-
-void BlockInto(Shape& s, const InsertGeom& ins, const Drawing& d, const Affine& m, int depth, long& budget) {
-    if (depth >= kMaxBlockDepth) return;
-    const BlockDef* block = const_cast<Drawing&>(d).FindBlock(ins.block);
-    if (!block) return;
-    const Affine local = InsertTransform(ins, Flat(block->base)).Then(m);
-    for (const auto& child : block->entities) {
-        if (child.erased) continue;
-        if (budget-- <= 0) {
-            s.capped = true;
-            return;
-        }
-        ShapeInto(s, child, d, local, depth + 1, budget);
-    }
-}
-
-void ShapeInto(Shape& s, const Entity& e, const Drawing& d, const Affine& m, int depth, long& budget) {
+// What one record shows by itself (block references show nothing of their own), mapped by m.
+void ShapeInto(Shape& s, const Entity& e, const Affine& m) {
     Shape local;
     std::visit(
         [&](const auto& g) {
@@ -127,8 +114,6 @@ void ShapeInto(Shape& s, const Entity& e, const Drawing& d, const Affine& m, int
                 std::vector<P2> pts;
                 for (const auto& p : g.vertices) pts.push_back(Flat(p));
                 AddChain(local, pts);
-            } else if constexpr (std::is_same_v<G, InsertGeom>) {
-                BlockInto(s, g, d, m, depth, budget);
             }
         },
         e.geometry);
@@ -216,8 +201,13 @@ Box Shape::Bounds() const {
 
 Shape ShapeOf(const Entity& e, const Drawing& d) {
     Shape s;
-    long budget = kMaxExpandedEntities;
-    ShapeInto(s, e, d, Affine{}, 0, budget);
+    s.capped = WalkBlocks(
+        e, Affine{}, [&d](const std::string& name) { return d.FindBlock(name); },
+        [&s](const Entity& part, const BlockDef* block, const Affine& m) -> std::optional<Affine> {
+            if (block) return InsertTransform(std::get<InsertGeom>(part.geometry), Flat(block->base)).Then(m);
+            ShapeInto(s, part, m);
+            return std::nullopt;
+        });
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "cad/BlockWalk.h"
 #include "cad/Drawing.h"
 
 namespace orvik::cad {
@@ -34,10 +35,7 @@ Box RectFromCorners(const P2& a, const P2& b);
 
 // What an entity shows, flattened: segments (arcs broken into chords within a sagitta of
 // 1e-4 × radius) and filled areas (text glyph boxes). Non-finite coordinates are dropped.
-// Entities one block reference may expand to, through nested blocks: beyond it the rest is
-// left out (a few kilobytes of nested references could otherwise stand for billions).
-inline constexpr long kMaxExpandedEntities = 20000;
-
+// A block reference shows its block's contents, placed, within the caps of cad/BlockWalk.h.
 struct Shape {
     std::vector<Seg> segs;
     std::vector<std::array<P2, 4>> areas;

@@ -10,6 +10,7 @@
 #include "app/picture/AciColors.h"
 #include "app/picture/FontSetup.h"
 #include "base/Text.h"
+#include "cad/BlockWalk.h"
 #include "cad/Geometry.h"
 
 namespace orvik::app::picture {
@@ -17,7 +18,6 @@ namespace orvik::app::picture {
 namespace {
 
 constexpr double kReferencePixels = 100;  // pixel size of the reference font
-constexpr int kMaxInsertDepth = 8;        // guards against blocks that insert themselves
 constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 
@@ -64,7 +64,6 @@ struct Context {
     QTransform toDrawing;  // block coordinates → drawing coordinates
     QColor color;          // what "by block" resolves to
     std::string layer;     // what layer "0" inside a block resolves to ("" in model space)
-    int depth = 0;
 };
 
 class SceneBuilder {
@@ -78,9 +77,13 @@ public:
     }
 
     Scene Build() {
-        Context model{QTransform(), Qt::black, "", 0};
+        const Context model{QTransform(), Qt::black, ""};
+        const auto find = [this](const std::string& name) { return FindBlock(name); };
+        const auto add = [this](const cad::Entity& e, const cad::BlockDef* block, const Context& ctx) {
+            return Add(e, block, ctx);
+        };
         for (const cad::Entity& e : drawing_.entities) {
-            if (!e.paperSpace) Add(e, model);
+            if (!e.paperSpace && cad::WalkBlocks(e, model, find, add)) scene_.capped = true;
         }
         return std::move(scene_);
     }
@@ -106,11 +109,19 @@ private:
         scene_.paths.push_back({ctx.toDrawing.map(path), color, filled});
     }
 
-    void Add(const cad::Entity& e, const Context& ctx) {
-        if (e.erased) return;
+    const cad::BlockDef* FindBlock(const std::string& name) const {
+        auto it = blocks_.find(base::ToUpper(name));
+        return it == blocks_.end() ? nullptr : it->second;
+    }
+
+    // Draws one record; for a block reference, the context its block's records are drawn in.
+    std::optional<Context> Add(const cad::Entity& e, const cad::BlockDef* block, const Context& ctx) {
+        if (e.erased) return std::nullopt;
         std::optional<QColor> color = Resolve(e, ctx);
-        if (!color) return;
+        if (!color) return std::nullopt;
+        if (const auto* g = std::get_if<cad::InsertGeom>(&e.geometry)) return Inside(*g, block, e, *color, ctx);
         std::visit([&](const auto& g) { AddGeometry(g, e, *color, ctx); }, e.geometry);
+        return std::nullopt;
     }
 
     void AddGeometry(const std::monostate&, const cad::Entity&, const QColor&, const Context&) {}
@@ -239,27 +250,19 @@ private:
         scene_.texts.push_back({text, local * ctx.toDrawing, box, color});
     }
 
-    void AddGeometry(const cad::InsertGeom& g, const cad::Entity& e, const QColor& color,
-                     const Context& ctx) {
-        if (ctx.depth >= kMaxInsertDepth || !Finite(g.insertion)) return;
-        auto it = blocks_.find(base::ToUpper(g.block));
-        if (it == blocks_.end()) return;
-        const cad::BlockDef& block = *it->second;
+    // A block reference draws nothing itself; the walk in Build draws its block inside it.
+    void AddGeometry(const cad::InsertGeom&, const cad::Entity&, const QColor&, const Context&) {}
+
+    std::optional<Context> Inside(const cad::InsertGeom& g, const cad::BlockDef* block, const cad::Entity& e,
+                                  const QColor& color, const Context& ctx) const {
+        if (!block || !Finite(g.insertion)) return std::nullopt;
         QTransform place;
         place.translate(g.insertion.x, g.insertion.y);
         place.rotateRadians(std::isfinite(g.rotation) ? g.rotation : 0);
         place.scale(g.xscale, g.yscale);
-        place.translate(-block.base.x, -block.base.y);
+        place.translate(-block->base.x, -block->base.y);
         std::string layer = e.layer == "0" && !ctx.layer.empty() ? ctx.layer : e.layer;
-        Context inner{place * ctx.toDrawing, color, layer, ctx.depth + 1};
-        if (ctx.depth == 0) budget_ = cad::kMaxExpandedEntities;
-        for (const cad::Entity& child : block.entities) {
-            if (budget_-- <= 0) {
-                scene_.capped = true;
-                return;
-            }
-            Add(child, inner);
-        }
+        return Context{place * ctx.toDrawing, color, layer};
     }
 
     const cad::Drawing& drawing_;
@@ -267,7 +270,6 @@ private:
     QFontMetricsF metrics_;
     std::map<std::string, const cad::Layer*> layers_;
     std::map<std::string, const cad::BlockDef*> blocks_;
-    long budget_ = 0;  // entities the model-space reference being drawn may still expand to
     Scene scene_;
 };
 

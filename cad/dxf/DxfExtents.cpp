@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Text.h"
+#include "cad/BlockWalk.h"
 #include "cad/dxf/DxfTags.h"
 
 namespace orvik::cad::dxf {
@@ -52,7 +53,8 @@ void AddTagPoints(Box& box, const Tags& tags)
     if (pending >= 0) box.Add(p);
 }
 
-// Bounds of entities, block references by the bounds of what their block holds, placed.
+// Bounds of entities, block references by the bounds of what their block holds, placed. Each
+// block is measured once; the walk's guards decide which references count by their block.
 class Extents {
 public:
     explicit Extents(const Drawing& d)
@@ -61,16 +63,16 @@ public:
             if (!b.erased) blocks_.emplace(base::ToUpper(b.name), &b);
     }
 
-    void AddEntities(Box& box, const std::vector<Entity>& entities, int depth)
+    void AddEntities(Box& box, const std::vector<Entity>& entities)
     {
         for (const Entity& e : entities) {
             if (e.erased || e.paperSpace) continue;
-            AddEntity(box, e, depth);
+            AddEntity(box, e);
         }
     }
 
 private:
-    void AddEntity(Box& box, const Entity& e, int depth)
+    void AddEntity(Box& box, const Entity& e)
     {
         std::visit(
             [&](const auto& g) {
@@ -83,7 +85,7 @@ private:
                 } else if constexpr (std::is_same_v<G, TextGeom>) {
                     box.Add(g.insertion);
                 } else if constexpr (std::is_same_v<G, InsertGeom>) {
-                    AddInsert(box, g, depth);
+                    AddInsert(box, e, g);
                 } else if constexpr (std::is_same_v<G, LwPolylineGeom>) {
                     for (const auto& v : g.vertices) box.Add({v.x, v.y, g.elevation});
                 } else if constexpr (std::is_same_v<G, PolylineGeom>) {
@@ -98,42 +100,43 @@ private:
     }
 
     // The corners of the block's bounds, scaled, rotated and moved to the insertion point; the
-    // insertion point alone when the block is unknown, empty or nested too deep.
-    void AddInsert(Box& box, const InsertGeom& g, int depth)
+    // insertion point alone when the block is not entered (unknown, nested too deep, or one it
+    // stands in) or empty.
+    void AddInsert(Box& box, const Entity& e, const InsertGeom& g)
     {
-        const Box* inner = depth < kMaxDepth ? BlockBox(g.block, depth + 1) : nullptr;
+        const auto find = [this](const std::string& name) -> const BlockDef* {
+            const auto it = blocks_.find(base::ToUpper(name));
+            return it == blocks_.end() ? nullptr : it->second;
+        };
+        const BlockDef* b = BlockToEnter(e, path_, find);
+        const Box* inner = b ? &BlockBox(*b) : nullptr;
         if (!inner || inner->empty) {
             box.Add(g.insertion);
             return;
         }
-        const BlockDef& b = *blocks_.at(base::ToUpper(g.block));
         const double c = std::cos(g.rotation), s = std::sin(g.rotation);
         for (const double x : {inner->lo.x, inner->hi.x})
             for (const double y : {inner->lo.y, inner->hi.y})
                 for (const double z : {inner->lo.z, inner->hi.z}) {
-                    const double bx = (x - b.base.x) * g.xscale, by = (y - b.base.y) * g.yscale;
+                    const double bx = (x - b->base.x) * g.xscale, by = (y - b->base.y) * g.yscale;
                     box.Add({g.insertion.x + bx * c - by * s, g.insertion.y + bx * s + by * c,
-                             g.insertion.z + (z - b.base.z) * g.zscale});
+                             g.insertion.z + (z - b->base.z) * g.zscale});
                 }
     }
 
-    const Box* BlockBox(const std::string& name, int depth)
+    const Box& BlockBox(const BlockDef& b)
     {
-        const std::string key = base::ToUpper(name);
-        if (auto it = boxes_.find(key); it != boxes_.end()) return &it->second;
-        const auto b = blocks_.find(key);
-        if (b == blocks_.end()) return nullptr;
-        // Empty while it is measured, so that a block holding itself counts as its base point.
-        Box& box = boxes_.emplace(key, Box{}).first->second;
+        if (auto it = boxes_.find(&b); it != boxes_.end()) return it->second;
         Box measured;
-        AddEntities(measured, b->second->entities, depth);
-        box = measured;
-        return &box;
+        path_.Push(&b);
+        AddEntities(measured, b.entities);
+        path_.Pop();
+        return boxes_.emplace(&b, measured).first->second;
     }
 
-    static constexpr int kMaxDepth = 16;
     std::map<std::string, const BlockDef*> blocks_;
-    std::map<std::string, Box> boxes_;
+    std::map<const BlockDef*, Box> boxes_;
+    BlockPath path_;
 };
 
 }  // namespace
@@ -141,7 +144,7 @@ private:
 std::optional<std::pair<Point3, Point3>> ModelExtents(const Drawing& d)
 {
     Box box;
-    Extents(d).AddEntities(box, d.entities, 0);
+    Extents(d).AddEntities(box, d.entities);
     if (box.empty) return std::nullopt;
     return std::make_pair(box.lo, box.hi);
 }
