@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "cad/Drawing.h"
+#include "cad/dxf/DxfEntityTables.h"
 #include "cad/dxf/DxfTags.h"
 
 namespace orvik::cad::dxf {
-
-using Groups = std::span<const TagView>;
 
 // Views of owned groups, for the readers below.
 std::vector<TagView> ViewsOf(const Tags& tags);
@@ -47,10 +46,5 @@ void AppendXData(Tags& out, const std::vector<XDataApp>& apps, const Tags& origi
 // occurrence by occurrence; modeled groups without a typed counterpart are dropped, typed
 // groups without an original one are inserted after the typed group that precedes them.
 Tags MergeTyped(const Tags& body, const Tags& typed, const std::set<int>& modeled);
-
-// Group code ↔ typed field helpers shared by the tables and header code.
-std::string RealText(double v);
-double ToRadians(double degrees);
-double ToDegrees(double radians);
 
 }  // namespace orvik::cad::dxf
