@@ -133,9 +133,8 @@ Tags PolylineTail(const Entity& e, const PolylineGeom& g, const EntityStyle& sty
             Put(out, 100, "AcDbVertex");
             Put(out, 100, is3d ? "AcDb3dPolylineVertex" : "AcDb2dVertex");
         }
-        PutPoint(out, 10, v.point);
-        if (v.bulge != 0) PutReal(out, 42, v.bulge);
-        PutInt(out, 70, is3d ? 32 : 0);
+        const Tags groups = PolylineVertexGroups(v, is3d);
+        out.insert(out.end(), groups.begin(), groups.end());
     }
     head("SEQEND");
     return out;

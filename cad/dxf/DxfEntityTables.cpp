@@ -148,6 +148,16 @@ const Table<LeaderGeom, Point3>& LeaderTable()
     return t;
 }
 
+// The groups of a POLYLINE's VERTEX record its vertex holds; the flags (70) stand apart: read
+// to leave out spline frame points, written as the polyline's kind.
+const std::vector<Field<PolylineGeom::Vertex>>& VertexFields()
+{
+    static const std::vector<Field<PolylineGeom::Vertex>> fields{
+        {10, &PolylineGeom::Vertex::point, As::Point},
+        {42, &PolylineGeom::Vertex::bulge, As::Real, [](const PolylineGeom::Vertex& v) { return v.bulge != 0; }}};
+    return fields;
+}
+
 // ---- reading ----
 
 double Real(const TagView& t) { return RealValue(t.value); }
@@ -219,11 +229,8 @@ void ReadPolylineVertices(PolylineGeom& g, Groups tags, std::size_t from)
         std::size_t j = i + 1;
         for (; j < tags.size() && tags[j].code != 0; ++j) {
             const TagView& t = tags[j];
-            if (t.code == 10) v.point.x = Real(t);
-            else if (t.code == 20) v.point.y = Real(t);
-            else if (t.code == 30) v.point.z = Real(t);
-            else if (t.code == 42) v.bulge = Real(t);
-            else if (t.code == 70) flags = Int(t);
+            if (t.code == 70) flags = Int(t);
+            for (const auto& f : VertexFields()) ReadField(v, f, t);
         }
         if ((flags & 16) == 0) g.vertices.push_back(v);  // spline frame points are not linework
         i = j - 1;
@@ -297,6 +304,18 @@ std::vector<Part> PolylineParts(const PolylineGeom& g)
     PutInt(p.tags, 70, (g.closed ? 1 : 0) | (is3d ? 8 : 0));
     return {std::move(p)};
 }
+
+}  // namespace
+
+Tags PolylineVertexGroups(const PolylineGeom::Vertex& v, bool is3d)
+{
+    Tags out;
+    for (const auto& f : VertexFields()) WriteField(out, v, f, 0);
+    PutInt(out, 70, is3d ? 32 : 0);
+    return out;
+}
+
+namespace {
 
 // ---- modeled codes ----
 

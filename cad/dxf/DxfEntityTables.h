@@ -30,6 +30,10 @@ struct Part {
 // The typed groups of `e`, split by subclass.
 std::vector<Part> TypedParts(const Entity& e);
 
+// The groups of one VERTEX record of a POLYLINE after its subclass markers: its point, its
+// bulge and flags by the polyline's kind.
+Tags PolylineVertexGroups(const PolylineGeom::Vertex& v, bool is3d);
+
 // Codes whose values come from the typed fields of a record of `type` (layer and paper space
 // included); its other groups are kept as read.
 const std::set<int>& ModeledCodes(const std::string& type);
