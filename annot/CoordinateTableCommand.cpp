@@ -29,16 +29,14 @@ void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, 
 
 }  // namespace
 
-void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, bool arcRows,
-                          const CoordinateTableObserver& onPlaced, std::optional<LandCategory> landCategory) {
+void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserver& onPlaced) {
     host::FrameRow row;
     row.reset = true;
     row.errors = host::ErrorPolicy::Reporting;
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         // Settings first, as for the area table: a wrong one is reported before the pick.
-        AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
-        settings.landCategory = landCategory;
-        const std::vector<double> columnWidths = ReadCoordinateTableWidths(widths);
+        const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+        const std::vector<double> columnWidths = ReadCoordinateTableWidths(ctx.settings.coordinateWidths);
         const std::optional<double> labelHeight = base::ParseReal(ctx.settings.sideTextHeight);
         auto utility = run.doc->Utility();
         const host::Point3 pick = utility->GetPoint(std::nullopt, "領域内の１点を指示 : ");
@@ -49,7 +47,7 @@ void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, 
         const std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
         LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
         const std::vector<CoordinateArc> arcs =
-            arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
+            ctx.settings.arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
         const AreaTable table = ComputeCoordinateTable(points, settings, columnWidths, arcs);
         const bool placed = PlaceTable(run, table, settings);
         run.BringHostToFront();

@@ -15,12 +15,10 @@ namespace orvik {
 // The placed table and the traced outline it was computed from (drawing units).
 using CoordinateTableObserver = std::function<void(const AreaTable&, const TracedOutline&)>;
 
-// Answers: a point inside the region, then the table's top-left corner (the INSERT). widths is
-// the column width setting as typed (ReadCoordinateTableWidths); with arcRows each arc side
-// adds its row 弓形; onPlaced hears of the table once it is placed; with a landCategory its
-// 地積 is the registry's.
-void CoordinateTableClick(host::CommandContext& ctx, const std::string& widths, bool arcRows = false,
-                          const CoordinateTableObserver& onPlaced = {},
-                          std::optional<LandCategory> landCategory = std::nullopt);
+// Answers: a point inside the region, then the table's top-left corner (the INSERT). The column
+// widths are the settings' coordinateWidths as typed (ReadCoordinateTableWidths); with arcRows
+// each arc side adds its row 弓形; with a landCategory its 地積 is the registry's. onPlaced
+// hears of the table once it is placed.
+void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserver& onPlaced = {});
 
 }  // namespace orvik

@@ -114,8 +114,8 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
     const TracedOutline traced = TraceOutline(run, pick);
     const std::vector<TAcadPoint>& outline = traced.points;
     if (!outline.empty()) {
-        const RegionTriangulation split = options.widest ? TriangulateRegionWidest(outline, viewSize)
-                                                         : TriangulateRegion(outline, viewSize);
+        const RegionTriangulation split = s.widestSplit ? TriangulateRegionWidest(outline, viewSize)
+                                                        : TriangulateRegion(outline, viewSize);
         auto modelSpace = doc.ModelSpace();
         // The cuts, then the chord of each arc side: the triangles run along it and its length
         // is written on it.

@@ -41,7 +41,6 @@ struct RegionSplitResult {
 // What a caller asks of a split besides the drawing: to hear of each finished one, while the
 // command still has the host.
 struct RegionSplitOptions {
-    bool widest = false;  // TriangulateRegionWidest instead of ear cutting
     std::function<void(host::CommandRun&, const RegionSplitResult&)> onSplit;
 };
 

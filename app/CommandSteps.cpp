@@ -59,14 +59,13 @@ std::vector<StepTriangle> RecordTriangles(const AreaTable& table, double scaleDi
 // when each number has its lot record, else the step's own check.
 void CrossCheckNumbered(host::CommandRun& run, const StepHooks& hooks, const AreaTableSettings& settings,
                         const std::function<AreaCrossCheck()>& ownCheck) {
-    const std::optional<AreaCrossCheck> whole = CheckDrawingLots(*run.doc, settings, hooks.extension.arcRows);
+    const std::optional<AreaCrossCheck> whole = CheckDrawingLots(*run.doc, settings, run.ctx.settings.arcRows);
     hooks.onCrossCheck(whole ? *whole : ownCheck());
 }
 
 template <bool annotate>
 void RunRegion(host::CommandContext& ctx, const StepHooks& hooks) {
     RegionSplitOptions options;
-    options.widest = hooks.extension.widestSplit;
     const int firstNumber = annotate ? ctx.settings.nextNumber : 0;
     options.onSplit = [&](host::CommandRun& run, const RegionSplitResult& split) {
         const auto settings = CheckSettings(ctx);
@@ -103,7 +102,7 @@ bool SameCorners(const TAcadTriangle& a, const TAcadTriangle& b) {
 RunObserver DrawingCheck(host::CommandContext& ctx, const StepHooks& hooks, std::optional<AreaCrossCheck>& whole) {
     return [&ctx, &hooks, &whole](host::CommandRun& run) {
         const auto settings = CheckSettings(ctx);
-        if (settings && hooks.onCrossCheck) whole = CheckDrawingLots(*run.doc, *settings, hooks.extension.arcRows);
+        if (settings && hooks.onCrossCheck) whole = CheckDrawingLots(*run.doc, *settings, ctx.settings.arcRows);
     };
 }
 
@@ -134,15 +133,12 @@ void RunTwoSides(host::CommandContext& ctx, const StepHooks& hooks) {
 }
 
 void RunCoordinates(host::CommandContext& ctx, const StepHooks& hooks) {
-    CoordinateTableClick(
-        ctx, hooks.extension.coordinateWidths, hooks.extension.arcRows,
-        [&](const AreaTable& table, const TracedOutline& outline) {
-            if (hooks.onTablePlaced) hooks.onTablePlaced(table);
-            const auto settings = CheckSettings(ctx);
-            if (settings && hooks.onCrossCheck)
-                hooks.onCrossCheck(CheckCoordinateTable(table, outline.points, outline.bulges, *settings));
-        },
-        LandCategoryOf(hooks.extension.landCategory));
+    CoordinateTableClick(ctx, [&](const AreaTable& table, const TracedOutline& outline) {
+        if (hooks.onTablePlaced) hooks.onTablePlaced(table);
+        const auto settings = CheckSettings(ctx);
+        if (settings && hooks.onCrossCheck)
+            hooks.onCrossCheck(CheckCoordinateTable(table, outline.points, outline.bulges, *settings));
+    });
 }
 
 void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
@@ -153,7 +149,7 @@ void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
         if (!settings || !hooks.onCrossCheck) return;
         hooks.onCrossCheck(EveryTextHasLot(table.lots) ? CheckLots(table.area, table.lots, *settings)
                                                        : CheckTable(table, *settings));
-    }, hooks.extension.tsuboRow, LandCategoryOf(hooks.extension.landCategory), hooks.extension.arcRows);
+    });
 }
 
 constexpr std::string_view kRegionPoint = "X,Y          a point inside the region";

@@ -1,7 +1,7 @@
 // Which command each button of the tool window runs, and how the command line names it: one
 // table that both windows and the command line run their commands through. A command runs with
-// hooks that carry the options of section Orvik_Ext and tell the caller of the triangles it
-// made, the tables it placed and the cross-check of each split and table.
+// hooks that tell the caller of the triangles it made, the tables it placed and the
+// cross-check of each split and table.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/Controls.h"
-#include "app/ExtensionSettings.h"
 #include "area/AreaCrossCheck.h"
 #include "area/AreaTable.h"
 #include "host/CommandFrame.h"
@@ -29,7 +28,6 @@ struct StepTriangle {
 };
 
 struct StepHooks {
-    ExtensionSettings extension;  // 見やすさ優先, 坪, 地目 and the coordinate table's widths
     std::function<void(const std::vector<StepTriangle>&)> onTriangles;
     AreaTableObserver onTablePlaced;  // area tables (作成) and coordinate tables (座標求積)
     // The table's area against the coordinates' after each split and each area table placed.

@@ -91,12 +91,8 @@ struct ControlRow {
     // The settings::ToolSettings field the control shows (at most one of these).
     std::string settings::ToolSettings::*text = nullptr;  // edits
     bool settings::ToolSettings::*flag = nullptr;         // check boxes
-    int settings::ToolSettings::*number = nullptr;        // spinners, radio group, radio buttons
+    int settings::ToolSettings::*number = nullptr;        // spinners, radio group, radio buttons, combo boxes
     int value = 0;                              // radio buttons: the mode they select
-    // Controls of the last tab show a value of section Orvik_Ext instead (at most one).
-    bool ExtensionSettings::*extensionFlag = nullptr;         // check boxes
-    std::string ExtensionSettings::*extensionText = nullptr;  // edits
-    int ExtensionSettings::*extensionChoice = nullptr;        // combo boxes: the item's index
 
     std::string_view Name() const { return kControlNames[static_cast<std::size_t>(id)]; }
     bool Has(unsigned bit) const { return (flags & bit) != 0; }
@@ -116,7 +112,6 @@ namespace detail {
 using C = ControlId;
 using K = ControlKind;
 using S = settings::ToolSettings;
-using E = ExtensionSettings;
 namespace st = style;
 // Rows name only the members they set; GCC 12 warns about the others despite their defaults.
 #pragma GCC diagnostic push
@@ -238,17 +233,17 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::GroupBox16, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "座標求積表", .bounds = {2, 2, 173, 66}},
     {.id = C::Button15, .kind = K::Button, .parent = C::GroupBox16, .caption = "座標求積", .hint = "閉鎖領域内を１点指示し、表の基点（左上）を指示すると、頂点名と座標求積表を作成"},
     {.id = C::Label26, .kind = K::Label, .parent = C::GroupBox16, .caption = "幅3"},
-    {.id = C::Edit25, .kind = K::Edit, .parent = C::GroupBox16, .caption = kCoordinateWidthsDefault, .hint = "座標求積表の列幅（点名,X,Y,Xn-1−Xn+1,倍面積）", .flags = st::ImeOff, .extensionText = &E::coordinateWidths},
+    {.id = C::Edit25, .kind = K::Edit, .parent = C::GroupBox16, .caption = settings::kCoordinateWidthsDefault, .hint = "座標求積表の列幅（点名,X,Y,Xn-1−Xn+1,倍面積）", .flags = st::ImeOff, .text = &S::coordinateWidths},
     {.id = C::GroupBox17, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "分割・求積表", .bounds = {2, 70, 173, 58}},
-    {.id = C::CheckBox5, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "見やすさ優先", .hint = "自動・分割で、最も小さい角が最も大きくなる分割を選ぶ（細い三角形を避ける）", .extensionFlag = &E::widestSplit},
-    {.id = C::CheckBox6, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "坪", .hint = "求積表の面積の下に坪の行を加える", .extensionFlag = &E::tsuboRow},
+    {.id = C::CheckBox5, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "見やすさ優先", .hint = "自動・分割で、最も小さい角が最も大きくなる分割を選ぶ（細い三角形を避ける）", .flag = &S::widestSplit},
+    {.id = C::CheckBox6, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "坪", .hint = "求積表の面積の下に坪の行を加える", .flag = &S::tsuboRow},
     {.id = C::GroupBox18, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "検算", .bounds = {2, 130, 173, 62}},
     {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・基準線・２辺指示・作成の、表の面積と座標による面積の差（重なり・すき間・表にない三角形・弓形）", .flags = st::Wrap},
     {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "ファイル", .bounds = {2, 194, 173, 40}},
     {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
-    {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "求積表と座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .extensionFlag = &E::arcRows},
+    {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "求積表と座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .flag = &S::arcRows},
     {.id = C::Label28, .kind = K::Label, .parent = C::GroupBox17, .caption = "地目"},
-    {.id = C::ComboBox1, .kind = K::ComboBox, .parent = C::GroupBox17, .hint = "求積表と座標求積表の面積の下に、この地目で登記の地積（1/100 m² 未満、宅地・鉱泉地以外で 10 m² を超える土地は 1 m² 未満を切り捨て）の行を加える", .items = kLandCategoryItems, .extensionChoice = &E::landCategory},
+    {.id = C::ComboBox1, .kind = K::ComboBox, .parent = C::GroupBox17, .hint = "求積表と座標求積表の面積の下に、この地目で登記の地積（1/100 m² 未満、宅地・鉱泉地以外で 10 m² を超える土地は 1 m² 未満を切り捨て）の行を加える", .items = kLandCategoryItems, .number = &S::landCategory},
     {.id = C::Button17, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA読込", .hint = "SIMA 座標ファイル（.sim）の画地を辺の線分の画層に、点名を文字の画層に作図"},
     {.id = C::Button18, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA保存", .hint = "この作業で作成した座標求積表を SIMA 座標ファイル（.sim）に保存（表ごとに１画地）", .flags = st::Disabled},
 }};

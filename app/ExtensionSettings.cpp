@@ -7,16 +7,18 @@ namespace orvik::app {
 
 namespace {
 
+using S = settings::ToolSettings;
+
 constexpr std::array kKeys{
-    ExtensionKey{.name = "Bunkatu", .flag = &ExtensionSettings::widestSplit},
-    ExtensionKey{.name = "Tsubo", .flag = &ExtensionSettings::tsuboRow},
-    ExtensionKey{.name = "Haba3", .text = &ExtensionSettings::coordinateWidths},
-    ExtensionKey{.name = "Yumigata", .flag = &ExtensionSettings::arcRows},
-    ExtensionKey{.name = "Timoku", .choice = &ExtensionSettings::landCategory, .choices = static_cast<int>(kLandCategoryItems.size())},
+    ExtensionKey{.name = "Bunkatu", .flag = &S::widestSplit},
+    ExtensionKey{.name = "Tsubo", .flag = &S::tsuboRow},
+    ExtensionKey{.name = "Haba3", .text = &S::coordinateWidths},
+    ExtensionKey{.name = "Yumigata", .flag = &S::arcRows},
+    ExtensionKey{.name = "Timoku", .choice = &S::landCategory, .choices = static_cast<int>(kLandCategoryItems.size())},
 };
 
 // The stored text of a key's value.
-std::string StoredText(const ExtensionKey& key, const ExtensionSettings& settings) {
+std::string StoredText(const ExtensionKey& key, const S& settings) {
     if (key.text) return settings.*key.text;
     if (key.choice) return std::to_string(settings.*key.choice);
     return settings.*key.flag ? "1" : "0";
@@ -41,9 +43,12 @@ const ExtensionKey* FindExtensionKey(std::string_view name) {
     return nullptr;
 }
 
-ExtensionSettings ReadExtensionSettings(const IniFile& ini) {
-    ExtensionSettings settings;
+void ReadExtensionSettings(const IniFile& ini, S& settings) {
+    const S defaults;
     for (const ExtensionKey& key : kKeys) {
+        if (key.text) settings.*key.text = defaults.*key.text;
+        if (key.flag) settings.*key.flag = defaults.*key.flag;
+        if (key.choice) settings.*key.choice = defaults.*key.choice;
         const auto value = ini.Get(kExtensionSection, key.name);
         if (!value) continue;
         if (key.text) {
@@ -55,11 +60,10 @@ ExtensionSettings ReadExtensionSettings(const IniFile& ini) {
             settings.*key.flag = *value != "0";
         }
     }
-    return settings;
 }
 
-void WriteExtensionSettings(IniFile& ini, const ExtensionSettings& settings) {
-    const ExtensionSettings defaults;
+void WriteExtensionSettings(IniFile& ini, const S& settings) {
+    const S defaults;
     for (const ExtensionKey& key : kKeys) {
         const std::string text = StoredText(key, settings);
         if (text == StoredText(key, defaults) && !ini.Get(kExtensionSection, key.name)) continue;

@@ -77,7 +77,7 @@ void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& sc
                 break;
         }
     }
-    model.Extension() = ReadExtensionSettings(ini);
+    ReadExtensionSettings(ini, model.Settings());
 }
 
 bool LoadSettings(ToolModel& model, const fs::path& file, const ScreenMetrics& screen) {
@@ -103,7 +103,7 @@ void StoreSettings(const ToolModel& model, IniFile& ini) {
         }
         ini.Set(key.section, key.key, value);
     }
-    WriteExtensionSettings(ini, model.Extension());
+    WriteExtensionSettings(ini, model.Settings());
 }
 
 void SaveSettings(const ToolModel& model, const fs::path& file) {

@@ -32,7 +32,6 @@ std::string ToolModel::Text(ControlId id) const {
     const ControlRow& row = Row(id);
     if (id == ControlId::TabSheet1) return tab1Caption_;
     if (id == ControlId::Label27) return crossCheck_;
-    if (row.extensionText) return extension_.*row.extensionText;
     if (id == ControlId::Edit16) {
         if (typedNumber_ == settings_.nextNumber) return typedNumberText_;
         return std::to_string(settings_.nextNumber);
@@ -47,7 +46,6 @@ std::string ToolModel::Text(ControlId id) const {
 
 bool ToolModel::Checked(ControlId id) const {
     const ControlRow& row = Row(id);
-    if (row.extensionFlag) return extension_.*row.extensionFlag;
     if (row.kind == ControlKind::CheckBox) return settings_.*row.flag;
     if (row.kind == ControlKind::RadioButton) return settings_.*row.number == row.value;
     return false;
@@ -60,8 +58,8 @@ int ToolModel::Position(ControlId id) const {
 
 int ToolModel::ItemIndex(ControlId id) const {
     const ControlRow& row = Row(id);
-    if (row.kind == ControlKind::ComboBox) return extension_.*row.extensionChoice;
-    return row.kind == ControlKind::RadioGroup ? settings_.*row.number : -1;
+    const bool list = row.kind == ControlKind::RadioGroup || row.kind == ControlKind::ComboBox;
+    return list ? settings_.*row.number : -1;
 }
 
 bool ToolModel::Enabled(ControlId id) const {
@@ -95,10 +93,6 @@ bool ToolModel::TypeText(ControlId edit, std::string text) {
         typedNumber_ = settings_.nextNumber;
         return true;
     }
-    if (row.extensionText) {
-        extension_.*row.extensionText = std::move(text);
-        return true;
-    }
     if (!row.text) return false;
     settings_.*row.text = std::move(text);
     return true;
@@ -107,10 +101,6 @@ bool ToolModel::TypeText(ControlId edit, std::string text) {
 bool ToolModel::Click(ControlId id) {
     const ControlRow& row = Row(id);
     if (!Enabled(id) || !Visible(id)) return false;
-    if (row.extensionFlag) {
-        extension_.*row.extensionFlag = !(extension_.*row.extensionFlag);
-        return true;
-    }
     if (row.kind == ControlKind::CheckBox) {
         // CheckBox3's handler (Edit14 enabled := checked) is Enabled(Edit14) reading the field.
         settings_.*row.flag = !(settings_.*row.flag);
@@ -129,7 +119,7 @@ bool ToolModel::SelectItem(ControlId group, int index) {
     const bool list = row.kind == ControlKind::RadioGroup || row.kind == ControlKind::ComboBox;
     if (!list || index < 0 || index >= static_cast<int>(row.items.size()) || !Enabled(group)) return false;
     if (row.kind == ControlKind::ComboBox) {
-        extension_.*row.extensionChoice = index;
+        settings_.*row.number = index;
         return true;
     }
     SetItemIndex(group, index);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/Controls.h"
-#include "app/ExtensionSettings.h"
 #include "app/TableRows.h"
 #include "settings/ToolSettings.h"
 
@@ -28,9 +27,6 @@ public:
 
     settings::ToolSettings& Settings() { return settings_; }
     const settings::ToolSettings& Settings() const { return settings_; }
-    // The values of section Orvik_Ext that the last tab shows.
-    ExtensionSettings& Extension() { return extension_; }
-    const ExtensionSettings& Extension() const { return extension_; }
 
     // The session: the tables placed since the window opened (the workbook the save button
     // writes) and the cross-check line of the last split or table (the status line).
@@ -82,7 +78,6 @@ private:
     void SpinnerClicked(ControlId spinner);
 
     settings::ToolSettings settings_;
-    ExtensionSettings extension_;
     std::vector<TableRows> tables_;
     std::string crossCheck_;
     const bool* swapEnabled_;

@@ -21,7 +21,6 @@ std::string CrossCheckLine(std::string_view caption, const AreaCrossCheck& check
 
 void RunWindowStep(const CommandStep& step, host::CommandContext& ctx, ToolModel& model) {
     StepHooks hooks;
-    hooks.extension = model.Extension();
     hooks.onTablePlaced = [&](const AreaTable& table) { model.AddTable(table.rows); };
     hooks.onCrossCheck = [&](const AreaCrossCheck& check) { model.SetCrossCheck(CrossCheckLine(step.Caption(), check)); };
     try {

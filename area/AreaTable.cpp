@@ -78,17 +78,14 @@ bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSe
 
 void Button3Click(host::CommandContext& ctx) { Button3Click(ctx, AreaTableObserver{}); }
 
-void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow,
-                  std::optional<LandCategory> landCategory, bool arcRows) {
+void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced) {
     host::FrameRow row;
     row.reset = true;
     row.errors = host::ErrorPolicy::Reporting;
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         // Settings first: a wrong one is reported before the user picks and before anything
         // is created in the drawing.
-        AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
-        settings.tsuboRow = tsuboRow;
-        settings.landCategory = landCategory;
+        const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
         std::vector<SkippedRecord> skipped;
         std::vector<NumberedLot> lots;
         std::optional<std::vector<AreaRecord>> records =
@@ -100,7 +97,7 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, 
             return;
         }
         SortAreaRecords(*records);
-        const std::vector<TableArc> arcs = arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
+        const std::vector<TableArc> arcs = ctx.settings.arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
         std::optional<AreaTable> placed = BuildAreaTable(run, *records, settings, arcs);
         run.BringHostToFront();
         if (placed && onPlaced) {

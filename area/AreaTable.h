@@ -27,11 +27,11 @@ std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
 // places it as BuildAreaTable does. False when the user placed nothing.
 bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSettings& settings);
 
+// The settings' tsuboRow adds the row 坪 under 面積, a landCategory the row 地積, arcRows a row
+// 弓形 for each arc of a traced outline along a listed triangle's side.
 void Button3Click(host::CommandContext& ctx);
 // The same, telling onPlaced about the table once it is placed, with the lot records of its
-// texts (the command line keeps them); tsuboRow adds the row 坪 under 面積, a landCategory the
-// row 地積, arcRows a row 弓形 for each arc of a traced outline along a listed triangle's side.
-void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced, bool tsuboRow = false,
-                  std::optional<LandCategory> landCategory = std::nullopt, bool arcRows = false);
+// texts (the command line keeps them).
+void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced);
 
 }  // namespace orvik

@@ -63,6 +63,8 @@ AreaTableSettings ReadAreaTableSettings(const settings::ToolSettings& settings) 
     s.areaRounding = settings.areaRounding;
     s.finalDigits = settings.finalDigits;
     s.finalRounding = settings.finalRounding;
+    s.tsuboRow = settings.tsuboRow;
+    s.landCategory = LandCategoryOf(settings.landCategory);
     return s;
 }
 

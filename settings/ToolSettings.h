@@ -1,12 +1,17 @@
-// The values of the tool window's controls that commands read when they run.
+// Everything a command reads when it runs: the values of the tool window's controls, and those
+// of the last tab, which the settings file keeps in a section of their own (Orvik_Ext).
 //
 // Text fields hold the text as typed; a command converts them with base::TextToReal when it
 // runs, so a text that is not a number fails in that command, not in the window.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace orvik::settings {
+
+// Column widths of the coordinate table (点名, X, Y, Xn-1−Xn+1, 倍面積) in drawing units.
+inline constexpr std::string_view kCoordinateWidthsDefault = "1500,3500,3500,3500,4500";
 
 struct ToolSettings {
     int method = 0;          // RadioGroup1: 0 three-side ("Orvik"), 1 base-height ("三斜")
@@ -41,6 +46,13 @@ struct ToolSettings {
     std::string arrowSize = "400";      // Edit14
     bool allData = true;                // CheckBox2
     bool useTextStyle = true;           // CheckBox4, stored only
+    // The last tab (section Orvik_Ext).
+    bool widestSplit = false;  // CheckBox5, Bunkatu: 自動 and 分割 keep triangles wide instead of ear cutting
+    bool tsuboRow = false;     // CheckBox6, Tsubo: the area table gets a row 坪 under 面積
+    bool arcRows = false;      // CheckBox7, Yumigata: both tables get a row 弓形 per arc side
+    std::string coordinateWidths{kCoordinateWidthsDefault};  // Edit25, Haba3, as typed
+    // ComboBox1, Timoku: 地目 of the tables' row 地積 (0 none, 1 宅地, 2 鉱泉地, 3 other; LandCategoryOf).
+    int landCategory = 0;
 };
 
 inline constexpr int kMinNumber = 1;

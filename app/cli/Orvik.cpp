@@ -57,24 +57,18 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 // The design defaults, then the settings file, then every --set, then --number.
 settings::ToolSettings MakeSettings(const Options& o) {
     ToolModel model;
-    if (o.settingsFile || !o.sets.empty()) {
-        IniFile ini;
-        if (o.settingsFile) ini = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
-        for (const auto& [key, value] : o.sets) ini.Set(kSettingsSection, key, value);
-        ApplySettings(model, ini, ScreenMetrics{});
-    }
-    model.FinishStart();
-    settings::ToolSettings settings = model.Settings();
-    if (o.number) settings::SetNextNumber(settings, *o.number);
-    return settings;
-}
-
-// The defaults, then section Orvik_Ext of the settings file, then the --set keys of that section.
-ExtensionSettings MakeExtensionSettings(const Options& o) {
     IniFile ini;
     if (o.settingsFile) ini = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
+    for (const auto& [key, value] : o.sets) ini.Set(kSettingsSection, key, value);
+    // Without a file or a key of its section the window keeps its design values, which are not
+    // all what a missing key gives.
+    if (o.settingsFile || !o.sets.empty()) ApplySettings(model, ini, ScreenMetrics{});
+    model.FinishStart();
+    settings::ToolSettings settings = model.Settings();
     for (const auto& [key, value] : o.extensionSets) ini.Set(kExtensionSection, key, value);
-    return ReadExtensionSettings(ini);
+    ReadExtensionSettings(ini, settings);
+    if (o.number) settings::SetNextNumber(settings, *o.number);
+    return settings;
 }
 
 // Side outputs are replaced in one step too: a failed write leaves the old file whole.
@@ -114,7 +108,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     err << cad::dxf::FormatAudit(audit);
     cad::Engine engine(std::move(drawing));
-    StepsReport report = RunSteps(engine, settings, MakeExtensionSettings(o), o.steps, err, sima ? &*sima : nullptr);
+    StepsReport report = RunSteps(engine, settings, o.steps, err, sima ? &*sima : nullptr);
     if (report.unanswered) return kExitUnusable;  // the steps as typed cannot run: nothing is written
     for (const StepRecord& step : report.steps) {
         for (const AreaCrossCheck& check : step.checks) out << step.label << ": " << FormatCrossCheck(check) << "\n";

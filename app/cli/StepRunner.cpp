@@ -39,7 +39,7 @@ const char* WhatIsAsked(cad::PickRequest request) {
 
 }  // namespace
 
-StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const ExtensionSettings& extension,
+StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
                      const std::vector<Step>& steps, std::ostream& err, const SimaFile* sima) {
     StepsReport report;
     engine.SetRunning(true);
@@ -49,7 +49,6 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, cons
     std::shared_ptr<host::IHostConnector> connector = engine.Connector();
     host::CommandContext ctx{*connector, desktop, messages, settings, state};
     StepHooks hooks;
-    hooks.extension = extension;
     hooks.onTablePlaced = [&](const AreaTable& table) { report.tables.push_back(table.rows); };
     report.steps.reserve(steps.size());  // current stays valid
     StepRecord* current = nullptr;

@@ -4,7 +4,6 @@
 #include <ostream>
 #include <vector>
 
-#include "app/ExtensionSettings.h"
 #include "app/cli/Arguments.h"
 #include "app/CommandSteps.h"
 #include "app/cli/TableCsv.h"
@@ -36,7 +35,7 @@ struct StepsReport {
 // queue; an answer left over is reported on err. A prompt that finds the queue empty is
 // cancelled, named on err, and ends the run. Message boxes go to err as "CAPTION: TEXT". A SIMA
 // file is drawn before the first step (a message it shows makes the run failed).
-StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings, const ExtensionSettings& extension,
+StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
                      const std::vector<Step>& steps, std::ostream& err, const SimaFile* sima = nullptr);
 
 }  // namespace orvik::app::cli

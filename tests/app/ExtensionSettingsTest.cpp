@@ -7,6 +7,16 @@
 namespace orvik::app {
 namespace {
 
+// The settings as a file's sections give them to a window that had other values before.
+settings::ToolSettings ReadInto(const std::string& file) {
+    settings::ToolSettings s;
+    s.widestSplit = s.tsuboRow = s.arcRows = true;
+    s.coordinateWidths = "9,9,9,9,9";
+    s.landCategory = 2;
+    ReadExtensionSettings(IniFile::FromBytes(file), s);
+    return s;
+}
+
 TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
     struct Case {
         const char* file;
@@ -15,7 +25,7 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
         std::string widths;
         int landCategory = 0;
     };
-    const std::string defaultWidths(kCoordinateWidthsDefault);
+    const std::string defaultWidths(settings::kCoordinateWidthsDefault);
     const Case cases[] = {
         {"", false, false, defaultWidths},
         {"[Orvik_Ext]\r\nBunkatu=1\r\n", true, false, defaultWidths},
@@ -36,8 +46,9 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const ExtensionSettings s = ReadExtensionSettings(IniFile::FromBytes(c.file));
+        const settings::ToolSettings s = ReadInto(c.file);
         EXPECT_EQ(s.widestSplit, c.widestSplit);
+        EXPECT_FALSE(s.arcRows);
         EXPECT_EQ(s.tsuboRow, c.tsuboRow);
         EXPECT_EQ(s.coordinateWidths, c.widths);
         EXPECT_EQ(s.landCategory, c.landCategory);
@@ -47,10 +58,13 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
 TEST(ExtensionSettings, WrittenAfterTheWindowsSectionWhichStaysAsItWas) {
     const std::string window = "[LT_Orvik]\r\nKeta1=2\r\n";
     IniFile ini = IniFile::FromBytes(window);
-    WriteExtensionSettings(ini, ExtensionSettings{.widestSplit = true, .coordinateWidths = "1,2,3,4,5"});
+    settings::ToolSettings written;
+    written.widestSplit = true;
+    written.coordinateWidths = "1,2,3,4,5";
+    WriteExtensionSettings(ini, written);
     const std::string bytes = ini.ToBytes();
     EXPECT_EQ(bytes.substr(0, window.size()), window);
-    const ExtensionSettings back = ReadExtensionSettings(IniFile::FromBytes(bytes));
+    const settings::ToolSettings back = ReadInto(bytes);
     EXPECT_TRUE(back.widestSplit);
     EXPECT_FALSE(back.tsuboRow);
     EXPECT_EQ(back.coordinateWidths, "1,2,3,4,5");
@@ -60,23 +74,26 @@ TEST(ExtensionSettings, WrittenAfterTheWindowsSectionWhichStaysAsItWas) {
 TEST(ExtensionSettings, OnlyKeysTheFileHoldsOrThatDifferFromTheDefaultAreWritten) {
     struct Case {
         const char* file;
-        ExtensionSettings settings;
+        bool tsuboRow;
+        int landCategory;
         const char* written;
     };
     const Case cases[] = {
         // A window whose last tab was never used keeps its file's bytes.
-        {"[LT_Orvik]\r\nKeta1=2\r\n", {}, "[LT_Orvik]\r\nKeta1=2\r\n"},
-        {"[LT_Orvik]\r\nKeta1=2\r\n", {.tsuboRow = true},
-         "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTsubo=1\r\n"},
+        {"[LT_Orvik]\r\nKeta1=2\r\n", false, 0, "[LT_Orvik]\r\nKeta1=2\r\n"},
+        {"[LT_Orvik]\r\nKeta1=2\r\n", true, 0, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTsubo=1\r\n"},
         // A key once written stays, also when back at its default.
-        {"[Orvik_Ext]\r\nBunkatu=1\r\n", {}, "[Orvik_Ext]\r\nBunkatu=0\r\n"},
-        {"[LT_Orvik]\r\nKeta1=2\r\n", {.landCategory = 2}, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTimoku=2\r\n"},
-        {"[Orvik_Ext]\r\nTimoku=3\r\n", {}, "[Orvik_Ext]\r\nTimoku=0\r\n"},
+        {"[Orvik_Ext]\r\nBunkatu=1\r\n", false, 0, "[Orvik_Ext]\r\nBunkatu=0\r\n"},
+        {"[LT_Orvik]\r\nKeta1=2\r\n", false, 2, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTimoku=2\r\n"},
+        {"[Orvik_Ext]\r\nTimoku=3\r\n", false, 0, "[Orvik_Ext]\r\nTimoku=0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         IniFile ini = IniFile::FromBytes(c.file);
-        WriteExtensionSettings(ini, c.settings);
+        settings::ToolSettings s;
+        s.tsuboRow = c.tsuboRow;
+        s.landCategory = c.landCategory;
+        WriteExtensionSettings(ini, s);
         EXPECT_EQ(ini.ToBytes(), c.written);
     }
 }

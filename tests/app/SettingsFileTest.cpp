@@ -258,10 +258,10 @@ TEST_F(SettingsFileTest, LastTabRoundTripsThroughItsOwnSection) {
     SaveSettings(first, file_);
 
     const ToolModel second = Start();
-    EXPECT_FALSE(second.Extension().widestSplit);
-    EXPECT_TRUE(second.Extension().tsuboRow);
-    EXPECT_EQ(second.Extension().landCategory, 1);
-    EXPECT_EQ(second.Extension().coordinateWidths, "1200,3000,3000,3000,4000");
+    EXPECT_FALSE(second.Settings().widestSplit);
+    EXPECT_TRUE(second.Settings().tsuboRow);
+    EXPECT_EQ(second.Settings().landCategory, 1);
+    EXPECT_EQ(second.Settings().coordinateWidths, "1200,3000,3000,3000,4000");
     EXPECT_EQ(second.Settings().lengthDigits, 3);
     const std::string bytes = Read();
     EXPECT_NE(bytes.find("[Orvik_Ext]\r\nBunkatu=0\r\nHaba3=1200,3000,3000,3000,4000\r\nTimoku=1\r\nTsubo=1\r\n"),

@@ -33,12 +33,6 @@ TEST(ControlTable, DesignTextsAgreeWithSettingsDefaults) {
         if (row.flag) {
             EXPECT_EQ(defaults.*row.flag, row.Has(style::Checked)) << row.Name();
         }
-        if (row.extensionText) {
-            EXPECT_EQ(ExtensionSettings{}.*row.extensionText, row.caption) << row.Name();
-        }
-        if (row.extensionFlag) {
-            EXPECT_EQ(ExtensionSettings{}.*row.extensionFlag, row.Has(style::Checked)) << row.Name();
-        }
         if (row.kind == ControlKind::RadioButton) {
             EXPECT_EQ(defaults.*row.number == row.value, row.Has(style::Checked)) << row.Name();
         }
@@ -112,11 +106,11 @@ TEST(ToolModel, LastTabShowsTheExtensionValuesAndTheSession) {
     EXPECT_EQ(model.Text(C::TabSheet5), " 拡張");
 
     EXPECT_TRUE(model.Click(C::CheckBox5));
-    EXPECT_TRUE(model.Extension().widestSplit);
+    EXPECT_TRUE(model.Settings().widestSplit);
     EXPECT_TRUE(model.Checked(C::CheckBox5));
     EXPECT_FALSE(model.Checked(C::CheckBox6));
     EXPECT_TRUE(model.TypeText(C::Edit25, "1,2,3,4,5"));
-    EXPECT_EQ(model.Extension().coordinateWidths, "1,2,3,4,5");
+    EXPECT_EQ(model.Settings().coordinateWidths, "1,2,3,4,5");
     // The window's own settings are untouched.
     EXPECT_EQ(model.Settings().allData, settings::ToolSettings{}.allData);
 

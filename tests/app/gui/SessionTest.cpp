@@ -494,8 +494,8 @@ TEST_F(GuiSession, LastTabOptionsSplitAndTabulateAsTheCommandLineDoes) {
         tools.Tabs()->setCurrentIndex(4);
         if (c.widest) QTest::mouseClick(tools.Control(ControlId::CheckBox5), Qt::LeftButton, {}, QPoint(5, 8));
         if (c.tsubo) QTest::mouseClick(tools.Control(ControlId::CheckBox6), Qt::LeftButton, {}, QPoint(5, 8));
-        EXPECT_EQ(w.Model().Extension().widestSplit, c.widest);
-        EXPECT_EQ(w.Model().Extension().tsuboRow, c.tsubo);
+        EXPECT_EQ(w.Model().Settings().widestSplit, c.widest);
+        EXPECT_EQ(w.Model().Settings().tsuboRow, c.tsubo);
         auto* status = static_cast<QLabel*>(tools.Control(ControlId::Label27));
         EXPECT_TRUE(status->text().isEmpty());
 
@@ -606,7 +606,7 @@ TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
     auto* widths = static_cast<QLineEdit*>(tools.Control(ControlId::Edit25));
     widths->selectAll();
     QTest::keyClicks(widths, "1200,3000,3000,3000,4000");
-    EXPECT_EQ(W().Model().Extension().coordinateWidths, "1200,3000,3000,3000,4000");
+    EXPECT_EQ(W().Model().Settings().coordinateWidths, "1200,3000,3000,3000,4000");
 
     PickScript script(W().View());
     script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });

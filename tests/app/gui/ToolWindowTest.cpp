@@ -222,7 +222,7 @@ TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
     EXPECT_EQ(land->currentIndex(), 0);
     land->setFocus();
     QTest::keyClick(land, Qt::Key_Down);
-    EXPECT_EQ(w->Model().Extension().landCategory, 1);
+    EXPECT_EQ(w->Model().Settings().landCategory, 1);
 
     QTest::mouseClick(tools.Control(ControlId::RadioGroup1)->findChild<QRadioButton*>("RadioGroup10"), Qt::LeftButton);
     ASSERT_TRUE(w->close());

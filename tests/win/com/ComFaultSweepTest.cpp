@@ -168,7 +168,7 @@ TEST(ComFaultSweep, EveryCommand) {
         {"最大", Button4Click, ErrorPolicy::Reporting, TwoRecords, {}},
         {"作成", [](host::CommandContext& ctx) { Button3Click(ctx); }, ErrorPolicy::Reporting, TwoRecords,
          {"point 0,-3000"}},
-        {"座標求積", [](host::CommandContext& ctx) { CoordinateTableClick(ctx, "1500,3500,3500,3500,4500"); },
+        {"座標求積", [](host::CommandContext& ctx) { CoordinateTableClick(ctx); },
          ErrorPolicy::Reporting, Square, {"point 5000,3000", "point 20000,0"}},
         {"長さ記入", Button11Click, ErrorPolicy::Quiet,
          [](host::IDocument& d) { d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0}); }, {"point 6000,0"}},

@@ -111,7 +111,7 @@ TEST_F(SessionTest, WidestSplitAndStatusLineAndWorkbookFromTheLastTab) {
         host::ModuleState state;
         host::CommandContext ctx{engine->Connector(), desktop, messages, settings, state};
         app::StepHooks hooks;
-        hooks.extension.widestSplit = true;
+        settings.widestSplit = true;
         hooks.onCrossCheck = [&](const AreaCrossCheck& check) { checkLine = app::CrossCheckLine("自動", check); };
         engine->Push("point 9000,8000");
         app::FindCommandStep(ControlId::Button10)->run(ctx, hooks);
