@@ -1,6 +1,7 @@
 // The tool window's controls in one table: kind, place, caption, hint, design state, range
-// and the settings::ToolSettings field each one shows. The window model, the settings file and the
-// toolkit bindings all read this table; none of them lists controls of its own.
+// and the settings::ToolSettings field each one shows, whose default in that record is the
+// control's value at start. The window model, the settings file, the command line and the
+// toolkit bindings all read this table; none of them lists controls or keys of its own.
 #pragma once
 
 #include <array>
@@ -66,7 +67,6 @@ inline constexpr unsigned ReadOnly = 1u << 2;   // edit the user cannot type int
 inline constexpr unsigned ImeOff = 1u << 3;     // input method off
 inline constexpr unsigned Bold = 1u << 4;
 inline constexpr unsigned ArrowsLeft = 1u << 5; // spinner arrows on the left of the buddy
-inline constexpr unsigned Checked = 1u << 6;    // check box / radio button checked at design
 inline constexpr unsigned Wrap = 1u << 7;       // label whose text wraps over its lines
 }  // namespace style
 
@@ -80,7 +80,7 @@ struct ControlRow {
     ControlId id = ControlId::None;
     ControlKind kind = ControlKind::None;
     ControlId parent = ControlId::None;  // tab sheet or group box holding it
-    std::string_view caption;            // caption; an edit's design text
+    std::string_view caption;            // caption; the text of an edit that shows no setting
     std::string_view hint;               // tool tip
     Bounds bounds;
     unsigned flags = 0;                  // style bits
@@ -125,7 +125,7 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::TabSheet1, .kind = K::Tab, .parent = C::PageControl1, .caption = " Orvik "},
     {.id = C::RadioGroup1, .kind = K::RadioGroup, .parent = C::TabSheet1, .caption = "求積", .bounds = {3, 2, 57, 71}, .items = kMethodItems, .number = &S::method},
     {.id = C::GroupBox6, .kind = K::GroupBox, .parent = C::TabSheet1, .caption = "No.", .bounds = {64, 28, 110, 45}},
-    {.id = C::Edit16, .kind = K::Edit, .parent = C::GroupBox6, .caption = "1", .flags = st::Bold | st::ImeOff, .fontHeight = -16},
+    {.id = C::Edit16, .kind = K::Edit, .parent = C::GroupBox6, .flags = st::Bold | st::ImeOff, .fontHeight = -16},
     {.id = C::UpDown4, .kind = K::Spinner, .parent = C::GroupBox6, .min = settings::kMinNumber, .max = settings::kMaxNumber, .buddy = C::Edit16, .number = &S::nextNumber},
     {.id = C::Button4, .kind = K::Button, .parent = C::GroupBox6, .caption = "最大", .hint = "図面内の番号の最大値を得る"},
     {.id = C::Label24, .kind = K::Label, .parent = C::TabSheet1, .caption = "IJCAD", .flags = st::Bold, .fontHeight = -13},
@@ -140,70 +140,70 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::Button6, .kind = K::Button, .parent = C::GroupBox13, .caption = "１点指示", .hint = "三角形内の１点を指示すると、長さを記入"},
     {.id = C::GroupBox14, .kind = K::GroupBox, .parent = C::TabSheet1, .caption = "求積表", .bounds = {0, 183, 175, 49}},
     {.id = C::Button3, .kind = K::Button, .parent = C::GroupBox14, .caption = "作成", .hint = "求積表を作成する基点（左上）を指示"},
-    {.id = C::CheckBox2, .kind = K::CheckBox, .parent = C::GroupBox14, .caption = "全ﾃﾞｰﾀｰ", .hint = "ﾁｪｯｸを外した時は、番号を選択", .flags = st::Checked, .flag = &S::allData},
+    {.id = C::CheckBox2, .kind = K::CheckBox, .parent = C::GroupBox14, .caption = "全ﾃﾞｰﾀｰ", .hint = "ﾁｪｯｸを外した時は、番号を選択", .flag = &S::allData},
     {.id = C::SpeedButton1, .kind = K::SpeedButton, .parent = C::GroupBox14, .flags = st::Hidden},
     {.id = C::SpeedButton2, .kind = K::SpeedButton, .parent = C::GroupBox14, .flags = st::Hidden},
     {.id = C::SpeedButton3, .kind = K::SpeedButton, .parent = C::GroupBox14, .flags = st::Hidden},
 
     {.id = C::TabSheet2, .kind = K::Tab, .parent = C::PageControl1, .caption = " 設定1"},
     {.id = C::GroupBox4, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "尺度", .bounds = {2, 2, 173, 41}},
-    {.id = C::Edit8, .kind = K::Edit, .parent = C::GroupBox4, .caption = "1000", .flags = st::ReadOnly, .text = &S::scaleDivisor},
+    {.id = C::Edit8, .kind = K::Edit, .parent = C::GroupBox4, .flags = st::ReadOnly, .text = &S::scaleDivisor},
     {.id = C::UpDown3, .kind = K::Spinner, .parent = C::GroupBox4, .flags = st::ArrowsLeft, .min = 0, .max = 3, .buddy = C::Edit23, .number = &S::scaleExponent},
-    {.id = C::Edit23, .kind = K::Edit, .parent = C::GroupBox4, .caption = "3", .flags = st::Hidden | st::ReadOnly},
+    {.id = C::Edit23, .kind = K::Edit, .parent = C::GroupBox4, .flags = st::Hidden | st::ReadOnly},
     {.id = C::GroupBox9, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "長さ", .bounds = {2, 46, 57, 97}},
-    {.id = C::Edit7, .kind = K::Edit, .parent = C::GroupBox9, .caption = "2", .flags = st::ReadOnly},
+    {.id = C::Edit7, .kind = K::Edit, .parent = C::GroupBox9, .flags = st::ReadOnly},
     {.id = C::UpDown2, .kind = K::Spinner, .parent = C::GroupBox9, .min = 0, .max = 6, .buddy = C::Edit7, .number = &S::lengthDigits},
     {.id = C::RadioButton1, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = "切捨", .number = &S::lengthRounding, .value = 0},
-    {.id = C::RadioButton2, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = "四捨", .flags = st::Checked, .number = &S::lengthRounding, .value = 1},
+    {.id = C::RadioButton2, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = "四捨", .number = &S::lengthRounding, .value = 1},
     {.id = C::RadioButton3, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = "切上", .number = &S::lengthRounding, .value = 2},
     {.id = C::GroupBox10, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "面積", .bounds = {62, 46, 55, 97}},
-    {.id = C::Edit18, .kind = K::Edit, .parent = C::GroupBox10, .caption = "4", .flags = st::ReadOnly},
+    {.id = C::Edit18, .kind = K::Edit, .parent = C::GroupBox10, .flags = st::ReadOnly},
     {.id = C::UpDown6, .kind = K::Spinner, .parent = C::GroupBox10, .min = 0, .max = 6, .buddy = C::Edit18, .number = &S::areaDigits},
     {.id = C::RadioButton4, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = "切捨", .number = &S::areaRounding, .value = 0},
-    {.id = C::RadioButton5, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = "四捨", .flags = st::Checked, .number = &S::areaRounding, .value = 1},
+    {.id = C::RadioButton5, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = "四捨", .number = &S::areaRounding, .value = 1},
     {.id = C::RadioButton6, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = "切上", .number = &S::areaRounding, .value = 2},
     {.id = C::GroupBox11, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "最終", .bounds = {120, 46, 55, 97}},
-    {.id = C::Edit4, .kind = K::Edit, .parent = C::GroupBox11, .caption = "2", .flags = st::ReadOnly},
+    {.id = C::Edit4, .kind = K::Edit, .parent = C::GroupBox11, .flags = st::ReadOnly},
     {.id = C::UpDown1, .kind = K::Spinner, .parent = C::GroupBox11, .min = 0, .max = 6, .buddy = C::Edit4, .number = &S::finalDigits},
     {.id = C::RadioButton7, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = "切捨", .number = &S::finalRounding, .value = 0},
-    {.id = C::RadioButton8, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = "四捨", .flags = st::Checked, .number = &S::finalRounding, .value = 1},
+    {.id = C::RadioButton8, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = "四捨", .number = &S::finalRounding, .value = 1},
     {.id = C::RadioButton9, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = "切上", .number = &S::finalRounding, .value = 2},
     {.id = C::GroupBox8, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "画層", .bounds = {2, 146, 173, 81}},
     {.id = C::Label12, .kind = K::Label, .parent = C::GroupBox8, .caption = "文字"},
-    {.id = C::Edit12, .kind = K::Edit, .parent = C::GroupBox8, .caption = "H_TEXT", .text = &S::textLayer},
+    {.id = C::Edit12, .kind = K::Edit, .parent = C::GroupBox8, .text = &S::textLayer},
     {.id = C::Label15, .kind = K::Label, .parent = C::GroupBox8, .caption = "辺の線分"},
-    {.id = C::Edit15, .kind = K::Edit, .parent = C::GroupBox8, .caption = "H_HEN", .text = &S::sideLayer},
+    {.id = C::Edit15, .kind = K::Edit, .parent = C::GroupBox8, .text = &S::sideLayer},
     {.id = C::Label18, .kind = K::Label, .parent = C::GroupBox8, .caption = "高さ線分"},
-    {.id = C::Edit19, .kind = K::Edit, .parent = C::GroupBox8, .caption = "H_TAKASA", .text = &S::heightLayer},
+    {.id = C::Edit19, .kind = K::Edit, .parent = C::GroupBox8, .text = &S::heightLayer},
 
     {.id = C::TabSheet3, .kind = K::Tab, .parent = C::PageControl1, .caption = " 設定2"},
     {.id = C::GroupBox2, .kind = K::GroupBox, .parent = C::TabSheet3, .caption = "辺、高さ", .bounds = {0, 0, 175, 81}},
     {.id = C::Label3, .kind = K::Label, .parent = C::GroupBox2, .caption = "文字高"},
-    {.id = C::Edit3, .kind = K::Edit, .parent = C::GroupBox2, .caption = "300", .text = &S::sideTextHeight},
+    {.id = C::Edit3, .kind = K::Edit, .parent = C::GroupBox2, .text = &S::sideTextHeight},
     {.id = C::Label4, .kind = K::Label, .parent = C::GroupBox2, .caption = "番号字高"},
-    {.id = C::Edit5, .kind = K::Edit, .parent = C::GroupBox2, .caption = "400", .text = &S::numberTextHeight},
+    {.id = C::Edit5, .kind = K::Edit, .parent = C::GroupBox2, .text = &S::numberTextHeight},
     {.id = C::Label5, .kind = K::Label, .parent = C::GroupBox2, .caption = "番号半径"},
-    {.id = C::Edit6, .kind = K::Edit, .parent = C::GroupBox2, .caption = "500", .text = &S::numberRadius},
+    {.id = C::Edit6, .kind = K::Edit, .parent = C::GroupBox2, .text = &S::numberRadius},
     {.id = C::GroupBox1, .kind = K::GroupBox, .parent = C::TabSheet3, .caption = "求積表", .bounds = {0, 84, 175, 91}},
     {.id = C::Label8, .kind = K::Label, .parent = C::GroupBox1, .caption = "文字高"},
-    {.id = C::Edit9, .kind = K::Edit, .parent = C::GroupBox1, .caption = "400", .text = &S::tableTextHeight},
+    {.id = C::Edit9, .kind = K::Edit, .parent = C::GroupBox1, .text = &S::tableTextHeight},
     {.id = C::Label9, .kind = K::Label, .parent = C::GroupBox1, .caption = "行高"},
-    {.id = C::Edit10, .kind = K::Edit, .parent = C::GroupBox1, .caption = "800", .text = &S::tableRowHeight},
+    {.id = C::Edit10, .kind = K::Edit, .parent = C::GroupBox1, .text = &S::tableRowHeight},
     {.id = C::Label10, .kind = K::Label, .parent = C::GroupBox1, .caption = "幅1"},
-    {.id = C::Edit11, .kind = K::Edit, .parent = C::GroupBox1, .caption = "1500,3000,3000,3000,4500", .text = &S::tableWidthsThreeSide},
+    {.id = C::Edit11, .kind = K::Edit, .parent = C::GroupBox1, .text = &S::tableWidthsThreeSide},
     {.id = C::Label19, .kind = K::Label, .parent = C::GroupBox1, .caption = "幅2", .flags = st::Disabled},
-    {.id = C::Edit20, .kind = K::Edit, .parent = C::GroupBox1, .caption = "1500,3000,3000,4500", .flags = st::Disabled, .text = &S::tableWidthsBaseHeight},
+    {.id = C::Edit20, .kind = K::Edit, .parent = C::GroupBox1, .flags = st::Disabled, .text = &S::tableWidthsBaseHeight},
     {.id = C::GroupBox15, .kind = K::GroupBox, .parent = C::TabSheet3, .caption = "作成文字", .bounds = {0, 176, 174, 47}},
-    {.id = C::CheckBox4, .kind = K::CheckBox, .parent = C::GroupBox15, .caption = "現在の文字スタイルで作成", .flags = st::Checked | st::Disabled, .flag = &S::useTextStyle},
+    {.id = C::CheckBox4, .kind = K::CheckBox, .parent = C::GroupBox15, .caption = "現在の文字スタイルで作成", .flags = st::Disabled, .flag = &S::useTextStyle},
 
     {.id = C::TabSheet4, .kind = K::Tab, .parent = C::PageControl1, .caption = " ﾂｰﾙ"},
     {.id = C::GroupBox7, .kind = K::GroupBox, .parent = C::TabSheet4, .bounds = {-1, 0, 175, 71}},
     {.id = C::Button2, .kind = K::Button, .parent = C::GroupBox7, .caption = "文字回転", .hint = "文字を回転"},
     {.id = C::Label13, .kind = K::Label, .parent = C::GroupBox7, .caption = "角度"},
-    {.id = C::Edit13, .kind = K::Edit, .parent = C::GroupBox7, .caption = "180.0", .flags = st::ImeOff, .text = &S::rotateAngle},
+    {.id = C::Edit13, .kind = K::Edit, .parent = C::GroupBox7, .flags = st::ImeOff, .text = &S::rotateAngle},
     {.id = C::Button5, .kind = K::Button, .parent = C::GroupBox7, .caption = "番号移動", .hint = "番号の文字と円を選んで移動"},
-    {.id = C::CheckBox3, .kind = K::CheckBox, .parent = C::GroupBox7, .caption = "矢印", .flags = st::Checked, .flag = &S::leaderArrow},
-    {.id = C::Edit14, .kind = K::Edit, .parent = C::GroupBox7, .caption = "400", .flags = st::ImeOff, .text = &S::arrowSize},
+    {.id = C::CheckBox3, .kind = K::CheckBox, .parent = C::GroupBox7, .caption = "矢印", .flag = &S::leaderArrow},
+    {.id = C::Edit14, .kind = K::Edit, .parent = C::GroupBox7, .flags = st::ImeOff, .text = &S::arrowSize},
     {.id = C::Button11, .kind = K::Button, .parent = C::GroupBox7, .caption = "長さ記入", .hint = "線分に長さを記入"},
     {.id = C::Button14, .kind = K::Button, .parent = C::GroupBox7, .caption = "番号更新", .flags = st::Hidden | st::Disabled},
     {.id = C::Edit21, .kind = K::Edit, .parent = C::GroupBox7, .caption = "1", .flags = st::Hidden | st::Disabled},
@@ -212,14 +212,14 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::Label7, .kind = K::Label, .parent = C::GroupBox7, .caption = "に", .flags = st::Hidden},
     {.id = C::GroupBox3, .kind = K::GroupBox, .parent = C::TabSheet4, .caption = "基準線から三角形を作成", .bounds = {-1, 72, 176, 99}},
     {.id = C::Label1, .kind = K::Label, .parent = C::GroupBox3, .caption = "a辺"},
-    {.id = C::Edit1, .kind = K::Edit, .parent = C::GroupBox3, .caption = "8.0", .flags = st::Bold | st::ImeOff, .fontHeight = -13, .text = &S::sideA},
+    {.id = C::Edit1, .kind = K::Edit, .parent = C::GroupBox3, .flags = st::Bold | st::ImeOff, .fontHeight = -13, .text = &S::sideA},
     {.id = C::Label2, .kind = K::Label, .parent = C::GroupBox3, .caption = "b辺"},
-    {.id = C::Edit2, .kind = K::Edit, .parent = C::GroupBox3, .caption = "10.0", .flags = st::Bold | st::ImeOff, .fontHeight = -13, .text = &S::sideB},
-    {.id = C::CheckBox1, .kind = K::CheckBox, .parent = C::GroupBox3, .caption = "作成側自動", .flags = st::Checked, .flag = &S::autoSide},
+    {.id = C::Edit2, .kind = K::Edit, .parent = C::GroupBox3, .flags = st::Bold | st::ImeOff, .fontHeight = -13, .text = &S::sideB},
+    {.id = C::CheckBox1, .kind = K::CheckBox, .parent = C::GroupBox3, .caption = "作成側自動", .flag = &S::autoSide},
     {.id = C::Label17, .kind = K::Label, .parent = C::GroupBox3, .caption = "X"},
-    {.id = C::Edit17, .kind = K::Edit, .parent = C::GroupBox3, .caption = "1000", .flags = st::ImeOff, .text = &S::baselineMultiplier},
+    {.id = C::Edit17, .kind = K::Edit, .parent = C::GroupBox3, .flags = st::ImeOff, .text = &S::baselineMultiplier},
     {.id = C::UpDown5, .kind = K::Spinner, .parent = C::GroupBox3, .flags = st::ArrowsLeft, .min = 0, .max = 3, .buddy = C::Edit24, .number = &S::baselineExponent},
-    {.id = C::Edit24, .kind = K::Edit, .parent = C::GroupBox3, .caption = "3", .flags = st::Hidden | st::ReadOnly},
+    {.id = C::Edit24, .kind = K::Edit, .parent = C::GroupBox3, .flags = st::Hidden | st::ReadOnly},
     {.id = C::Button1, .kind = K::Button, .parent = C::GroupBox3, .caption = "基準線"},
     {.id = C::Button9, .kind = K::Button, .parent = C::GroupBox3, .caption = "a-b反転", .flags = st::Disabled},
     {.id = C::Button7, .kind = K::Button, .parent = C::GroupBox3, .caption = "戻す", .flags = st::Disabled},
@@ -233,7 +233,7 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::GroupBox16, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "座標求積表", .bounds = {2, 2, 173, 66}},
     {.id = C::Button15, .kind = K::Button, .parent = C::GroupBox16, .caption = "座標求積", .hint = "閉鎖領域内を１点指示し、表の基点（左上）を指示すると、頂点名と座標求積表を作成"},
     {.id = C::Label26, .kind = K::Label, .parent = C::GroupBox16, .caption = "幅3"},
-    {.id = C::Edit25, .kind = K::Edit, .parent = C::GroupBox16, .caption = settings::kCoordinateWidthsDefault, .hint = "座標求積表の列幅（点名,X,Y,Xn-1−Xn+1,倍面積）", .flags = st::ImeOff, .text = &S::coordinateWidths},
+    {.id = C::Edit25, .kind = K::Edit, .parent = C::GroupBox16, .hint = "座標求積表の列幅（点名,X,Y,Xn-1−Xn+1,倍面積）", .flags = st::ImeOff, .text = &S::coordinateWidths},
     {.id = C::GroupBox17, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "分割・求積表", .bounds = {2, 70, 173, 58}},
     {.id = C::CheckBox5, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "見やすさ優先", .hint = "自動・分割で、最も小さい角が最も大きくなる分割を選ぶ（細い三角形を避ける）", .flag = &S::widestSplit},
     {.id = C::CheckBox6, .kind = K::CheckBox, .parent = C::GroupBox17, .caption = "坪", .hint = "求積表の面積の下に坪の行を加える", .flag = &S::tsuboRow},
@@ -292,51 +292,57 @@ enum class StoredAs {
     Rounding,    // integer, the rounding mode of the radio buttons that share the field
 };
 
+// A key missing or unreadable gives the default of the field its control shows, or `missing`
+// where the file's default differs from the window's.
 struct SettingKey {
     std::string_view section;
     std::string_view key;
     ControlId control;
     StoredAs stored;
-    std::string_view fallback;  // value used when the key is missing or unreadable
+    std::string_view missing = {};
 };
 
 inline constexpr std::string_view kFormSection = "Form";
 inline constexpr std::string_view kSettingsSection = "LT_Orvik";
 
 // The settings file's keys in the order they are read and written. Window position defaults
-// are computed (centred), so their fallback is empty.
+// are computed (centred).
 // clang-format off
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 inline constexpr std::array<SettingKey, 29> kSettingKeys = {{
-    {kFormSection, "Top", ControlId::Form1, StoredAs::WindowTop, ""},
-    {kFormSection, "Left", ControlId::Form1, StoredAs::WindowLeft, ""},
-    {kSettingsSection, "Kakudo", ControlId::Edit13, StoredAs::Text, "180.0"},
+    {kFormSection, "Top", ControlId::Form1, StoredAs::WindowTop},
+    {kFormSection, "Left", ControlId::Form1, StoredAs::WindowLeft},
+    {kSettingsSection, "Kakudo", ControlId::Edit13, StoredAs::Text},
+    // A file without it shows 400.0, not the window's 400.
     {kSettingsSection, "Yajirusi", ControlId::Edit14, StoredAs::Text, "400.0"},
-    {kSettingsSection, "Leader", ControlId::CheckBox3, StoredAs::Checked, "1"},
-    {kSettingsSection, "Kyuuseki", ControlId::RadioGroup1, StoredAs::ItemIndex, "0"},
-    {kSettingsSection, "AllData", ControlId::CheckBox2, StoredAs::Checked, "1"},
-    {kSettingsSection, "A_Hen", ControlId::Edit1, StoredAs::Text, "8.0"},
-    {kSettingsSection, "B_Hen", ControlId::Edit2, StoredAs::Text, "10.0"},
-    {kSettingsSection, "AutoCheck", ControlId::CheckBox1, StoredAs::Checked, "1"},
-    {kSettingsSection, "Jouritu", ControlId::UpDown5, StoredAs::Position, "3"},
-    {kSettingsSection, "Syakudo", ControlId::UpDown3, StoredAs::Position, "3"},
-    {kSettingsSection, "Keta1", ControlId::UpDown2, StoredAs::Position, "2"},
-    {kSettingsSection, "Keta2", ControlId::UpDown6, StoredAs::Position, "4"},
-    {kSettingsSection, "Keta3", ControlId::UpDown1, StoredAs::Position, "2"},
-    {kSettingsSection, "M_Layer", ControlId::Edit12, StoredAs::Text, "H_TEXT"},
-    {kSettingsSection, "H_Layer", ControlId::Edit15, StoredAs::Text, "H_HEN"},
-    {kSettingsSection, "T_Layer", ControlId::Edit19, StoredAs::Text, "H_TAKASA"},
-    {kSettingsSection, "Nagasa", ControlId::RadioButton1, StoredAs::Rounding, "1"},
-    {kSettingsSection, "Menseki", ControlId::RadioButton4, StoredAs::Rounding, "1"},
-    {kSettingsSection, "Goukei", ControlId::RadioButton7, StoredAs::Rounding, "1"},
-    {kSettingsSection, "M_Taka1", ControlId::Edit3, StoredAs::Text, "300"},
-    {kSettingsSection, "N_Taka1", ControlId::Edit5, StoredAs::Text, "400"},
-    {kSettingsSection, "Hankei1", ControlId::Edit6, StoredAs::Text, "500"},
-    {kSettingsSection, "M_Taka2", ControlId::Edit9, StoredAs::Text, "400"},
-    {kSettingsSection, "G_Taka", ControlId::Edit10, StoredAs::Text, "800"},
-    {kSettingsSection, "Haba1", ControlId::Edit11, StoredAs::Text, "1500,3000,3000,3000,4500"},
-    {kSettingsSection, "Haba2", ControlId::Edit20, StoredAs::Text, "1500,3000,3000,4500"},
-    {kSettingsSection, "UseTextStyle", ControlId::CheckBox4, StoredAs::Checked, "1"},
+    {kSettingsSection, "Leader", ControlId::CheckBox3, StoredAs::Checked},
+    {kSettingsSection, "Kyuuseki", ControlId::RadioGroup1, StoredAs::ItemIndex},
+    {kSettingsSection, "AllData", ControlId::CheckBox2, StoredAs::Checked},
+    {kSettingsSection, "A_Hen", ControlId::Edit1, StoredAs::Text},
+    {kSettingsSection, "B_Hen", ControlId::Edit2, StoredAs::Text},
+    {kSettingsSection, "AutoCheck", ControlId::CheckBox1, StoredAs::Checked},
+    {kSettingsSection, "Jouritu", ControlId::UpDown5, StoredAs::Position},
+    {kSettingsSection, "Syakudo", ControlId::UpDown3, StoredAs::Position},
+    {kSettingsSection, "Keta1", ControlId::UpDown2, StoredAs::Position},
+    {kSettingsSection, "Keta2", ControlId::UpDown6, StoredAs::Position},
+    {kSettingsSection, "Keta3", ControlId::UpDown1, StoredAs::Position},
+    {kSettingsSection, "M_Layer", ControlId::Edit12, StoredAs::Text},
+    {kSettingsSection, "H_Layer", ControlId::Edit15, StoredAs::Text},
+    {kSettingsSection, "T_Layer", ControlId::Edit19, StoredAs::Text},
+    {kSettingsSection, "Nagasa", ControlId::RadioButton1, StoredAs::Rounding},
+    {kSettingsSection, "Menseki", ControlId::RadioButton4, StoredAs::Rounding},
+    {kSettingsSection, "Goukei", ControlId::RadioButton7, StoredAs::Rounding},
+    {kSettingsSection, "M_Taka1", ControlId::Edit3, StoredAs::Text},
+    {kSettingsSection, "N_Taka1", ControlId::Edit5, StoredAs::Text},
+    {kSettingsSection, "Hankei1", ControlId::Edit6, StoredAs::Text},
+    {kSettingsSection, "M_Taka2", ControlId::Edit9, StoredAs::Text},
+    {kSettingsSection, "G_Taka", ControlId::Edit10, StoredAs::Text},
+    {kSettingsSection, "Haba1", ControlId::Edit11, StoredAs::Text},
+    {kSettingsSection, "Haba2", ControlId::Edit20, StoredAs::Text},
+    {kSettingsSection, "UseTextStyle", ControlId::CheckBox4, StoredAs::Checked},
 }};
+#pragma GCC diagnostic pop
 // clang-format on
 
 }  // namespace orvik::app

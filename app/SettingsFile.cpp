@@ -37,6 +37,18 @@ int IntegerOr(const std::optional<std::string>& value, int fallback) {
     return value ? base::TextToIntDef(*value, fallback) : fallback;
 }
 
+// What a missing key gives: its own text where it has one, else as stored the default of the
+// field its control shows.
+std::string Fallback(const SettingKey& key) {
+    if (!key.missing.empty()) return std::string(key.missing);
+    const settings::ToolSettings defaults;
+    const ControlRow& row = Row(key.control);
+    if (row.text) return defaults.*row.text;
+    if (row.flag) return defaults.*row.flag ? "1" : "0";
+    if (row.number) return std::to_string(defaults.*row.number);
+    return "";
+}
+
 }  // namespace
 
 fs::path SettingsPathFor(const fs::path& programFile) {
@@ -49,7 +61,8 @@ void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& sc
     WindowPosition place = model.Placement();
     for (const SettingKey& key : kSettingKeys) {
         const std::optional<std::string> value = ini.Get(key.section, key.key);
-        const int fallback = base::TextToIntDef(key.fallback, 0);
+        const std::string fallbackText = Fallback(key);
+        const int fallback = base::TextToIntDef(fallbackText, 0);
         switch (key.stored) {
             case StoredAs::WindowTop:
                 // Used as read: a position off the screen stays off the screen.
@@ -61,7 +74,7 @@ void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& sc
                 model.SetPlacement(place);
                 break;
             case StoredAs::Text:
-                model.SetText(key.control, value.value_or(std::string(key.fallback)));
+                model.SetText(key.control, value.value_or(fallbackText));
                 break;
             case StoredAs::Checked:
                 model.SetChecked(key.control, IntegerOr(value, fallback) != 0);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/Controls.h"
 #include "app/ExtensionSettings.h"
 #include "app/SheetSettings.h"
 #include "app/sheet/SheetFile.h"
@@ -41,23 +42,6 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-// Section "LT_Orvik" keys that --set takes, and whether the file holds an integer there.
-struct SettingKey {
-    std::string_view name;
-    bool integer;
-};
-constexpr std::array kSettingKeys{
-    SettingKey{"Kakudo", false},  SettingKey{"Yajirusi", false}, SettingKey{"Leader", true},
-    SettingKey{"Kyuuseki", true}, SettingKey{"AllData", true},   SettingKey{"A_Hen", false},
-    SettingKey{"B_Hen", false},   SettingKey{"AutoCheck", true}, SettingKey{"Jouritu", true},
-    SettingKey{"Syakudo", true},  SettingKey{"Keta1", true},     SettingKey{"Keta2", true},
-    SettingKey{"Keta3", true},    SettingKey{"M_Layer", false},  SettingKey{"H_Layer", false},
-    SettingKey{"T_Layer", false}, SettingKey{"Nagasa", true},    SettingKey{"Menseki", true},
-    SettingKey{"Goukei", true},   SettingKey{"M_Taka1", false},  SettingKey{"N_Taka1", false},
-    SettingKey{"Hankei1", false}, SettingKey{"M_Taka2", false},  SettingKey{"G_Taka", false},
-    SettingKey{"Haba1", false},   SettingKey{"Haba2", false},    SettingKey{"UseTextStyle", true},
-};
-
 // An integer text gives its value whatever the fallback; any other text gives the fallback.
 bool IsInteger(std::string_view text) { return base::TextToIntDef(text, 0) == base::TextToIntDef(text, 1); }
 
@@ -79,9 +63,10 @@ std::pair<std::string, std::string> ParseSet(const std::string& text) {
         return {key, value};
     }
     if (IsSheetKey(key)) return {key, value};  // checked when a sheet is made
+    // The keys of section LT_Orvik; the file holds an integer wherever it holds no text.
     for (const SettingKey& k : kSettingKeys) {
-        if (k.name != key) continue;
-        if (k.integer && !IsInteger(value)) {
+        if (k.section != kSettingsSection || k.key != key) continue;
+        if (k.stored != StoredAs::Text && !IsInteger(value)) {
             throw UsageError("--set " + key + " needs an integer, got '" + value + "'");
         }
         return {key, value};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -23,24 +24,28 @@ TEST(ControlTable, NamesAreUniqueAndFindable) {
     EXPECT_EQ(FindControl("Edit99"), C::None);
 }
 
-TEST(ControlTable, DesignTextsAgreeWithSettingsDefaults) {
-    // The table's design texts and the settings::ToolSettings defaults are two views of one window.
+TEST(ControlTable, AControlThatShowsASettingTakesItsDefaultFromTheRecordAlone) {
     const settings::ToolSettings defaults;
+    const ToolModel model;
     for (const ControlRow& row : kControls) {
+        SCOPED_TRACE(std::string(row.Name()));
+        const bool buddy = row.kind == ControlKind::Edit &&
+                           std::any_of(kControls.begin(), kControls.end(), [&](const ControlRow& r) { return r.buddy == row.id; });
+        if (row.text || buddy) {
+            EXPECT_TRUE(row.caption.empty()) << "a second default";
+        }
         if (row.text) {
-            EXPECT_EQ(defaults.*row.text, row.caption) << row.Name();
+            EXPECT_EQ(model.Text(row.id), defaults.*row.text);
         }
         if (row.flag) {
-            EXPECT_EQ(defaults.*row.flag, row.Has(style::Checked)) << row.Name();
-        }
-        if (row.kind == ControlKind::RadioButton) {
-            EXPECT_EQ(defaults.*row.number == row.value, row.Has(style::Checked)) << row.Name();
+            EXPECT_EQ(model.Checked(row.id), defaults.*row.flag);
         }
         if (row.kind == ControlKind::Spinner) {
-            ASSERT_NE(row.number, nullptr) << row.Name();
-            EXPECT_GE(defaults.*row.number, row.min) << row.Name();
-            EXPECT_LE(defaults.*row.number, row.max) << row.Name();
-            EXPECT_EQ(Row(row.buddy).kind, ControlKind::Edit) << row.Name();
+            ASSERT_NE(row.number, nullptr);
+            EXPECT_GE(defaults.*row.number, row.min);
+            EXPECT_LE(defaults.*row.number, row.max);
+            EXPECT_EQ(Row(row.buddy).kind, ControlKind::Edit);
+            EXPECT_EQ(model.Text(row.buddy), std::to_string(defaults.*row.number));
         }
     }
 }

@@ -62,6 +62,7 @@ TEST_F(ToolWindowTest, EveryControlShowsItsRowOfTheTable) {
     ToolWindow& tools = w->Tools();
     EXPECT_TRUE(tools.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(tools.size(), QSize(kClientWidth, kClientHeight));
+    const ToolModel design;  // the window at start: the settings record's defaults
     for (const ControlRow& row : kControls) {
         if (row.kind == ControlKind::None || row.kind == ControlKind::Form) continue;
         SCOPED_TRACE(std::string(row.Name()));
@@ -73,12 +74,12 @@ TEST_F(ToolWindowTest, EveryControlShowsItsRowOfTheTable) {
             EXPECT_EQ(c->isHidden(), row.Has(style::Hidden));
         }
         if (auto* edit = qobject_cast<QLineEdit*>(c)) {
-            EXPECT_EQ(edit->text(), Q(row.caption));
+            EXPECT_EQ(edit->text(), Q(design.Text(row.id)));
             EXPECT_EQ(edit->isReadOnly(), row.Has(style::ReadOnly));
         } else if (auto* button = qobject_cast<QAbstractButton*>(c); button && row.kind != ControlKind::SpeedButton) {
             EXPECT_EQ(button->text(), Q(row.caption));
             if (row.kind != ControlKind::Button) {
-                EXPECT_EQ(button->isChecked(), row.Has(style::Checked));
+                EXPECT_EQ(button->isChecked(), design.Checked(row.id));
             }
         } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
             EXPECT_EQ(group->title(), Q(row.caption));

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <algorithm>
 
+#include "app/ToolModel.h"
 #include "win/desktop/WideText.h"
 
 namespace orvik::win::ui::testing {
@@ -186,6 +187,7 @@ TEST_F(LayoutTest, TabsInOrderInOneRowFirstShown) {
 }
 
 TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
+    const app::ToolModel design;  // the window at start: the settings record's defaults
     for (const ControlRow& row : app::kControls) {
         if (row.kind == ControlKind::None || row.kind == ControlKind::Form ||
             row.kind == ControlKind::Tab || row.kind == ControlKind::PageControl) {
@@ -199,12 +201,12 @@ TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
             EXPECT_EQ(SendMessageW(control, CB_GETCURSEL, 0, 0), 0);
             EXPECT_EQ(TextOf(control), Wide(row.items.front()));
         } else if (row.kind != ControlKind::Spinner && row.kind != ControlKind::Image) {
-            EXPECT_EQ(TextOf(control), Wide(row.caption));
+            EXPECT_EQ(TextOf(control), Wide(design.Text(row.id)));
         }
         EXPECT_EQ(OwnStyle(control, WS_VISIBLE), !row.Has(style::Hidden));
         EXPECT_EQ(IsWindowEnabled(control) != FALSE, !row.Has(style::Disabled));
         if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioButton) {
-            EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, row.Has(style::Checked));
+            EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, design.Checked(row.id));
         }
         if (row.kind == ControlKind::Edit) {
             EXPECT_EQ(OwnStyle(control, ES_READONLY), row.Has(style::ReadOnly));
