@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/ExtensionSettings.h"
 #include "base/ApplicationTitle.h"
 #include "settings/ToolSettings.h"
 
@@ -75,6 +74,9 @@ struct Bounds {
 };
 
 inline constexpr std::array<std::string_view, 2> kMethodItems = {"Orvik", "三斜"};
+
+// The 地目 choices in setting order (LandCategoryOf), as the window lists them.
+inline constexpr std::array<std::string_view, 4> kLandCategoryItems = {"なし", "宅地", "鉱泉地", "その他"};
 
 struct ControlRow {
     ControlId id = ControlId::None;
@@ -290,6 +292,8 @@ enum class StoredAs {
     ItemIndex,   // integer, the radio group's item index
     Position,    // integer, the spinner's position
     Rounding,    // integer, the rounding mode of the radio buttons that share the field
+    Switch,      // 0 or 1, the check box; empty keeps the default, anything but 0 is on
+    Choice,      // integer, the combo box's item index; anything else keeps the default
 };
 
 // A key missing or unreadable gives the default of the field its control shows, or `missing`
@@ -304,13 +308,16 @@ struct SettingKey {
 
 inline constexpr std::string_view kFormSection = "Form";
 inline constexpr std::string_view kSettingsSection = "LT_Orvik";
+// The last tab's keys, in a section of their own so that the window's is written exactly as
+// before; a key is written once the file holds it or its value differs from the default.
+inline constexpr std::string_view kExtensionSection = "Orvik_Ext";
 
 // The settings file's keys in the order they are read and written. Window position defaults
 // are computed (centred).
 // clang-format off
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-inline constexpr std::array<SettingKey, 29> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 34> kSettingKeys = {{
     {kFormSection, "Top", ControlId::Form1, StoredAs::WindowTop},
     {kFormSection, "Left", ControlId::Form1, StoredAs::WindowLeft},
     {kSettingsSection, "Kakudo", ControlId::Edit13, StoredAs::Text},
@@ -341,6 +348,11 @@ inline constexpr std::array<SettingKey, 29> kSettingKeys = {{
     {kSettingsSection, "Haba1", ControlId::Edit11, StoredAs::Text},
     {kSettingsSection, "Haba2", ControlId::Edit20, StoredAs::Text},
     {kSettingsSection, "UseTextStyle", ControlId::CheckBox4, StoredAs::Checked},
+    {kExtensionSection, "Bunkatu", ControlId::CheckBox5, StoredAs::Switch},
+    {kExtensionSection, "Tsubo", ControlId::CheckBox6, StoredAs::Switch},
+    {kExtensionSection, "Haba3", ControlId::Edit25, StoredAs::Text},
+    {kExtensionSection, "Yumigata", ControlId::CheckBox7, StoredAs::Switch},
+    {kExtensionSection, "Timoku", ControlId::ComboBox1, StoredAs::Choice},
 }};
 #pragma GCC diagnostic pop
 // clang-format on

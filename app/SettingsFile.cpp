@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include "app/ExtensionSettings.h"
 #include "base/AtomicFile.h"
 #include "base/NumberText.h"
 
@@ -60,6 +61,7 @@ fs::path SettingsPathFor(const fs::path& programFile) {
 void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& screen) {
     WindowPosition place = model.Placement();
     for (const SettingKey& key : kSettingKeys) {
+        if (key.section == kExtensionSection) continue;  // ReadExtensionSettings
         const std::optional<std::string> value = ini.Get(key.section, key.key);
         const std::string fallbackText = Fallback(key);
         const int fallback = base::TextToIntDef(fallbackText, 0);
@@ -88,6 +90,9 @@ void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& sc
             case StoredAs::Rounding:
                 model.SetRounding(key.control, IntegerOr(value, fallback));
                 break;
+            case StoredAs::Switch:
+            case StoredAs::Choice:
+                break;
         }
     }
     ReadExtensionSettings(ini, model.Settings());
@@ -102,6 +107,7 @@ bool LoadSettings(ToolModel& model, const fs::path& file, const ScreenMetrics& s
 
 void StoreSettings(const ToolModel& model, IniFile& ini) {
     for (const SettingKey& key : kSettingKeys) {
+        if (key.section == kExtensionSection) continue;  // WriteExtensionSettings
         std::string value;
         switch (key.stored) {
             case StoredAs::WindowTop: value = std::to_string(model.Placement().top); break;
@@ -112,6 +118,9 @@ void StoreSettings(const ToolModel& model, IniFile& ini) {
             case StoredAs::Position: value = std::to_string(model.Position(key.control)); break;
             case StoredAs::Rounding:
                 value = std::to_string(model.Settings().*Row(key.control).number);
+                break;
+            case StoredAs::Switch:
+            case StoredAs::Choice:
                 break;
         }
         ini.Set(key.section, key.key, value);

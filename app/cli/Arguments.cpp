@@ -52,13 +52,13 @@ std::pair<std::string, std::string> ParseSet(const std::string& text) {
     }
     std::string key = text.substr(0, eq);
     std::string value = text.substr(eq + 1);
-    if (const ExtensionKey* k = FindExtensionKey(key)) {
-        if (k->flag && value != "0" && value != "1") {
+    if (const SettingKey* k = FindExtensionKey(key)) {
+        if (k->stored == StoredAs::Switch && value != "0" && value != "1") {
             throw UsageError("--set " + key + " needs 0 or 1, got '" + value + "'");
         }
-        if (k->choice && !ChoiceIndex(*k, value)) {
-            throw UsageError("--set " + key + " needs a whole number from 0 to " + std::to_string(k->choices - 1) +
-                             ", got '" + value + "'");
+        if (k->stored == StoredAs::Choice && !ChoiceIndex(*k, value)) {
+            throw UsageError("--set " + key + " needs a whole number from 0 to " +
+                             std::to_string(Row(k->control).items.size() - 1) + ", got '" + value + "'");
         }
         return {key, value};
     }

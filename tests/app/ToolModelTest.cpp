@@ -61,6 +61,8 @@ TEST(ControlTable, EveryKeyNamesAControlThatCanHoldIt) {
             case StoredAs::ItemIndex: EXPECT_EQ(row.kind, ControlKind::RadioGroup); break;
             case StoredAs::Position: EXPECT_EQ(row.kind, ControlKind::Spinner) << key.key; break;
             case StoredAs::Rounding: EXPECT_EQ(row.kind, ControlKind::RadioButton) << key.key; break;
+            case StoredAs::Switch: EXPECT_NE(row.flag, nullptr) << key.key; break;
+            case StoredAs::Choice: EXPECT_EQ(row.kind, ControlKind::ComboBox) << key.key; break;
         }
     }
 }
