@@ -1,9 +1,9 @@
 #include "app/cli/Arguments.h"
 
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "app/Controls.h"
@@ -11,28 +11,21 @@
 #include "app/SheetSettings.h"
 #include "app/sheet/SheetFile.h"
 #include "base/NumberText.h"
-#include "settings/ToolSettings.h"
+#include "base/Text.h"
 
 namespace orvik::app::cli {
 
 namespace {
 
-bool ParseReal(std::string_view text, double& value) {
-    try {
-        value = base::TextToReal(text);
-        return true;
-    } catch (const base::ConversionError&) {
-        return false;
-    }
-}
-
-// "a,b" or "a,b,c,d" → count reals; false on anything else.
+// "a,b" or "a,b,c,d" → count reals, blanks allowed around each; false on anything else.
 bool ParseReals(std::string_view text, std::size_t count, double* out) {
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t comma = text.find(',');
         bool last = i + 1 == count;
         if (last != (comma == std::string_view::npos)) return false;
-        if (!ParseReal(text.substr(0, comma), out[i])) return false;
+        const std::optional<double> value = base::ParseReal(base::TrimBlanks(text.substr(0, comma)));
+        if (!value) return false;
+        out[i] = *value;
         if (!last) text.remove_prefix(comma + 1);
     }
     return true;
@@ -78,7 +71,7 @@ int ParseNumber(const std::string& text) {
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() ||
-        value < settings::kMinNumber || value > settings::kMaxNumber) {
+        value < Row(ControlId::UpDown4).min || value > Row(ControlId::UpDown4).max) {
         throw UsageError("--number needs a whole number from 1 to 1000, got '" + text + "'");
     }
     return value;
