@@ -3,8 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
 
 #include "area/AreaTable.h"
 #include "annot/RegionSplit.h"

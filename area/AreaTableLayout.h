@@ -43,9 +43,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the table settings of the current method. Raises AreaTableSettingsError when a height,
-// the scale divisor or a width is not a number, when a divisor or height is not positive, or
-// when the width list has not one item per column.
+// Reads the table settings of the current method, with the rows 坪 and 地積 the settings ask
+// for. Raises AreaTableSettingsError when a height, the scale divisor or a width is not a
+// number, when a divisor or height is not positive, or when the width list has not one item
+// per column.
 AreaTableSettings ReadAreaTableSettings(const settings::ToolSettings& settings);
 
 // Empties list, then adds the pieces of text between commas, in order and untrimmed.
