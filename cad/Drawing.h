@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "cad/Name.h"
 #include "host/Host.h"
 
 namespace orvik::cad {
@@ -88,7 +89,7 @@ struct TextGeom {
     double oblique = 0;          // 51, radians here
     int halign = 0;              // 72: 0 left, 1 center, 2 right, 3 aligned, 4 middle, 5 fit
     int valign = 0;              // 73: 0 baseline, 1 bottom, 2 middle, 3 top
-    std::string style = "Standard";  // 7
+    Name style = "Standard";     // 7
 };
 
 struct CircleGeom {
@@ -142,11 +143,10 @@ struct SourceRange {
 };
 
 struct Entity {
-    std::string type;        // DXF type name: "LINE", "LWPOLYLINE", "TEXT", … or any other
+    Name type;               // DXF type name: "LINE", "LWPOLYLINE", "TEXT", … or any other
     host::ObjectId id = 0;   // the host-visible ObjectID: from Drawing::Add, or from the engine for 0
     std::string handle;      // 5, hexadecimal
-    std::string owner;       // 330, the owning block record's handle ("" = let the writer choose)
-    std::string layer = "0";  // 8
+    Name layer = "0";        // 8
     bool paperSpace = false;  // 67 = 1
     bool erased = false;      // erased objects stay until saved; writers skip them
     bool modified = true;     // false only while the record equals its original groups

@@ -202,7 +202,6 @@ public:
             Entity copy = child;
             copy.id = 0;
             copy.handle.clear();
-            copy.owner.clear();
             copy.tags.clear();
             copy.source = {};
             copy.color = 256;

@@ -96,7 +96,7 @@ private:
 
     // Colour of an entity, or nothing when its layer is off or frozen.
     std::optional<QColor> Resolve(const cad::Entity& e, const Context& ctx) const {
-        std::string layerName = e.layer == "0" && !ctx.layer.empty() ? ctx.layer : e.layer;
+        std::string layerName = e.layer == "0" && !ctx.layer.empty() ? ctx.layer : e.layer.str();
         const cad::Layer* layer = FindLayer(layerName);
         if (layer && (layer->color < 0 || (layer->flags & 1) != 0)) return std::nullopt;
         int index = e.color;
@@ -261,7 +261,7 @@ private:
         place.rotateRadians(std::isfinite(g.rotation) ? g.rotation : 0);
         place.scale(g.xscale, g.yscale);
         place.translate(-block->base.x, -block->base.y);
-        std::string layer = e.layer == "0" && !ctx.layer.empty() ? ctx.layer : e.layer;
+        std::string layer = e.layer == "0" && !ctx.layer.empty() ? ctx.layer : e.layer.str();
         return Context{place * ctx.toDrawing, color, layer};
     }
 

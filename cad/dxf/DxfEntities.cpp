@@ -224,19 +224,12 @@ void ReadEntityFields(Entity& e, Groups tags)
 {
     const std::size_t end = BodyEnd(tags);
     const std::size_t xdata = FirstOf(tags, 1001, 0, end);
-    int depth = 0;
     bool haveHandle = false, haveColor = false;
     for (std::size_t i = 0; i < xdata; ++i) {
         const TagView& t = tags[i];
         switch (t.code) {
-        case 102:
-            depth += (!t.value.empty() && t.value[0] == '{') ? 1 : -1;
-            break;
         case 5:
             if (!haveHandle) e.handle = t.value, haveHandle = true;
-            break;
-        case 330:
-            if (depth == 0 && e.owner.empty()) e.owner = t.value;
             break;
         case 8: e.layer = t.value; break;
         case 67: e.paperSpace = Int(t) != 0; break;
@@ -312,7 +305,7 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
     if (original.empty()) {
         if (style.handles && !e.handle.empty()) Put(out, 5, e.handle);
         if (!style.r12) {
-            Put(out, 330, e.owner.empty() ? style.owner : e.owner);
+            Put(out, 330, style.owner);
             Put(out, 100, "AcDbEntity");
         }
         out.insert(out.end(), common.begin(), common.end());

@@ -17,7 +17,7 @@ namespace orvik::cad::dxf {
 // Views of owned groups, for the readers below.
 std::vector<TagView> ViewsOf(const Tags& tags);
 
-// Fills handle, owner, layer, paperSpace, color, geometry and xdata of `e` from `e.type` and
+// Fills handle, layer, paperSpace, color, geometry and xdata of `e` from `e.type` and
 // `groups`, the record's groups after its 0 group (texts decoded). Groups after the first
 // embedded 0 group (VERTEX/ATTRIB/SEQEND records) are read only for POLYLINE vertices.
 void ReadEntityFields(Entity& e, Groups groups);

@@ -20,14 +20,14 @@ enum class As {
     Int,      // an int
     Bool,     // a bool written 1 or 0, read as any non-zero value
     Bit,      // a bool that is bit 1 of the group's flags
-    Text,     // a string
+    Text,     // a string or a shared name
     Point,    // a Point3: the group, then +10 (y) and +20 (z)
     Count,    // written as the number of vertices; only read to size the vertex list
     Constant, // written as `constant` (Real or Int by `constantAs`); kept as read otherwise
 };
 
 template <class G>
-using Member = std::variant<std::monostate, double G::*, int G::*, bool G::*, std::string G::*, Point3 G::*>;
+using Member = std::variant<std::monostate, double G::*, int G::*, bool G::*, std::string G::*, Name G::*, Point3 G::*>;
 
 // One group of a table: its code, the field it holds and how.
 template <class G>
@@ -178,7 +178,7 @@ bool ReadField(G& g, const Field<G>& f, const TagView& t)
                 g.*member = Int(t);
             } else if constexpr (std::is_same_v<M, bool G::*>) {
                 g.*member = f.as == As::Bit ? (Int(t) & 1) != 0 : Int(t) != 0;
-            } else if constexpr (std::is_same_v<M, std::string G::*>) {
+            } else if constexpr (std::is_same_v<M, std::string G::*> || std::is_same_v<M, Name G::*>) {
                 g.*member = std::string(t.value);
             } else if constexpr (std::is_same_v<M, Point3 G::*>) {
                 double& coord = offset == 0 ? (g.*member).x : offset == 10 ? (g.*member).y : (g.*member).z;
@@ -270,6 +270,8 @@ void WriteField(Tags& out, const G& g, const Field<G>& f, std::size_t vertices)
                 PutInt(out, f.code, g.*member ? 1 : 0);
             } else if constexpr (std::is_same_v<M, std::string G::*>) {
                 Put(out, f.code, g.*member);
+            } else if constexpr (std::is_same_v<M, Name G::*>) {
+                Put(out, f.code, (g.*member).str());
             } else if constexpr (std::is_same_v<M, Point3 G::*>) {
                 PutPoint(out, f.code, g.*member);
             }

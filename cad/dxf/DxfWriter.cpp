@@ -643,7 +643,7 @@ private:
                 // R12 knows neither: the same linework as an old-style polyline.
                 Entity poly = AsPolyline(e);
                 style.owner.clear();
-                out.Put(0, poly.type);
+                out.Put(0, poly.type.str());
                 out.Put(EntityBody(poly, style, newHandle));
                 if (const auto* leader = std::get_if<LeaderGeom>(&e.geometry)) PutR12Arrowhead(out, e, *leader);
                 continue;
@@ -652,7 +652,7 @@ private:
                 out.PutBytes(text->Bytes(e.source.offset, e.source.length));
                 continue;
             }
-            out.Put(0, e.type);
+            out.Put(0, e.type.str());
             if (const FileText* text = KeptText(e)) {
                 // Texts as the file had them: an escape stays an escape.
                 out.PutAsRead(text->GroupsAsRead(e.source.offset, e.source.length));
@@ -689,7 +689,7 @@ private:
         const Point3 right{base.x + uy * half, base.y - ux * half, tip.z};
         out.Put(0, "SOLID");
         if (handles_) out.Put(5, NewHandle());
-        out.Put(8, e.layer);
+        out.Put(8, e.layer.str());
         for (const Tag& t : OriginalTags(e))
             if (t.code == 62) out.Put(62, t.value);
         const Point3 corners[] = {tip, left, right, right};
