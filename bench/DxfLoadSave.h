@@ -155,8 +155,8 @@ inline double LoadSaveCpuSeconds(const std::filesystem::path& file)
 
 // Makes the file, measures the whole program on it while this process is still small, then runs
 // the registered cases and prints the figures against the goals: load and save 20 times faster
-// than ezdxf's load alone (`withEzdxf`), or within `goalSeconds` when given, at most three times
-// the file's size in memory.
+// than ezdxf's load alone (`withEzdxf`), or within `goalSeconds` of CPU time when given, at most
+// three times the file's size in memory.
 inline int RunDxfBenchmarks(int argc, char** argv, int entities, bool withEzdxf, double goalSeconds)
 {
     BenchEntities() = entities;
@@ -172,7 +172,7 @@ inline int RunDxfBenchmarks(int argc, char** argv, int entities, bool withEzdxf,
         std::printf("orvik -o out.dxf in.dxf: %.3f s wall, %.3f s CPU, peak memory %.1f MiB = %.2fx the file (goal 3x;"
                     " %.1f MiB of it this launcher's)\n",
                     run.wallSeconds, run.cpuSeconds, run.peakMiB, run.peakMiB * 1024 * 1024 / bytes, run.launcherMiB);
-        if (goalSeconds > 0) std::printf("load and save %.2f s wall (goal %.1f s)\n", run.wallSeconds, goalSeconds);
+        if (goalSeconds > 0) std::printf("load and save %.2f s CPU (goal %.1f s)\n", run.cpuSeconds, goalSeconds);
     } else {
         std::printf("orvik -o out.dxf in.dxf: the program is not available\n");
     }

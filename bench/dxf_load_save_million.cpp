@@ -1,6 +1,6 @@
-// Loading and saving a 1,000,000-entity drawing (a city base map's size): within 3 s, at most
-// three times the file's size in memory. ezdxf takes about a minute on such a file; its ratio is
-// printed when ORVIK_BENCH_EZDXF is set.
+// Loading and saving a 1,000,000-entity drawing (a city base map's size): within 3 s of CPU
+// time, at most three times the file's size in memory. ezdxf takes about a minute on such a
+// file; its ratio is printed when ORVIK_BENCH_EZDXF is set.
 #include <cstdlib>
 
 #include "bench/DxfLoadSave.h"
