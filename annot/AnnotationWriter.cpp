@@ -62,21 +62,19 @@ void AddNumber(const WriterTarget& target, const TAcadTriangle& t, const TAcadPo
     host::IBlock& modelSpace = target.session->ModelSpace(target.doc);
     const host::Point3 centre = ToHost(position);
 
-    auto circle = modelSpace.AddCircle(centre, numberRadius);
-    circle->SetLayer(layer);
-    circle->Update();
+    host::NewEntities& adding = target.session->Adding(target.doc);
+
+    auto circle = adding.On(layer, [&] { return modelSpace.AddCircle(centre, numberRadius); });
     Log(target, *circle);
 
-    auto text = modelSpace.AddText(std::to_string(number), centre, numberTextHeight);
+    auto text = adding.On(layer, [&] { return modelSpace.AddText(std::to_string(number), centre, numberTextHeight); });
     SetRotation(*text, NumberTextRotation(angles));
     text->SetAlignment(host::kAlignMiddleCenter);
     text->SetTextAlignmentPoint(centre);
-    text->SetLayer(layer);
     AttachAreaRecord(*text, static_cast<double>(Distance2D(t.p1, t.p2)),
                      static_cast<double>(Distance2D(t.p2, t.p3)),
                      static_cast<double>(Distance2D(t.p3, t.p1)));
     AttachLotRecord(*text, LotRecord{t, origin.outline, origin.arcs});
-    text->Update();
     Log(target, *text);
 }
 
@@ -93,6 +91,11 @@ host::IBlock& WriterSession::ModelSpace(host::IDocument& doc) {
     return *modelSpace_;
 }
 
+host::NewEntities& WriterSession::Adding(host::IDocument& doc) {
+    if (!adding_) adding_ = std::make_unique<host::NewEntities>(doc, app_);
+    return *adding_;
+}
+
 host::ISelectionSet& WriterSession::CheckSet(host::IDocument& doc) {
     if (!checkSet_) checkSet_ = std::make_unique<host::TempSelectionSet>(doc);
     return **checkSet_;
@@ -106,7 +109,8 @@ void WriterSession::EnsureLayer(host::IDocument& doc, const std::string& name) {
 }
 
 WriterTarget TargetOf(host::CommandRun& run) {
-    return WriterTarget{*run.doc, run.ctx.settings, run.ctx.state.CreationLog};
+    return WriterTarget{*run.doc, run.ctx.settings, run.ctx.state.CreationLog,
+                        std::make_shared<WriterSession>(run.app)};
 }
 
 double UprightAngle(const TAcadPoint& a, const TAcadPoint& b) {
@@ -135,12 +139,11 @@ void WriteLengthText(const WriterTarget& target, const TAcadPoint& a, const TAca
     const std::string value = FormatRounded(target.settings.lengthDigits,
                                             target.settings.lengthRounding, length / scaleDivisor);
     const host::Point3 at = ToHost(mid);
-    auto text = target.session->ModelSpace(target.doc).AddText(value, at, sideTextHeight);
+    host::IBlock& modelSpace = target.session->ModelSpace(target.doc);
+    auto text = target.session->Adding(target.doc).On(layer, [&] { return modelSpace.AddText(value, at, sideTextHeight); });
     SetRotation(*text, LengthTextRotation(f, angles));
     text->SetAlignment(host::kAlignBottomCenter);
     text->SetTextAlignmentPoint(at);
-    text->SetLayer(layer);
-    text->Update();
     Log(target, *text);
 }
 
@@ -155,9 +158,8 @@ void WriteSideLengths(const WriterTarget& target, const TAcadTriangle& t, double
 void DrawSideLine(const WriterTarget& target, const TAcadPoint& p1, const TAcadPoint& p2,
                   bool checkExisting, const std::string& layer) {
     if (checkExisting && LineThroughPoint(target.session->CheckSet(target.doc), MidPoint(p1, p2))) return;
-    auto line = target.session->ModelSpace(target.doc).AddLine(ToHost(p1), ToHost(p2));
-    line->SetLayer(layer);
-    line->Update();
+    host::IBlock& modelSpace = target.session->ModelSpace(target.doc);
+    auto line = target.session->Adding(target.doc).On(layer, [&] { return modelSpace.AddLine(ToHost(p1), ToHost(p2)); });
     Log(target, *line);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geom/Records.h"
@@ -13,26 +14,33 @@
 #include "host/Host.h"
 #include "host/HostRoutines.h"
 #include "host/ModuleState.h"
+#include "host/NewEntities.h"
 #include "records/LotRecord.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {
 
 // What the writer keeps for one command run so that the host is asked once, not per entity:
-// the model-space proxy, the layers already made sure of, and one temporary selection set for
-// every check of what the drawing already holds (deleted when the run ends). (Over COM each
-// call and each release of a proxy is a round trip.)
+// the model-space proxy, the layers already made sure of, one temporary selection set for
+// every check of what the drawing already holds (deleted when the run ends), and the layer and
+// refresh of what it adds (host::NewEntities). (Over COM each call and each release of a proxy
+// is a round trip.)
 class WriterSession {
 public:
+    // app: refreshed once when the session ends; null for none.
+    explicit WriterSession(std::shared_ptr<host::IApplication> app = nullptr) : app_(std::move(app)) {}
     host::IBlock& ModelSpace(host::IDocument& doc);
+    host::NewEntities& Adding(host::IDocument& doc);
     // EnsureLayer (not made current), once per name in any letter case.
     void EnsureLayer(host::IDocument& doc, const std::string& name);
     host::ISelectionSet& CheckSet(host::IDocument& doc);
 
 private:
+    std::shared_ptr<host::IApplication> app_;
     std::shared_ptr<host::IBlock> modelSpace_;
     std::vector<std::string> ensuredLayers_;
     std::unique_ptr<host::TempSelectionSet> checkSet_;
+    std::unique_ptr<host::NewEntities> adding_;
 };
 
 // Where the writer works: the active document, the window's settings (rounding, layers,

@@ -6,6 +6,7 @@
 #include "area/CoordinateTable.h"
 #include "base/NumberText.h"
 #include "host/HostRoutines.h"
+#include "host/NewEntities.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 
@@ -18,12 +19,11 @@ void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, 
     const settings::ToolSettings& s = run.ctx.settings;
     host::EnsureLayer(*run.doc, s.textLayer, false);
     auto modelSpace = run.doc->ModelSpace();
+    host::NewEntities adding(*run.doc, run.app);
     for (const SurveyPoint& p : points) {
         const host::Point3 at{static_cast<double>(p.drawing.x) + height / 2,
                               static_cast<double>(p.drawing.y) + height / 2, 0};
-        auto text = modelSpace->AddText(p.name, at, height);
-        text->SetLayer(s.textLayer);
-        text->Update();
+        adding.On(s.textLayer, [&] { return modelSpace->AddText(p.name, at, height); });
     }
 }
 

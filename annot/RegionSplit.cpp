@@ -10,6 +10,7 @@
 #include "geom/PointInPolygon.h"
 #include "host/HostRoutines.h"
 #include "host/Messages.h"
+#include "host/NewEntities.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 
@@ -123,10 +124,11 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
         for (std::size_t i = 0; i < traced.bulges.size() && i < outline.size(); ++i) {
             if (traced.bulges[i] != 0) lines.push_back({outline[i], outline[(i + 1) % outline.size()]});
         }
-        for (const TAcadLine& cut : lines) {
-            auto line = modelSpace->AddLine(ToHost(cut.st), ToHost(cut.ed));
-            line->SetLayer(s.sideLayer);
-            line->Update();
+        {
+            host::NewEntities adding(doc, run.app);
+            for (const TAcadLine& cut : lines) {
+                adding.On(s.sideLayer, [&] { return modelSpace->AddLine(ToHost(cut.st), ToHost(cut.ed)); });
+            }
         }
         if (!split.ok) {
             run.ShowMessage("分割に失敗しました．", host::kIjCaption);

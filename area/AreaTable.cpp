@@ -5,6 +5,7 @@
 #include "area/LotCheck.h"
 #include "host/HostRoutines.h"
 #include "host/Messages.h"
+#include "host/NewEntities.h"
 
 namespace orvik {
 
@@ -35,13 +36,16 @@ private:
     std::string name_;
 };
 
-void DrawInto(host::IBlock& block, const AreaTable& table, const AreaTableSettings& settings) {
+// The definition's entities are seen only once the reference is placed: no refresh here, and
+// CLAYER is back before INSERT puts the reference on it.
+void DrawInto(host::IDocument& doc, host::IBlock& block, const AreaTable& table, const AreaTableSettings& settings) {
+    host::NewEntities adding(doc, nullptr);
     for (const TableLine& l : table.lines) {
-        block.AddLine(l.start, l.end)->SetLayer(settings.layer);
+        adding.On(settings.layer, [&] { return block.AddLine(l.start, l.end); });
     }
     for (const TableText& t : table.texts) {
-        const std::shared_ptr<host::IText> text = block.AddText(t.text, t.at, settings.textHeight);
-        text->SetLayer(settings.layer);  // a new text comes unturned: no rotation to set
+        // A new text comes unturned: no rotation to set.
+        const auto text = adding.On(settings.layer, [&] { return block.AddText(t.text, t.at, settings.textHeight); });
         text->SetAlignment(t.alignment);
         text->SetTextAlignmentPoint(t.at);
     }
@@ -66,7 +70,7 @@ bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSe
     const NumberedBlock block = CreateNumberedBlock(doc, kBlockPrefix);
     const BlockDefinitionGuard definition(doc, block.name);
     host::EnsureLayer(doc, settings.layer, false);
-    DrawInto(*block.block, table, settings);
+    DrawInto(doc, *block.block, table, settings);
 
     const host::ObjectId lastBefore = host::LastEntityId(doc);
     doc.SendCommand(InsertExpression(block.name));

@@ -47,7 +47,7 @@ bool ExplodeLastReference(host::IDocument& doc, const std::string& blockName) {
         if (last->EntityName() != "AcDbBlockReference") return false;
         const auto reference = host::As<host::IBlockReference>(last);
         if (!reference || reference->Name() != blockName) return false;
-        reference->Explode();
+        reference->ExplodeInPlace();
         reference->Delete();
         return true;
     } catch (const host::HostError&) {

@@ -7,6 +7,7 @@
 #include "area/AreaTableLayout.h"
 #include "base/NumberText.h"
 #include "host/HostRoutines.h"
+#include "host/NewEntities.h"
 
 namespace orvik {
 
@@ -28,24 +29,23 @@ void SimaImportClick(host::CommandContext& ctx, const SimaFile& file) {
         host::EnsureLayer(*run.doc, s.sideLayer, false);
         host::EnsureLayer(*run.doc, s.textLayer, false);
         auto modelSpace = run.doc->ModelSpace();
+        host::NewEntities adding(*run.doc, run.app);
         std::set<std::pair<std::size_t, std::size_t>> drawn;
         for (const SimaParcel& parcel : file.parcels) {
             const std::size_t n = parcel.vertices.size();
             for (std::size_t i = 0; i < n; ++i) {
                 const std::size_t a = parcel.vertices[i], b = parcel.vertices[(i + 1) % n];
                 if (a == b || !drawn.emplace(std::min(a, b), std::max(a, b)).second) continue;
-                auto line = modelSpace->AddLine(DrawingPoint(file.points[a], table.scaleDivisor),
-                                                DrawingPoint(file.points[b], table.scaleDivisor));
-                line->SetLayer(s.sideLayer);
-                line->Update();
+                adding.On(s.sideLayer, [&] {
+                    return modelSpace->AddLine(DrawingPoint(file.points[a], table.scaleDivisor),
+                                               DrawingPoint(file.points[b], table.scaleDivisor));
+                });
             }
         }
         for (const SimaPoint& p : file.points) {
             if (p.name.empty()) continue;
             const host::Point3 at = DrawingPoint(p, table.scaleDivisor);
-            auto text = modelSpace->AddText(p.name, {at.x + height / 2, at.y + height / 2, 0}, height);
-            text->SetLayer(s.textLayer);
-            text->Update();
+            adding.On(s.textLayer, [&] { return modelSpace->AddText(p.name, {at.x + height / 2, at.y + height / 2, 0}, height); });
         }
     });
 }

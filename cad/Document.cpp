@@ -339,6 +339,8 @@ public:
         st_->Call();
         return "Orvik engine";
     }
+    // The engine's window draws from the drawing itself: nothing to refresh.
+    void Update() override { st_->Call(); }
 
 private:
     std::shared_ptr<EngineState> st_;

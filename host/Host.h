@@ -159,6 +159,9 @@ public:
     virtual std::string Name() = 0;
     // Adds the block's entities to the reference's space, transformed; returns them.
     virtual std::vector<std::shared_ptr<IEntity>> Explode() = 0;
+    // Explode for a caller that does not read the new entities: a host that has to turn each
+    // of them into a proxy first (over COM, a class-name call apiece) may skip that.
+    virtual void ExplodeInPlace() { Explode(); }
 };
 
 // Model space or a block definition.
@@ -295,6 +298,7 @@ public:
     virtual std::shared_ptr<IGcadState> GetGcadState() = 0;
     virtual std::shared_ptr<IDocuments> Documents() = 0;
     virtual std::string Version() = 0;  // the host's own version text
+    virtual void Update() = 0;          // redraws the host window
 };
 
 // How a command finds the running host: the running-object lookup of a ProgID over COM,

@@ -223,6 +223,7 @@ public:
     }
     std::shared_ptr<IDocuments> Documents() override { throw HostError("not in the fake"); }
     std::string Version() override { return "fake"; }
+    void Update() override { document->drawing.log.Call("Update"); }
 };
 
 class FakeConnector : public IHostConnector {

@@ -78,6 +78,7 @@ public:
     std::shared_ptr<host::IGcadState> GetGcadState() override { return inner_->GetGcadState(); }
     std::shared_ptr<host::IDocuments> Documents() override { return inner_->Documents(); }
     std::string Version() override { return inner_->Version(); }
+    void Update() override { inner_->Update(); }
 
 private:
     std::shared_ptr<host::IApplication> inner_;

@@ -380,6 +380,7 @@ public:
             Remote{remote_.session, remote_.GetObject("Documents"), "IGcadDocuments"});
     }
     std::string Version() override { return ToText(*remote_.Get("Version").get()); }
+    void Update() override { remote_.Call("Update"); }
 
 private:
     Remote remote_;

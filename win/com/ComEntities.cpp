@@ -85,6 +85,10 @@ public:
         }
         return parts;
     }
+    void ExplodeInPlace() override {
+        const Variant result = remote().Call("Explode");
+        session()->seen.explodeResult = result.type();
+    }
 };
 
 // An entity of a type this tool reads nothing special of (arcs, leaders, …).

@@ -62,6 +62,7 @@ constexpr GcadMember kMembers[] = {
     {"IGcadApplication", "Documents", K::Get, kNone, R::Object},
     {"IGcadApplication", "HWND", K::Get, kNone, R::LongPtr},
     {"IGcadApplication", "Version", K::Get, kNone, R::Bstr},
+    {"IGcadApplication", "Update", K::Method, kNone, R::None},
     {"IGcadApplication", "GetGcadState", K::Method, kNone, R::Object},
 
     {"IGcadState", "IsQuiescent", K::Get, kNone, R::Bool},

@@ -54,6 +54,7 @@ std::vector<Member<App>> ApplicationMembers() {
         Method<App>("GetGcadState", 0, 0, [](App& a, Invocation& in) { in.Return(WrapGcadState(a.GetGcadState())); }),
         Get<App>("Documents", [](App& a, Invocation& in) { in.Return(WrapDocuments(a.Documents())); }),
         Get<App>("Version", [](App& a, Invocation& in) { in.Return(MakeText(a.Version())); }),
+        Method<App>("Update", 0, 0, [](App& a, Invocation&) { a.Update(); }),
     };
 }
 

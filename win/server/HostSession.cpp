@@ -62,6 +62,7 @@ std::shared_ptr<host::IDocuments> HostSession::Documents() {
 }
 
 std::string HostSession::Version() { return "orvik-host (Orvik's test host)"; }
+void HostSession::Update() { Engine().Application()->Update(); }
 
 void HostSession::Open(const std::filesystem::path& file) {
     engines_.clear();

@@ -30,6 +30,7 @@ public:
     std::shared_ptr<host::IGcadState> GetGcadState() override;
     std::shared_ptr<host::IDocuments> Documents() override;
     std::string Version() override;
+    void Update() override;
 
     // The active drawing's engine.
     cad::Engine& Engine();
