@@ -22,6 +22,13 @@ inline constexpr std::array<Bounds, 2> kMethodItemBounds = {{{8, 18, 46, 17}, {8
 // this table puts them.
 inline constexpr int kSpinnerWidth = 17;
 
+// The column width lists (幅1, 幅2, 幅3). The figures of the fonts that stand in for the table's
+// font (the bundled IPA font, Wine's substitute) are wider than those the edits were sized for:
+// the windows condense these edits' font so that the default lists show whole.
+constexpr bool IsWidthList(ControlId id) {
+    return id == ControlId::Edit11 || id == ControlId::Edit20 || id == ControlId::Edit25;
+}
+
 constexpr bool SpinnerAtBuddy(const ControlRow& row) {
     return row.kind == ControlKind::Spinner && (Row(row.buddy).flags & style::Hidden) == 0;
 }

@@ -53,13 +53,13 @@ QPixmap Emblem(int size) {
     return pixmap;
 }
 
-// The column width lists (幅1, 幅2, 幅3): the bundled IPA font's figures are wider than those
-// of the Windows font the controls were sized for; condensed, the default lists show whole.
+
+// The width lists' font, condensed (app::IsWidthList): the default lists show whole in the
+// bundled IPA font.
 constexpr int kWidthListStretch = 82;
 
 constexpr int kMethodItemShift = 4;
 
-bool IsWidthList(ControlId id) { return id == ControlId::Edit11 || id == ControlId::Edit20 || id == ControlId::Edit25; }
 
 }  // namespace
 
@@ -158,7 +158,7 @@ QWidget* ToolWindow::Make(const ControlRow& row, QWidget* parent) {
                 Refresh();
             });
             edit->installEventFilter(this);
-            if (IsWidthList(id)) {
+            if (app::IsWidthList(id)) {
                 QFont condensed = font();
                 condensed.setStretch(kWidthListStretch);
                 edit->setFont(condensed);

@@ -311,7 +311,13 @@ void ToolWindow::ApplyDpi(int dpi) {
         HWND control = Control(row.id);
         if (!control) continue;
         const int height = row.fontHeight != 0 ? row.fontHeight : app::kFontHeight;
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(height, row.Has(style::Bold))), FALSE);
+        HFONT font = fonts_->Get(height, row.Has(style::Bold));
+        if (app::IsWidthList(row.id)) {
+            // Inside the edit: its borders and text margins off its place.
+            const RECT place = Scaled(app::PlaceOf(row.id), dpi);
+            font = fonts_->Fitting(height, Wide(row.caption), place.right - place.left - MulDiv(8, dpi, 96));
+        }
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     for (HWND item : methodItems_) {
         SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(app::kFontHeight, false)), FALSE);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace orvik::win::ui {
@@ -24,12 +25,18 @@ public:
     // Height in pixels at 96 DPI as the control table gives it (negative: character height);
     // the font is made once and owned by the set.
     HFONT Get(int height96, bool bold);
+    // The regular font of that height, condensed as far as text needs to fit in width pixels
+    // (not at all when it fits).
+    HFONT Fitting(int height96, const std::wstring& text, int width);
     const std::wstring& Face() const { return face_; }
 
 private:
+    // characterWidth: LOGFONT's lfWidth (0: the face's own).
+    HFONT Made(int height96, bool bold, int characterWidth);
+
     std::wstring face_;
     int dpi_;
-    std::map<std::pair<int, bool>, HFONT> fonts_;
+    std::map<std::tuple<int, bool, int>, HFONT> fonts_;
 };
 
 }  // namespace orvik::win::ui

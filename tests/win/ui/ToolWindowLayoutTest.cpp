@@ -130,14 +130,6 @@ protected:
             }
             if (row.kind == ControlKind::Button) room -= MulDiv(4, dpi, 96);
             if (row.kind == ControlKind::Edit) room -= MulDiv(4, dpi, 96);
-            if (text.find(L',') != std::wstring::npos && extent.cx > room) {
-                // A list of column widths may outgrow its group in a font wider than the table's
-                // (IPAPGothic for ＭＳ Ｐゴシック): then its edit takes all the group gives it.
-                RECT group;
-                GetClientRect(GetParent(control), &group);
-                EXPECT_GE(RectInParent(control).right, group.right - MulDiv(5, dpi, 96)) << Utf8(text);
-                continue;
-            }
             EXPECT_LE(extent.cx, room) << Utf8(text);
             EXPECT_LE(extent.cy, client.bottom - client.top) << Utf8(text);
         }
