@@ -7,7 +7,6 @@
 #include "base/NumberText.h"
 #include "geom/ArcSegment.h"
 #include "geom/PlaneGeometry.h"
-#include "geom/PointInPolygon.h"
 #include "host/HostRoutines.h"
 #include "host/Messages.h"
 #include "host/NewEntities.h"
@@ -94,16 +93,6 @@ void AnnotateRegion(host::CommandRun& run, const TracedOutline& traced, const st
 }  // namespace
 
 TracedOutline TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick) { return TraceOutline(run, pick); }
-
-bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const TAcadPoint> working,
-                     std::span<const TAcadPoint> outline, double viewSize) {
-    const TAcadPoint mid = MidPoint(a, b);
-    const double ray = 10 * viewSize;
-    const int w = static_cast<int>(working.size());
-    const int n = static_cast<int>(outline.size());
-    return PointInPolygon(mid, working, w, ray) && PointInPolygon(mid, outline, n, ray) &&
-           !SegmentCrossesPolygon(a, b, working, w) && !SegmentCrossesPolygon(a, b, outline, n);
-}
 
 void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
                  const RegionSplitOptions& options) {

@@ -8,26 +8,10 @@
 #include <vector>
 
 #include "geom/Records.h"
+#include "geom/RegionTriangulation.h"
 #include "host/CommandFrame.h"
 
 namespace orvik {
-
-// The triangles of one outline in the order made (the numbering order) and the cuts in the
-// order drawn. ok is false when the pass limit was reached before three vertices were left;
-// the triangles and cuts made until then are kept.
-struct RegionTriangulation {
-    std::vector<TAcadTriangle> triangles;
-    std::vector<TAcadLine> cuts;
-    bool ok = false;
-};
-
-// Whether the cut A–B may be made: its midpoint inside both polygons (even–odd, a ray of
-// 10 × viewSize) and no edge of either crossed away from A and B.
-bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const TAcadPoint> working,
-                     std::span<const TAcadPoint> outline, double viewSize);
-
-// Ear cutting of an outline polygon with the pass limit 4 × n.
-RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, double viewSize);
 
 // A finished split: the traced outline, the bulge of each outline side (the host keeps an arc
 // of the boundary as one side with its bulge; the triangles use its chord) and the triangles in
@@ -43,10 +27,6 @@ struct RegionSplitResult {
 struct RegionSplitOptions {
     std::function<void(host::CommandRun&, const RegionSplitResult&)> onSplit;
 };
-
-// The triangulation by valid diagonals whose smallest angle is largest, numbered so that
-// neighbours mostly follow each other; ok is false when the outline has none.
-RegionTriangulation TriangulateRegionWidest(std::span<const TAcadPoint> outline, double viewSize);
 
 // A traced boundary: its vertices and the bulge of each side (0 for a straight one).
 struct TracedOutline {

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "annot/RegionSplit.h"
+#include "geom/RegionTriangulation.h"
 #include "geom/WidestTriangulation.h"
 
 namespace {

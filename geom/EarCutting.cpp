@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "annot/RegionSplit.h"
 #include "geom/PlaneGeometry.h"
+#include "geom/PointInPolygon.h"
 #include "geom/PolygonRing.h"
+#include "geom/RegionTriangulation.h"
 
 namespace orvik {
 
@@ -205,6 +206,16 @@ void CutEarAndFan(EarCutter& ears, RegionTriangulation& result, int c) {
 }
 
 }  // namespace
+
+bool IsValidDiagonal(const TAcadPoint& a, const TAcadPoint& b, std::span<const TAcadPoint> working,
+                     std::span<const TAcadPoint> outline, double viewSize) {
+    const TAcadPoint mid = MidPoint(a, b);
+    const double ray = 10 * viewSize;
+    const int w = static_cast<int>(working.size());
+    const int n = static_cast<int>(outline.size());
+    return PointInPolygon(mid, working, w, ray) && PointInPolygon(mid, outline, n, ray) &&
+           !SegmentCrossesPolygon(a, b, working, w) && !SegmentCrossesPolygon(a, b, outline, n);
+}
 
 RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, double viewSize) {
     RegionTriangulation result;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "annot/RegionSplit.h"
+#include "geom/RegionTriangulation.h"
 #include "geom/PlaneGeometry.h"
 #include "geom/TriangleGeometry.h"
 

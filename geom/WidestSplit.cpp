@@ -1,6 +1,6 @@
 // The split that keeps triangles wide: the outline's triangulation with the largest smallest
 // angle, as the region split's triangles and cuts.
-#include "annot/RegionSplit.h"
+#include "geom/RegionTriangulation.h"
 #include "geom/WidestTriangulation.h"
 
 namespace orvik {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "annot/RegionSplit.h"
+#include "geom/RegionTriangulation.h"
 #include "geom/PlaneGeometry.h"
 
 namespace orvik {
