@@ -313,9 +313,9 @@ void ToolWindow::ApplyDpi(int dpi) {
         const int height = row.fontHeight != 0 ? row.fontHeight : app::kFontHeight;
         HFONT font = fonts_->Get(height, row.Has(style::Bold));
         if (app::IsWidthList(row.id)) {
-            // Inside the edit: its borders and text margins off its place.
+            // Its text inside the edit: the borders and text margins off its place.
             const RECT place = Scaled(app::PlaceOf(row.id), dpi);
-            font = fonts_->Fitting(height, Wide(row.caption), place.right - place.left - MulDiv(8, dpi, 96));
+            font = fonts_->Fitting(height, Wide(model_.Text(row.id)), place.right - place.left - MulDiv(8, dpi, 96));
         }
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
