@@ -4,13 +4,13 @@
 #include <optional>
 #include <utility>
 
-#include "annot/AnnotationWriter.h"
 #include "annot/Commands.h"
 #include "base/NumberText.h"
 #include "geom/PlaneGeometry.h"
 #include "geom/TriangleGeometry.h"
-#include "host/HostRoutines.h"
-#include "host/SegmentPick.h"
+#include "kit/AnnotationWriter.h"
+#include "kit/HostRoutines.h"
+#include "kit/SegmentPick.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 

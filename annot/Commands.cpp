@@ -4,7 +4,7 @@
 
 #include "annot/GroupSelection.h"
 #include "annot/RegionSplit.h"
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 #include "records/HostPoints.h"
 
 namespace orvik {

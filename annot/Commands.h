@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "annot/RegionSplit.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "annot/AnnotationWriter.h"
 #include "geom/PlaneGeometry.h"
 #include "geom/TriangleRecovery.h"
 #include "geom/TrianglesAlongLines.h"
-#include "host/HostRoutines.h"
 #include "host/Messages.h"
+#include "kit/AnnotationWriter.h"
+#include "kit/HostRoutines.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 

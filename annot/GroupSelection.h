@@ -6,7 +6,7 @@
 
 #include "geom/DrawingRecords.h"
 #include "geom/Records.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik {
 

@@ -3,47 +3,19 @@
 #include <cmath>
 #include <string>
 
-#include "annot/AnnotationWriter.h"
 #include "base/NumberText.h"
 #include "geom/ArcSegment.h"
 #include "geom/PlaneGeometry.h"
-#include "host/HostRoutines.h"
 #include "host/Messages.h"
-#include "host/NewEntities.h"
+#include "kit/AnnotationWriter.h"
+#include "kit/HostRoutines.h"
+#include "kit/NewEntities.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {
 
 namespace {
-
-constexpr int kBoundaryWaitMs = 100;
-
-// Traces the boundary around pick with the host's BOUNDARY command and takes its vertices and
-// bulges, erasing the temporary polyline. Empty when no boundary was made or it is not a
-// polyline.
-TracedOutline TraceOutline(host::CommandRun& run, const TAcadPoint& pick) {
-    host::IDocument& doc = *run.doc;
-    const host::ObjectId before = host::LastEntityId(doc);
-    doc.SendCommand("_-BOUNDARY A O P \r" + base::FixedText(static_cast<double>(pick.x), 4) + "," +
-                    base::FixedText(static_cast<double>(pick.y), 4) + "\r\r");
-    host::WaitForHostIdle(run.ctx, *run.app, kBoundaryWaitMs);
-    const host::ObjectId after = host::LastEntityId(doc);
-    if (after == before) {
-        run.ShowMessage("境界を作成できません．", host::kAcadCaption);
-        return {};
-    }
-    auto entity = host::As<host::IEntity>(doc.ObjectIdToObject(after));
-    if (!entity || entity->EntityName() != "AcDbPolyline") return {};
-    auto polyline = host::As<host::ILwPolyline>(entity);
-    if (!polyline) return {};
-    const std::vector<double> xy = polyline->Coordinates();
-    TracedOutline outline;
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) outline.points.push_back({xy[i], xy[i + 1], 0});
-    outline.bulges = host::ReadBulges(*polyline, outline.points.size());
-    polyline->Erase();
-    return outline;
-}
 
 // The outline as every triangle's lot record names it: its id, size and area, arcs apart.
 OutlineOrigin OriginOf(const TracedOutline& traced) {
@@ -92,8 +64,6 @@ void AnnotateRegion(host::CommandRun& run, const TracedOutline& traced, const st
 
 }  // namespace
 
-TracedOutline TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick) { return TraceOutline(run, pick); }
-
 void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
                  const RegionSplitOptions& options) {
     settings::ToolSettings& s = run.ctx.settings;
@@ -101,7 +71,7 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
     const ListAnnotation values = PrepareListAnnotation(run);
     const double viewSize = host::AsReal(doc.GetVariable("VIEWSIZE"));
 
-    const TracedOutline traced = TraceOutline(run, pick);
+    const TracedOutline traced = TraceRegionOutline(run, pick);
     const std::vector<TAcadPoint>& outline = traced.points;
     if (!outline.empty()) {
         const RegionTriangulation split = s.widestSplit ? TriangulateRegionWidest(outline, viewSize)

@@ -1,4 +1,4 @@
-// Closed-region split: the host traces the outline around a picked point, the polygon is cut
+// Closed-region split: the host traces the outline around a picked point (kit/OutlineTrace), the polygon is cut
 // into triangles by ear cutting that prefers the corner nearest to 60°, the cuts are drawn as
 // side lines and every triangle is annotated.
 #pragma once
@@ -9,7 +9,8 @@
 
 #include "geom/Records.h"
 #include "geom/RegionTriangulation.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
+#include "kit/OutlineTrace.h"
 
 namespace orvik {
 
@@ -27,17 +28,6 @@ struct RegionSplitResult {
 struct RegionSplitOptions {
     std::function<void(host::CommandRun&, const RegionSplitResult&)> onSplit;
 };
-
-// A traced boundary: its vertices and the bulge of each side (0 for a straight one).
-struct TracedOutline {
-    std::vector<TAcadPoint> points;
-    std::vector<double> bulges;
-};
-
-// The outline around pick as the host's BOUNDARY traces it (the temporary polyline erased; the
-// bulges cost one host call per vertex); empty, after the message, when no boundary could be
-// made.
-TracedOutline TraceRegionOutline(host::CommandRun& run, const TAcadPoint& pick);
 
 // The work after the pick: trace the boundary around pick, split it, draw the cuts and the
 // chords of arc sides and, when annotate, write lengths and numbers.

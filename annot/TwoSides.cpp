@@ -2,14 +2,14 @@
 
 #include <exception>
 
-#include "annot/AnnotationWriter.h"
 #include "annot/Commands.h"
 #include "base/NumberText.h"
 #include "geom/PlaneGeometry.h"
 #include "geom/TriangleGeometry.h"
-#include "host/HostRoutines.h"
 #include "host/Messages.h"
-#include "host/SegmentPick.h"
+#include "kit/AnnotationWriter.h"
+#include "kit/HostRoutines.h"
+#include "kit/SegmentPick.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "geom/Records.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik {
 

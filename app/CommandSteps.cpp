@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "annot/Commands.h"
-#include "annot/CoordinateTableCommand.h"
+#include "area/CoordinateTableCommand.h"
 #include "area/LotCheck.h"
 #include "area/RecordCommands.h"
 #include "geom/PlaneGeometry.h"

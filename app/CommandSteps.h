@@ -13,7 +13,7 @@
 #include "app/Controls.h"
 #include "area/AreaCrossCheck.h"
 #include "area/AreaTable.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik::app {
 

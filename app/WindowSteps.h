@@ -8,7 +8,7 @@
 #include "app/CommandSteps.h"
 #include "app/ToolModel.h"
 #include "area/SimaFile.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik::app {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/NumberText.h"
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 
 namespace orvik {
 

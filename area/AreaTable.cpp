@@ -3,9 +3,9 @@
 #include "area/AreaRecords.h"
 #include "area/AreaTableBlocks.h"
 #include "area/LotCheck.h"
-#include "host/HostRoutines.h"
 #include "host/Messages.h"
-#include "host/NewEntities.h"
+#include "kit/HostRoutines.h"
+#include "kit/NewEntities.h"
 
 namespace orvik {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "area/AreaTableLayout.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik {
 

@@ -5,7 +5,7 @@
 
 #include "base/NumberText.h"
 #include "base/Text.h"
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {

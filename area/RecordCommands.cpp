@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "area/AreaRecords.h"
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik {

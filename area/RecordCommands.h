@@ -1,7 +1,7 @@
 // The commands that read or write area records directly: 最大 and the hidden diagnostics.
 #pragma once
 
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik {
 

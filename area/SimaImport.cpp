@@ -6,8 +6,8 @@
 
 #include "area/AreaTableLayout.h"
 #include "base/NumberText.h"
-#include "host/HostRoutines.h"
-#include "host/NewEntities.h"
+#include "kit/HostRoutines.h"
+#include "kit/NewEntities.h"
 
 namespace orvik {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "area/SimaFile.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik {
 

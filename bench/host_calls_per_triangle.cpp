@@ -14,10 +14,10 @@
 #include "area/AreaTable.h"
 #include "cad/Engine.h"
 #include "cad/dxf/DxfFile.h"
-#include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
-#include "host/ModuleState.h"
 #include "host/RecordingMessageSink.h"
+#include "kit/CommandFrame.h"
+#include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
 
 namespace {

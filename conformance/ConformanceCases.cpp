@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 
 namespace orvik::conformance {
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 
 namespace orvik::conformance {
 

@@ -9,7 +9,7 @@ import pathlib
 import re
 import sys
 
-COMMANDS = {"base", "geom", "settings", "host", "records"}
+COMMANDS = {"base", "geom", "settings", "host", "records", "kit"}
 # What each folder may include besides itself. A folder not listed here is not checked; a
 # subfolder listed on its own (win/com) is checked by its own row, not by its parent's, and one
 # not listed (app/xlsx, cad/dxf) belongs to its parent.
@@ -17,12 +17,13 @@ MAY_INCLUDE = {
     "base": set(),
     "geom": {"base"},
     "settings": {"base"},
-    "host": {"base", "geom", "settings"},
+    "host": {"base"},
     "records": {"base", "geom", "settings", "host"},
+    "kit": {"base", "geom", "settings", "host", "records"},
     "annot": COMMANDS,
     "area": COMMANDS,
-    "tools": COMMANDS | {"annot"},  # length texts through the annotation writer
-    "conformance": {"base", "geom", "host"},
+    "tools": COMMANDS,
+    "conformance": {"base", "geom", "host", "kit"},
     "cad": {"base", "geom", "host"},
     "win/com": {"base", "geom", "host"},
     "win/desktop": {"base", "host"},
@@ -38,10 +39,6 @@ MAY_INCLUDE.update({
     "win/ui": PROGRAMS - {"cad", "app/picture", "app/sheet"} | {"win/com", "win/desktop"},
     "win/check": PROGRAMS - {"app", "app/picture", "app/sheet"} | {"win/com", "win/desktop"},
 })
-# Includes the picture allows for now, each with the reason it is still there.
-KNOWN = {
-    ("annot", "area"): "座標求積 traces the lot as 分割 does and draws the area table's kind of table",
-}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/([a-z]+/)?')
 
 
@@ -73,7 +70,7 @@ def main() -> int:
             if not match:
                 continue
             target = included_folder(match.group(1), match.group(2))
-            if target == folder or target in MAY_INCLUDE[folder] or (folder, target) in KNOWN:
+            if target == folder or target in MAY_INCLUDE[folder]:
                 continue
             faults.append(f"{relative}:{number}: {folder}/ may not include {target}/")
     for fault in faults:

@@ -4,7 +4,7 @@
 
 #include "base/NumberText.h"
 #include "geom/PlaneGeometry.h"
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 #include "tools/Tools.h"

@@ -1,7 +1,7 @@
 #include "tools/RotateText.h"
 
 #include "base/NumberText.h"
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 #include "settings/ToolSettings.h"
 #include "tools/Tools.h"
 

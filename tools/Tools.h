@@ -1,7 +1,7 @@
 // The drawing tools of the " ﾂｰﾙ" tab.
 #pragma once
 
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik {
 

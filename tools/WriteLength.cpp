@@ -1,7 +1,7 @@
-#include "annot/AnnotationWriter.h"
 #include "base/NumberText.h"
-#include "host/HostRoutines.h"
-#include "host/SegmentPick.h"
+#include "kit/AnnotationWriter.h"
+#include "kit/HostRoutines.h"
+#include "kit/SegmentPick.h"
 #include "settings/ToolSettings.h"
 #include "tools/Tools.h"
 

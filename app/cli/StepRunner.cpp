@@ -7,7 +7,7 @@
 #include "base/Text.h"
 #include "cad/Operator.h"
 #include "host/MemoryDesktop.h"
-#include "host/ModuleState.h"
+#include "kit/ModuleState.h"
 
 namespace orvik::app::cli {
 

@@ -15,23 +15,23 @@
 #include <map>
 #include <string>
 
-#include "app/WindowSteps.h"
 #include "app/SettingsFile.h"
 #include "app/TitleBlockTexts.h"
+#include "app/WindowSteps.h"
 #include "app/gui/FileDialogs.h"
 #include "app/gui/OpenErrorText.h"
 #include "app/gui/PickHighlight.h"
 #include "app/gui/PickPreview.h"
 #include "app/gui/PromptText.h"
+#include "app/gui/QtMessageSink.h"
 #include "app/gui/RecentFiles.h"
 #include "app/gui/SheetDialog.h"
-#include "app/gui/QtMessageSink.h"
 #include "app/picture/DrawingScene.h"
-#include "cad/Geometry.h"
-#include "area/SimaImport.h"
 #include "app/sheet/SheetFile.h"
+#include "area/SimaImport.h"
+#include "cad/Geometry.h"
 #include "cad/dxf/DxfFile.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik::app::gui {
 

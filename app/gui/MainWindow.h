@@ -18,10 +18,10 @@
 #include "app/gui/PickOperator.h"
 #include "app/gui/ToolWindow.h"
 #include "cad/Engine.h"
-#include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
 #include "host/Messages.h"
-#include "host/ModuleState.h"
+#include "kit/CommandFrame.h"
+#include "kit/ModuleState.h"
 
 class QMenu;
 

@@ -1,7 +1,7 @@
 #include "app/gui/PickHighlight.h"
 
 #include "cad/Geometry.h"
-#include "host/SegmentPick.h"
+#include "kit/SegmentPick.h"
 
 namespace orvik::app::gui {
 

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "annot/Commands.h"
-#include "settings/ToolSettings.h"
 #include "area/AreaTable.h"
-#include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
-#include "host/ModuleState.h"
 #include "host/RecordingMessageSink.h"
+#include "kit/CommandFrame.h"
+#include "kit/ModuleState.h"
+#include "settings/ToolSettings.h"
 #include "tests/win/com/support/HostServer.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "annot/AnnotationWriter.h"
 #include "annot/RegionSplit.h"
 #include "cad/Drawing.h"
 #include "geom/TriangleGeometry.h"
+#include "kit/AnnotationWriter.h"
 #include "records/HostPoints.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"

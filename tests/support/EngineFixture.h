@@ -13,10 +13,10 @@
 #include "cad/Engine.h"
 #include "cad/Operator.h"
 #include "geom/Records.h"
-#include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
-#include "host/ModuleState.h"
 #include "host/RecordingMessageSink.h"
+#include "kit/CommandFrame.h"
+#include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik::testing {

@@ -28,10 +28,10 @@
 
 #include "base/Text.h"
 #include "cad/Engine.h"
-#include "host/CommandFrame.h"
-#include "host/HostRoutines.h"
 #include "host/MemoryDesktop.h"
 #include "host/RecordingMessageSink.h"
+#include "kit/CommandFrame.h"
+#include "kit/HostRoutines.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik::testing {

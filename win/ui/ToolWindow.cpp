@@ -7,7 +7,7 @@
 #include "app/SettingsFile.h"
 #include "app/WindowSteps.h"
 #include "area/SimaImport.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 #include "win/desktop/WideText.h"
 
 namespace orvik::win::ui {

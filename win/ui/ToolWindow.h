@@ -15,11 +15,11 @@
 #include "app/CommandSteps.h"
 #include "app/Controls.h"
 #include "app/ToolModel.h"
-#include "host/CommandFrame.h"
 #include "host/Desktop.h"
 #include "host/Host.h"
 #include "host/Messages.h"
-#include "host/ModuleState.h"
+#include "kit/CommandFrame.h"
+#include "kit/ModuleState.h"
 #include "win/ui/Fonts.h"
 #include "win/ui/SettingsPlace.h"
 

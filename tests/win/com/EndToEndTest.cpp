@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "annot/Commands.h"
-#include "settings/ToolSettings.h"
 #include "area/AreaTable.h"
 #include "cad/dxf/DxfFile.h"
-#include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
-#include "host/ModuleState.h"
 #include "host/RecordingMessageSink.h"
+#include "kit/CommandFrame.h"
+#include "kit/ModuleState.h"
+#include "settings/ToolSettings.h"
 #include "tests/conformance/HostUnderTest.h"
 #include "tests/win/com/support/HostServer.h"
 

@@ -12,12 +12,12 @@
 
 #include "annot/Commands.h"
 #include "app/WindowSteps.h"
-#include "win/desktop/WideText.h"
 #include "area/AreaTable.h"
 #include "area/SimaFile.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 #include "tests/conformance/HostUnderTest.h"
 #include "tests/win/com/support/HostServer.h"
+#include "win/desktop/WideText.h"
 #include "win/desktop/Win32Desktop.h"
 
 namespace orvik::win::ui::testing {

@@ -1,4 +1,4 @@
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 
 #include <algorithm>
 #include <numbers>

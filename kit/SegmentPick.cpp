@@ -1,4 +1,4 @@
-#include "host/SegmentPick.h"
+#include "kit/SegmentPick.h"
 
 #include "geom/PlaneGeometry.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cad/Engine.h"
-#include "host/SegmentPick.h"
+#include "kit/SegmentPick.h"
 
 namespace orvik::host {
 namespace {

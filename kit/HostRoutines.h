@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandFrame.h"
 #include "host/Host.h"
+#include "kit/CommandFrame.h"
 
 namespace orvik::host {
 

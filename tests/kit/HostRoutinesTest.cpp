@@ -1,11 +1,11 @@
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numbers>
 
-#include "tests/host/FakeContext.h"
+#include "tests/kit/FakeContext.h"
 
 namespace orvik::host {
 namespace {

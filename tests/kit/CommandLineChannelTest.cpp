@@ -1,11 +1,11 @@
-#include "host/CommandLineChannel.h"
+#include "kit/CommandLineChannel.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
-#include "tests/host/DesktopFixture.h"
+#include "tests/kit/DesktopFixture.h"
 
 namespace orvik::host {
 namespace {

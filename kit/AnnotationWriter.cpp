@@ -1,4 +1,4 @@
-#include "annot/AnnotationWriter.h"
+#include "kit/AnnotationWriter.h"
 
 #include <algorithm>
 #include <memory>

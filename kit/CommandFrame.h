@@ -10,7 +10,7 @@
 #include "host/Desktop.h"
 #include "host/Host.h"
 #include "host/Messages.h"
-#include "host/ModuleState.h"
+#include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik::host {

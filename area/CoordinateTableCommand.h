@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "area/AreaTable.h"
-#include "annot/RegionSplit.h"
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
+#include "kit/OutlineTrace.h"
 
 namespace orvik {
 

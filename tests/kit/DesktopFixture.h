@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
 #include "host/RecordingMessageSink.h"
+#include "kit/CommandFrame.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik::host::test {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "cad/Engine.h"
-#include "host/HostRoutines.h"
 #include "host/MemoryDesktop.h"
 #include "host/RecordingMessageSink.h"
+#include "kit/HostRoutines.h"
 
 namespace orvik::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/ProgramFiles.h"
+#include "kit/ProgramFiles.h"
 
 #include <filesystem>
 #include <fstream>

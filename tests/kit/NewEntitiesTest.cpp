@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/NewEntities.h"
-#include "tests/host/FakeHost.h"
+#include "kit/NewEntities.h"
+#include "tests/kit/FakeHost.h"
 
 namespace orvik::host::test {
 namespace {

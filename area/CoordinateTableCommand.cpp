@@ -1,12 +1,11 @@
-#include "annot/CoordinateTableCommand.h"
+#include "area/CoordinateTableCommand.h"
 
 #include <optional>
 
-#include "annot/RegionSplit.h"
 #include "area/CoordinateTable.h"
 #include "base/NumberText.h"
-#include "host/HostRoutines.h"
-#include "host/NewEntities.h"
+#include "kit/HostRoutines.h"
+#include "kit/NewEntities.h"
 #include "records/HostPoints.h"
 #include "settings/ToolSettings.h"
 

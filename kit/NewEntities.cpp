@@ -1,4 +1,4 @@
-#include "host/NewEntities.h"
+#include "kit/NewEntities.h"
 
 #include <algorithm>
 #include <utility>

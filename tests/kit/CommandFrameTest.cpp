@@ -1,10 +1,10 @@
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 #include <gtest/gtest.h>
 
 #include "base/NumberText.h"
-#include "host/HostRoutines.h"
-#include "tests/host/FakeContext.h"
+#include "kit/HostRoutines.h"
+#include "tests/kit/FakeContext.h"
 
 namespace orvik::host {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/HostRoutines.h"
-#include "tests/host/DesktopFixture.h"
+#include "kit/HostRoutines.h"
+#include "tests/kit/DesktopFixture.h"
 
 namespace orvik::host {
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "geom/Records.h"
-#include "host/CommandFrame.h"
 #include "host/Host.h"
-#include "host/HostRoutines.h"
-#include "host/ModuleState.h"
-#include "host/NewEntities.h"
+#include "kit/CommandFrame.h"
+#include "kit/HostRoutines.h"
+#include "kit/ModuleState.h"
+#include "kit/NewEntities.h"
 #include "records/LotRecord.h"
 #include "settings/ToolSettings.h"
 

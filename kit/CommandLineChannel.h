@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/CommandFrame.h"
 #include "host/Desktop.h"
-#include "host/ModuleState.h"
-#include "host/ProgramFiles.h"
+#include "kit/CommandFrame.h"
+#include "kit/ModuleState.h"
+#include "kit/ProgramFiles.h"
 
 namespace orvik::host {
 

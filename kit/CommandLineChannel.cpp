@@ -1,4 +1,4 @@
-#include "host/CommandLineChannel.h"
+#include "kit/CommandLineChannel.h"
 
 #include <algorithm>
 #include <cctype>

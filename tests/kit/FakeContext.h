@@ -1,11 +1,11 @@
 // A command context on the fake host and an in-memory desktop.
 #pragma once
 
-#include "host/CommandFrame.h"
 #include "host/MemoryDesktop.h"
 #include "host/RecordingMessageSink.h"
+#include "kit/CommandFrame.h"
 #include "settings/ToolSettings.h"
-#include "tests/host/FakeHost.h"
+#include "tests/kit/FakeHost.h"
 
 namespace orvik::host::test {
 

@@ -1,9 +1,9 @@
-#include "host/CommandFrame.h"
+#include "kit/CommandFrame.h"
 
 #include <exception>
 #include <optional>
 
-#include "host/HostRoutines.h"
+#include "kit/HostRoutines.h"
 
 namespace orvik::host {
 
