@@ -14,11 +14,11 @@
 #include "area/AreaTable.h"
 #include "cad/Engine.h"
 #include "cad/dxf/DxfFile.h"
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandFrame.h"
 #include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace {
 

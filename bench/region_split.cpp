@@ -14,11 +14,11 @@
 #include "cad/Drawing.h"
 #include "cad/Engine.h"
 #include "cad/Operator.h"
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandFrame.h"
 #include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace {
 

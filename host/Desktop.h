@@ -1,6 +1,6 @@
 // The window-system calls the tool makes outside the host's object model: window searches,
-// messages to host windows, the clipboard and sleeping. Win32 implements it on Windows; an
-// in-memory desktop serves the tests and the embedded engine.
+// messages to host windows, the clipboard and sleeping. Win32 implements it on Windows; the
+// embedded engine's programs use a desktop with no windows (kit/NullDesktop.h).
 #pragma once
 
 #include <cstdint>

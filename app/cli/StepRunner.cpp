@@ -6,8 +6,8 @@
 #include "area/SimaImport.h"
 #include "base/Text.h"
 #include "cad/Operator.h"
-#include "host/MemoryDesktop.h"
 #include "kit/ModuleState.h"
+#include "kit/NullDesktop.h"
 
 namespace orvik::app::cli {
 
@@ -43,7 +43,7 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
                      const std::vector<Step>& steps, std::ostream& err, const SimaFile* sima) {
     StepsReport report;
     engine.SetRunning(true);
-    host::MemoryDesktop desktop;
+    host::NullDesktop desktop;
     StreamMessageSink messages(err);
     host::ModuleState state;
     std::shared_ptr<host::IHostConnector> connector = engine.Connector();

@@ -18,10 +18,10 @@
 #include "app/gui/PickOperator.h"
 #include "app/gui/ToolWindow.h"
 #include "cad/Engine.h"
-#include "host/MemoryDesktop.h"
 #include "host/Messages.h"
 #include "kit/CommandFrame.h"
 #include "kit/ModuleState.h"
+#include "kit/NullDesktop.h"
 
 class QMenu;
 
@@ -119,7 +119,7 @@ private:
     std::filesystem::path settingsFile_;
     host::ModuleState state_;
     ToolModel model_;
-    host::MemoryDesktop desktop_;
+    host::NullDesktop desktop_;
     std::unique_ptr<host::IMessageSink> ownMessages_;
     host::IMessageSink* messages_;
 

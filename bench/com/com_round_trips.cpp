@@ -11,11 +11,11 @@
 
 #include "annot/Commands.h"
 #include "area/AreaTable.h"
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandFrame.h"
 #include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/win/com/support/HostServer.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/gui/MainWindow.h"
 #include "bench/TriangleDrawing.h"
 #include "cad/dxf/DxfFile.h"
-#include "host/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandFrame.h"
 #include "settings/ToolSettings.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::host::test {
 

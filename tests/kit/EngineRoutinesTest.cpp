@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "cad/Engine.h"
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/HostRoutines.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::host {
 namespace {

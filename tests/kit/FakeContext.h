@@ -1,11 +1,11 @@
 // A command context on the fake host and an in-memory desktop.
 #pragma once
 
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandFrame.h"
 #include "settings/ToolSettings.h"
 #include "tests/kit/FakeHost.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::host::test {
 

@@ -13,11 +13,11 @@
 #include "cad/Engine.h"
 #include "cad/Operator.h"
 #include "geom/Records.h"
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandFrame.h"
 #include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::testing {
 

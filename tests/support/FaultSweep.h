@@ -28,11 +28,11 @@
 
 #include "base/Text.h"
 #include "cad/Engine.h"
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandFrame.h"
 #include "kit/HostRoutines.h"
 #include "settings/ToolSettings.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::testing {
 

@@ -1,6 +1,8 @@
 #include "win/check/CheckRun.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "annot/Commands.h"
 #include "area/AreaTable.h"
@@ -8,7 +10,7 @@
 #include "cad/Operator.h"
 #include "conformance/ConformanceCases.h"
 #include "conformance/DrawingSummary.h"
-#include "host/RecordingMessageSink.h"
+#include "host/Messages.h"
 #include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
 #include "win/check/GivenAnswers.h"
@@ -30,6 +32,19 @@ std::string Describe(const std::exception& e) {
     if (const auto* com = dynamic_cast<const ComError*>(&e)) return std::string(e.what()) + " (HRESULT " + DescribeHResult(com->hr()) + ")";
     return e.what();
 }
+
+// The message boxes of the check's own runs: the first one kept as "CAPTION: TEXT" (the run
+// fails with it once the commands are done), each answered so that the command goes on.
+class FirstMessage final : public host::IMessageSink {
+public:
+    std::optional<std::string> first;
+
+    host::MessageAnswer Show(const std::string& text, const std::string& caption, host::MessageIcon,
+                             host::MessageButtons buttons) override {
+        if (!first) first = caption + ": " + text;
+        return buttons == host::MessageButtons::YesNo ? host::MessageAnswer::Yes : host::MessageAnswer::Ok;
+    }
+};
 
 // A case's drawing: the one the check opened for it.
 class CheckCaseHost final : public conformance::CaseHost {
@@ -95,14 +110,14 @@ std::vector<std::string> AutoThenTable(host::IHostConnector& connector, host::ID
     answers->points = {kInside};
     answers->insertionPoint = kTableCorner;
     const auto given = WithGivenAnswers(connector, answers);
-    host::RecordingMessageSink messages;
+    FirstMessage messages;
     settings::ToolSettings settings;
     host::ModuleState state;
     state.hostIdleLimitMs = kHostIdleLimitMs;
     host::CommandContext ctx{*given, desktop, messages, settings, state};
     orvik::Button10Click(ctx);
     orvik::Button3Click(ctx);
-    for (const host::ShownMessage& m : messages.shown) throw std::runtime_error(m.caption + ": " + m.text);
+    if (messages.first) throw std::runtime_error(*messages.first);
     return conformance::DrawingSummary(*connector.GetRunningApplication()->ActiveDocument());
 }
 

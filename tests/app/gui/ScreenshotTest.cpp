@@ -12,7 +12,7 @@
 #include <set>
 
 #include "GuiTestSupport.h"
-#include "host/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::app::gui::testing {
 namespace {

@@ -21,8 +21,8 @@
 #include "GuiTestSupport.h"
 #include "app/cli/Orvik.h"
 #include "cad/dxf/DxfFile.h"
-#include "host/RecordingMessageSink.h"
 #include "tests/support/NestedBlocks.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::app::gui::testing {
 namespace {

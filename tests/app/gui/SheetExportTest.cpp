@@ -14,7 +14,7 @@
 #include "GuiTestSupport.h"
 #include "app/SettingsFile.h"
 #include "app/gui/SheetDialog.h"
-#include "host/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::app::gui::testing {
 namespace {

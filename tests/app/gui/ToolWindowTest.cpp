@@ -24,8 +24,8 @@
 #include "GuiTestSupport.h"
 #include "app/gui/ApplicationSetup.h"
 #include "app/gui/SettingsLocation.h"
-#include "host/RecordingMessageSink.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::app::gui::testing {
 namespace {

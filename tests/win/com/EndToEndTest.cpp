@@ -14,12 +14,12 @@
 #include "annot/Commands.h"
 #include "area/AreaTable.h"
 #include "cad/dxf/DxfFile.h"
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandFrame.h"
 #include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
 #include "tests/conformance/HostUnderTest.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/win/com/support/HostServer.h"
 
 namespace orvik::testing {

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "host/RecordingMessageSink.h"
 #include "kit/CommandLineChannel.h"
 #include "kit/HostRoutines.h"
 #include "settings/ToolSettings.h"
 #include "tests/kit/DesktopFixture.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/win/desktop/TestWindows.h"
 #include "win/desktop/Win32Desktop.h"
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "win/ui/ToolWindow.h"
 
 namespace {

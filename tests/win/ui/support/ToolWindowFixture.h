@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "host/MemoryDesktop.h"
-#include "host/RecordingMessageSink.h"
+#include "tests/support/MemoryDesktop.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "win/ui/ToolWindow.h"
 
 namespace orvik::win::ui::testing {

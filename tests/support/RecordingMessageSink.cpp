@@ -1,4 +1,4 @@
-#include "host/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::host {
 

@@ -1,4 +1,4 @@
-// A message sink for tests and the command line: records every message box and answers from
+// A message sink for tests and benchmarks: records every message box and answers from
 // a scripted queue, or with a default per button set when the queue is empty.
 #pragma once
 

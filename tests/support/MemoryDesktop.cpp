@@ -1,4 +1,4 @@
-#include "host/MemoryDesktop.h"
+#include "tests/support/MemoryDesktop.h"
 
 #include <algorithm>
 
