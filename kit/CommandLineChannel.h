@@ -1,6 +1,6 @@
 // The IJCAD windows reached directly through window messages: typing into the command line,
 // reading the command history through COPYHIST and the clipboard, bringing the main window to
-// the front; and the two commands built on them, 戻す (undo) and 番号更新 (renumber).
+// the front. The commands 戻す and 番号更新 (annot/UndoAndRenumber) are built on them.
 //
 // Texts are UTF-8 here and typed as UTF-16 characters. Found windows are remembered in the
 // module state; a search that finds nothing keeps the previous handle.
@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "host/Desktop.h"
-#include "kit/CommandFrame.h"
 #include "kit/ModuleState.h"
-#include "kit/ProgramFiles.h"
 
 namespace orvik::host {
 
@@ -49,14 +47,5 @@ NumberSplit SplitAtLastNumber(std::string_view text);
 // Restores the IJCAD main window when minimised and brings it to the front; false when there is
 // no IJCAD main window.
 bool ActivateIjcadWindow(IDesktop& desktop, ModuleState& state);
-
-// 戻す: after a Yes, undoes back to the last undo mark, sets a new mark and counts the next
-// triangle number down by one.
-void Button7Click(CommandContext& ctx);
-
-// 番号更新: selects everything in IJCAD, exports the drawing as DXF next to the program file and
-// reads the export back; nothing in the drawing or the window changes.
-void Button14Click(CommandContext& ctx);
-void Button14Click(CommandContext& ctx, IProgramFiles& files);
 
 }  // namespace orvik::host

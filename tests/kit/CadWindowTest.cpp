@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/HostRoutines.h"
-#include "tests/kit/DesktopFixture.h"
+#include "tests/support/DesktopFixture.h"
 
 namespace orvik::host {
 namespace {

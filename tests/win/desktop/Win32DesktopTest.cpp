@@ -9,7 +9,7 @@
 #include "kit/CommandLineChannel.h"
 #include "kit/HostRoutines.h"
 #include "settings/ToolSettings.h"
-#include "tests/kit/DesktopFixture.h"
+#include "tests/support/DesktopFixture.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/win/desktop/TestWindows.h"
 #include "win/desktop/Win32Desktop.h"
