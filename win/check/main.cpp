@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/WideText.h"
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
 #include "win/check/CheckReport.h"
@@ -26,7 +27,7 @@ constexpr wchar_t kCaption[] = L"Orvik check";
 void Show(const std::string& text, bool box) {
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
-    if (box) MessageBoxW(nullptr, win::Widen(text).c_str(), kCaption, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    if (box) MessageBoxW(nullptr, base::Wide(text).c_str(), kCaption, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
 
 // The report beside the program; in the temporary folder where that folder cannot be written.
@@ -64,7 +65,7 @@ int wmain(int argc, wchar_t** argv) {
         win::Win32Desktop desktop;
         const win::check::CheckRunResult run = win::check::RunCheck(connector, desktop);
         const std::filesystem::path written = WriteReport(report, win::check::ReportText(run));
-        Show(win::check::SummaryLine(run) + " (" + win::Narrow(written.wstring()) + ")", box);
+        Show(win::check::SummaryLine(run) + " (" + base::Utf8(written.wstring()) + ")", box);
         if (!run.hostRunning) return 2;
         for (const auto& r : run.results)
             if (r.outcome == win::check::Outcome::Failed) return 1;

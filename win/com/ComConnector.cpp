@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include "base/WideText.h"
 #include "win/com/ComProxies.h"
 #include "win/com/HResult.h"
 
@@ -38,7 +39,7 @@ void ComConnector::SetBusyDeadline(std::chrono::milliseconds deadline) {
 
 CLSID ComConnector::ClassId() const {
     CLSID clsid{};
-    const std::wstring progId = Widen(progId_);
+    const std::wstring progId = base::Wide(progId_);
     const HRESULT hr = CLSIDFromProgID(progId.c_str(), &clsid);
     if (FAILED(hr)) {
         throw host::HostError("IJCAD 2023 がこのコンピュータに登録されていません（" + progId_ +

@@ -5,6 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/WideText.h"
+
 namespace orvik::win {
 
 using host::HostError;
@@ -203,32 +205,11 @@ host::XDataValue ToXDataValue(int code, const VARIANT& value) {
 
 // --- text ---------------------------------------------------------------------------------
 
-std::wstring Widen(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                      nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string Narrow(const wchar_t* text, std::size_t length) {
-    if (!text || length == 0) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr,
-                        nullptr);
-    return out;
-}
-
-std::string Narrow(const std::wstring& text) { return Narrow(text.data(), text.size()); }
-
-std::string Utf8(BSTR text) { return text ? Narrow(text, SysStringLen(text)) : std::string(); }
+std::string Utf8(BSTR text) { return text ? base::Utf8({text, SysStringLen(text)}) : std::string(); }
 
 // --- Bstr ---------------------------------------------------------------------------------
 
-Bstr::Bstr(const std::string& utf8) : Bstr(Widen(utf8)) {}
+Bstr::Bstr(const std::string& utf8) : Bstr(base::Wide(utf8)) {}
 
 Bstr::Bstr(const std::wstring& text)
     : b_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {

@@ -17,11 +17,6 @@
 
 namespace orvik::win {
 
-// UTF-8 <-> UTF-16 (Windows' wide strings).
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const wchar_t* text, std::size_t length);
-std::string Narrow(const std::wstring& text);
-
 // One BSTR, freed when the wrapper ends.
 class Bstr {
 public:

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/WideText.h"
 #include "win/com/ComValue.h"
 
 namespace orvik::win {
@@ -60,7 +61,7 @@ std::string DescribeHResult(HRESULT hr) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
     if (n > 0 && message) {
-        std::string system = Narrow(message, n);
+        std::string system = base::Utf8({message, static_cast<std::size_t>(n)});
         while (!system.empty() && (system.back() == '\n' || system.back() == '\r' ||
                                    system.back() == ' ' || system.back() == '.')) {
             system.pop_back();

@@ -1,6 +1,6 @@
 #include "win/desktop/MessageBoxSink.h"
 
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win {
 
@@ -23,7 +23,7 @@ host::MessageAnswer MessageBoxAnswer(int result, host::MessageButtons buttons) {
 host::MessageAnswer MessageBoxSink::Show(const std::string& text, const std::string& caption,
                                          host::MessageIcon icon, host::MessageButtons buttons) {
     const UINT style = MessageBoxStyle(icon, buttons) | (owner_ ? 0 : MB_TASKMODAL);
-    return MessageBoxAnswer(::MessageBoxW(owner_, Wide(text).c_str(), Wide(caption).c_str(), style),
+    return MessageBoxAnswer(::MessageBoxW(owner_, base::Wide(text).c_str(), base::Wide(caption).c_str(), style),
                             buttons);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win {
 namespace {
@@ -83,13 +83,13 @@ std::vector<host::WindowHandle> Win32Desktop::TopLevelWindows() {
 std::string Win32Desktop::WindowTitle(host::WindowHandle w) {
     wchar_t text[kTextUnits];
     const int length = ::GetWindowTextW(ToHwnd(w), text, kTextUnits);
-    return Utf8(std::wstring_view(text, length > 0 ? length : 0));
+    return base::Utf8(std::wstring_view(text, length > 0 ? length : 0));
 }
 
 std::string Win32Desktop::ClassName(host::WindowHandle w) {
     wchar_t text[kTextUnits];
     const int length = ::GetClassNameW(ToHwnd(w), text, kTextUnits);
-    return Utf8(std::wstring_view(text, length > 0 ? length : 0));
+    return base::Utf8(std::wstring_view(text, length > 0 ? length : 0));
 }
 
 std::uint32_t Win32Desktop::ProcessId(host::WindowHandle w) {
@@ -107,7 +107,7 @@ host::WindowHandle Win32Desktop::NextSibling(host::WindowHandle w) {
 }
 
 host::WindowHandle Win32Desktop::FindChild(host::WindowHandle parent, const std::string& title) {
-    return FromHwnd(::FindWindowExW(ToHwnd(parent), nullptr, nullptr, Wide(title).c_str()));
+    return FromHwnd(::FindWindowExW(ToHwnd(parent), nullptr, nullptr, base::Wide(title).c_str()));
 }
 
 bool Win32Desktop::IsWindow(host::WindowHandle w) { return w != 0 && ::IsWindow(ToHwnd(w)); }
@@ -151,7 +151,7 @@ std::string Win32Desktop::ClipboardText() {
     const auto* text = static_cast<const wchar_t*>(::GlobalLock(data));
     if (!text) return {};
     const std::size_t units = ::GlobalSize(data) / sizeof(wchar_t);
-    std::string result = Utf8(std::wstring_view(text, ::wcsnlen(text, units)));
+    std::string result = base::Utf8(std::wstring_view(text, ::wcsnlen(text, units)));
     ::GlobalUnlock(data);
     return result;
 }
@@ -160,7 +160,7 @@ void Win32Desktop::SetClipboardText(const std::string& text) {
     // EmptyClipboard makes the opener the owner; a null owner would make SetClipboardData fail.
     if (!clipboardOwner_) clipboardOwner_ = CreateClipboardOwner();
     if (!clipboardOwner_) throw host::HostError("クリップボードを使うウィンドウを作れませんでした。");
-    GlobalText memory(Wide(text));
+    GlobalText memory(base::Wide(text));
     const OpenedClipboard clipboard(clipboardOwner_);
     ::EmptyClipboard();
     if (!::SetClipboardData(CF_UNICODETEXT, memory.get()))

@@ -4,26 +4,20 @@
 
 #include <objbase.h>
 
-#include <atomic>
+#include "win/server/Unknown.h"
 
 namespace orvik::win::server {
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public Unknown<IClassFactory, IID_IClassFactory> {
 public:
     explicit ClassFactory(IDispatch* application);  // holds a reference
-    ~ClassFactory();
-    ClassFactory(const ClassFactory&) = delete;
-    ClassFactory& operator=(const ClassFactory&) = delete;
+    ~ClassFactory() override;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override;
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
 
 private:
     IDispatch* application_;
-    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace orvik::win::server

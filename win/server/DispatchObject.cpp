@@ -11,27 +11,9 @@ DispatchObject::DispatchObject(const IID* also) : also_(also) { ObjectCreated();
 
 DispatchObject::~DispatchObject() = default;
 
-HRESULT DispatchObject::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        (also_ && IsEqualIID(iid, *also_))) {
-        *out = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG DispatchObject::AddRef() { return ++references_; }
-
-ULONG DispatchObject::Release() {
-    const ULONG left = --references_;
-    if (left == 0) {
-        delete this;
-        ObjectReleased();
-    }
-    return left;
+void DispatchObject::LastReleased() {
+    delete this;
+    ObjectReleased();
 }
 
 HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {

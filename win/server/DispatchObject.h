@@ -7,25 +7,18 @@
 
 #include <oaidl.h>
 
-#include <atomic>
 #include <memory>
 #include <utility>
 
 #include "win/com/ComValue.h"
 #include "win/server/Dialect.h"
 #include "win/server/MemberTable.h"
+#include "win/server/Unknown.h"
 
 namespace orvik::win::server {
 
-class DispatchObject : public IDispatch {
+class DispatchObject : public Unknown<IDispatch, IID_IDispatch> {
 public:
-    DispatchObject(const DispatchObject&) = delete;
-    DispatchObject& operator=(const DispatchObject&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
@@ -36,7 +29,9 @@ public:
 protected:
     // also: one more interface this object answers in QueryInterface (null = none).
     explicit DispatchObject(const IID* also);
-    virtual ~DispatchObject();
+    ~DispatchObject() override;
+    bool Answers(REFIID iid) const override { return also_ && IsEqualIID(iid, *also_); }
+    void LastReleased() override;  // counted as a release (Traffic.h)
 
     virtual DISPID Find(const wchar_t* name) const = 0;
     // Runs member id in the form flags ask for (DISPATCH_METHOD, _PROPERTYGET, _PROPERTYPUT),
@@ -47,7 +42,6 @@ protected:
     virtual bool Counted(DISPID id) const = 0;
 
 private:
-    std::atomic<ULONG> references_{1};
     const IID* also_;
 };
 

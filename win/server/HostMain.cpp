@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WideText.h"
 #include "cad/dxf/DxfError.h"
 #include "win/com/ComValue.h"
 #include "win/server/ComRegistrations.h"
@@ -38,7 +39,7 @@ std::filesystem::path ProgramPath() {
 void SignalReady(const std::wstring& eventName) {
     if (eventName.empty()) return;
     const HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, eventName.c_str());
-    if (!event) throw std::runtime_error("cannot open the ready event " + Narrow(eventName));
+    if (!event) throw std::runtime_error("cannot open the ready event " + base::Utf8(eventName));
     SetEvent(event);
     CloseHandle(event);
 }

@@ -25,25 +25,6 @@ DWORD BusyAnswer() {
 
 MessageFilter::MessageFilter(CallGate& gate) : gate_(gate), busyAnswer_(BusyAnswer()) {}
 
-HRESULT MessageFilter::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMessageFilter)) {
-        *out = static_cast<IMessageFilter*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG MessageFilter::AddRef() { return ++references_; }
-
-ULONG MessageFilter::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 DWORD MessageFilter::HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO info) {
     // Only member calls (IDispatch::Invoke) pass the gate: name lookups and reference counting
     // always go through, so that "the n-th call" means the same to every client.

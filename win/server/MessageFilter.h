@@ -4,22 +4,17 @@
 
 #include <objbase.h>
 
-#include <atomic>
-
 #include "win/server/CallGate.h"
+#include "win/server/Unknown.h"
 
 namespace orvik::win::server {
 
 // Exit status of a process ended by the gate.
 constexpr int kExitMidCall = 3;
 
-class MessageFilter final : public IMessageFilter {
+class MessageFilter final : public Unknown<IMessageFilter, IID_IMessageFilter> {
 public:
     explicit MessageFilter(CallGate& gate);
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD callType, HTASK caller, DWORD tickCount,
                                                LPINTERFACEINFO info) override;
@@ -28,7 +23,6 @@ public:
 
 private:
     CallGate& gate_;
-    std::atomic<ULONG> references_{1};
     DWORD busyAnswer_;
 };
 

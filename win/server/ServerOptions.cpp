@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/WideText.h"
 #include "win/com/ComValue.h"
 
 namespace orvik::win::server {
@@ -18,7 +19,7 @@ namespace {
 // One answer per line (UTF-8); blank lines are skipped.
 void ReadScript(const std::filesystem::path& file, std::vector<std::string>& answers) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::invalid_argument("cannot read the script " + Narrow(file.wstring()));
+    if (!in) throw std::invalid_argument("cannot read the script " + base::Utf8(file.wstring()));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -33,7 +34,7 @@ ServerOptions ParseServerOptions(const std::vector<std::wstring>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];
         auto value = [&]() -> const std::wstring& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(Narrow(arg) + " needs a value");
+            if (i + 1 >= args.size()) throw std::invalid_argument(base::Utf8(arg) + " needs a value");
             return args[++i];
         };
         if (arg == L"--register") {
@@ -43,7 +44,7 @@ ServerOptions ParseServerOptions(const std::vector<std::wstring>& args) {
         } else if (arg == L"--script") {
             ReadScript(value(), options.answers);
         } else if (arg == L"--answer") {
-            options.answers.push_back(Narrow(value()));
+            options.answers.push_back(base::Utf8(value()));
         } else if (arg == L"--save-on-exit") {
             options.saveOnExit = value();
         } else if (arg == L"--ready-event") {
@@ -57,15 +58,15 @@ ServerOptions ParseServerOptions(const std::vector<std::wstring>& args) {
             if (v != L"variants" && v != L"objects") throw std::invalid_argument("--explode takes variants or objects");
             options.dialect.explodeToObjects = v == L"objects";
         } else if (arg == L"--refuse") {
-            options.dialect.refusedMember = Narrow(value());
+            options.dialect.refusedMember = base::Utf8(value());
         } else if (arg == L"-Embedding" || arg == L"/Embedding") {
             // Started by COM for a client: serve as usual.
         } else if (arg.starts_with(L"-")) {
-            throw std::invalid_argument("unknown option " + Narrow(arg));
+            throw std::invalid_argument("unknown option " + base::Utf8(arg));
         } else if (options.drawing.empty()) {
             options.drawing = arg;
         } else {
-            throw std::invalid_argument("more than one drawing: " + Narrow(arg));
+            throw std::invalid_argument("more than one drawing: " + base::Utf8(arg));
         }
     }
     return options;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/WideText.h"
 #include "win/server/HostDispatch.h"
 #include "win/server/Traffic.h"
 
@@ -15,7 +16,7 @@ Member<S> Control(const char* name, std::uint8_t args, void (*call)(S&, Invocati
     return {name, MemberKind::Method, args, args, call, nullptr, true};
 }
 
-std::filesystem::path PathArg(const Invocation& in, std::size_t i) { return std::filesystem::path(Widen(in.Text(i))); }
+std::filesystem::path PathArg(const Invocation& in, std::size_t i) { return std::filesystem::path(base::Wide(in.Text(i))); }
 
 const MemberTable<S>& ApplicationTable() {
     static const MemberTable<S> table{"IGcadApplication", {

@@ -1,7 +1,7 @@
 #include "win/ui/ApplicationWindow.h"
 
 #include "app/Controls.h"
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win::ui {
 
@@ -15,7 +15,7 @@ void ApplicationWindow::RegisterClasses(HINSTANCE instance) {
 }
 
 ApplicationWindow::ApplicationWindow(HINSTANCE instance) {
-    const std::wstring title = Wide(app::kApplicationTitle);
+    const std::wstring title = base::Wide(app::kApplicationTitle);
     // Shown but of no size: only its task-bar button is seen.
     CreateWindowExW(0, L"OrvikApplication", title.c_str(),
                     WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,

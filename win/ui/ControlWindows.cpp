@@ -10,7 +10,7 @@
 
 #include "app/ControlLayout.h"
 #include "win/ui/ToolWindow.h"
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win::ui {
 
@@ -150,7 +150,7 @@ HWND ToolWindow::ParentWindow(ControlId id) const {
 }
 
 HWND ToolWindow::CreateControl(const ControlRow& row, HWND parent) {
-    const std::wstring caption = Wide(row.caption);
+    const std::wstring caption = base::Wide(row.caption);
     DWORD styles = WS_CHILD;
     DWORD extended = 0;
     const wchar_t* windowClass = WC_BUTTONW;
@@ -234,7 +234,7 @@ void ToolWindow::CreateControls() {
         controls_[Index(row.id)] = control;
         if (row.kind == ControlKind::Tab) {
             const int order = TabOrder(row.id);
-            std::wstring tabCaption = Wide(row.caption);
+            std::wstring tabCaption = base::Wide(row.caption);
             TCITEMW item{};
             item.mask = TCIF_TEXT;
             item.pszText = tabCaption.data();
@@ -242,12 +242,12 @@ void ToolWindow::CreateControls() {
         }
         if (row.kind == ControlKind::ComboBox) {
             for (std::string_view item : row.items) {
-                SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+                SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(base::Wide(item).c_str()));
             }
         }
         if (row.kind == ControlKind::RadioGroup) {
             for (std::size_t i = 0; i < row.items.size(); ++i) {
-                const std::wstring item = Wide(row.items[i]);
+                const std::wstring item = base::Wide(row.items[i]);
                 DWORD styles = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP;
                 if (i == 0) styles |= WS_GROUP;
                 methodItems_[i] = CreateWindowExW(
@@ -277,7 +277,7 @@ void ToolWindow::AddTooltips() {
                                CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
     for (const ControlRow& row : app::kControls) {
         if (row.hint.empty()) continue;
-        hints_[Index(row.id)] = Wide(row.hint);
+        hints_[Index(row.id)] = base::Wide(row.hint);
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -315,7 +315,7 @@ void ToolWindow::ApplyDpi(int dpi) {
         if (app::IsWidthList(row.id)) {
             // Its text inside the edit: the borders and text margins off its place.
             const RECT place = Scaled(app::PlaceOf(row.id), dpi);
-            font = fonts_->Fitting(height, Wide(model_.Text(row.id)), place.right - place.left - MulDiv(8, dpi, 96));
+            font = fonts_->Fitting(height, base::Wide(model_.Text(row.id)), place.right - place.left - MulDiv(8, dpi, 96));
         }
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
@@ -374,12 +374,12 @@ void ToolWindow::Refresh() {
         if (!control) continue;
         switch (row.kind) {
             case ControlKind::Edit: {
-                const std::wstring text = Wide(model_.Text(row.id));
+                const std::wstring text = base::Wide(model_.Text(row.id));
                 if (WindowText(control) != text) SetWindowTextW(control, text.c_str());
                 break;
             }
             case ControlKind::Label: {
-                const std::wstring text = Wide(model_.Text(row.id));
+                const std::wstring text = base::Wide(model_.Text(row.id));
                 if (WindowText(control) != text) SetWindowTextW(control, text.c_str());
                 break;
             }
@@ -405,7 +405,7 @@ void ToolWindow::Refresh() {
                 break;
             case ControlKind::Tab: {
                 const int order = TabOrder(row.id);
-                std::wstring caption = Wide(model_.Text(row.id));
+                std::wstring caption = base::Wide(model_.Text(row.id));
                 TCITEMW item{};
                 item.mask = TCIF_TEXT;
                 item.pszText = caption.data();

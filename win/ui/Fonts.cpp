@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/Controls.h"
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win::ui {
 
@@ -55,7 +55,7 @@ int TextWidth(HFONT font, const std::wstring& text) {
 
 std::wstring InterfaceFace(HDC dc) {
     const std::array<std::wstring, 5> faces = {
-        Wide(app::kFontName), L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
+        base::Wide(app::kFontName), L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
     for (const std::wstring& face : faces) {
         if (HasFace(dc, face)) return face;
     }

@@ -7,8 +7,8 @@
 #include "app/SettingsFile.h"
 #include "app/WindowSteps.h"
 #include "area/SimaImport.h"
+#include "base/WideText.h"
 #include "kit/CommandFrame.h"
-#include "win/desktop/WideText.h"
 
 namespace orvik::win::ui {
 
@@ -30,7 +30,7 @@ ControlId ControlOfWindowId(int id) {
 std::string ControlText(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return Utf8(text);
+    return base::Utf8(text);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ LRESULT CALLBACK EditKeys(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR 
 ToolWindow::ToolWindow(HINSTANCE instance, ToolServices services, SettingsFiles files, bool quitOnClose,
                        HWND owner)
     : instance_(instance), services_(services), files_(std::move(files)), quitOnClose_(quitOnClose), owner_(owner) {
-    const std::wstring caption = Wide(app::kWindowCaption);
+    const std::wstring caption = base::Wide(app::kWindowCaption);
     const app::WindowPosition design = model_.Placement();
     CreateWindowExW(kExtendedStyle, L"OrvikToolWindow", caption.c_str(), kStyle, design.left, design.top,
                     0, 0, owner, nullptr,

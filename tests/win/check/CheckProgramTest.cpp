@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/WideText.h"
 #include "tests/win/com/support/HostServer.h"
 #include "win/com/ComValue.h"
 
@@ -28,7 +29,7 @@ struct CheckOutcome {
 CheckOutcome RunCheck() {
     const std::filesystem::path report = std::filesystem::temp_directory_path() / L"orvik-check-test.txt";
     std::filesystem::remove(report);
-    std::wstring commandLine = L"\"" + win::Widen(WindowsPath(ORVIK_CHECK_EXE)) + L"\" --no-box --report \"" +
+    std::wstring commandLine = L"\"" + base::Wide(WindowsPath(ORVIK_CHECK_EXE)) + L"\" --no-box --report \"" +
                                report.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

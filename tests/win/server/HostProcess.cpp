@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/WideText.h"
 #include "tests/win/server/RawDispatch.h"
 #include "win/com/ComValue.h"
 
@@ -59,7 +60,7 @@ void EndStrayServer() {
 }  // namespace
 
 std::wstring WindowsPath(const std::string& path) {
-    std::wstring out = win::Widen(path);
+    std::wstring out = base::Wide(path);
     if (out.empty() || out.front() != L'/') return out;
     for (wchar_t& c : out)
         if (c == L'/') c = L'\\';

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "base/WideText.h"
 #include "cad/dxf/DxfFile.h"
 #include "tests/win/server/HostProcess.h"
 #include "tests/win/server/RawDispatch.h"
@@ -182,7 +183,7 @@ TEST_F(HostServerTest, SavedDrawingReadsBackInTheEngine) {
     Get(ModelSpace().get(), "AddText", {*text.get(), *at.get(), *height.get()});
 
     ScratchFile file(L"求積図.dxf");
-    const Variant path = win::MakeText(win::Narrow(file.path()));
+    const Variant path = win::MakeText(base::Utf8(file.path()));
     const Outcome saved = Call(App(), "OrvikSave", {*path.get()});
     ASSERT_EQ(saved.hr, S_OK) << saved.description;
 
@@ -418,7 +419,7 @@ TEST(HostCommandLineTest, UnusableArgumentsEndTheServerAtOnceWithStatus2) {
         {L"Z:\\no\\such\\drawing.dxf"},
         {L"a.dxf", L"b.dxf"},
     };
-    for (const auto& args : cases) EXPECT_EQ(RunHostToEnd(args), 2u) << win::Narrow(args.front());
+    for (const auto& args : cases) EXPECT_EQ(RunHostToEnd(args), 2u) << base::Utf8(args.front());
 }
 
 TEST(HostCommandLineTest, UnregisterRemovesTheProgIdAndRegisterPutsItBack) {

@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 
+#include "base/WideText.h"
 #include "win/com/HResult.h"
 
 namespace orvik::testing {
 
 Outcome Invoke(IDispatch* object, const std::string& member, WORD flags, const std::vector<VARIANT>& args) {
     Outcome out;
-    std::wstring name = win::Widen(member);
+    std::wstring name = base::Wide(member);
     LPOLESTR names[] = {name.data()};
     DISPID id = DISPID_UNKNOWN;
     out.hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);

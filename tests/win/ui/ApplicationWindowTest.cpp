@@ -2,7 +2,7 @@
 // task bar.
 #include "tests/win/ui/support/ToolWindowFixture.h"
 
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 #include "win/ui/ApplicationWindow.h"
 
 namespace orvik::win::ui::testing {
@@ -25,9 +25,9 @@ protected:
 TEST_F(ApplicationTest, TheTaskBarWindowCarriesTheApplicationTitle) {
     HWND owner = GetWindow(window_->Handle(), GW_OWNER);
     ASSERT_EQ(owner, application_->Handle());
-    EXPECT_EQ(TextOf(owner), Wide(app::kApplicationTitle));
+    EXPECT_EQ(TextOf(owner), base::Wide(app::kApplicationTitle));
     EXPECT_TRUE(IsWindowVisible(owner));
-    EXPECT_EQ(TextOf(window_->Handle()), Wide(app::kWindowCaption));
+    EXPECT_EQ(TextOf(window_->Handle()), base::Wide(app::kWindowCaption));
 }
 
 TEST_F(ApplicationTest, MinimisingTheToolWindowMinimisesTheProgram) {

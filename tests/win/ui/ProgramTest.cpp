@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win::ui::testing {
 namespace {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // The program as built: a path of the build machine, which Wine shows as drive Z:.
 fs::path BuiltProgram() {
-    std::wstring path = Wide(ORVIK_EXE);
+    std::wstring path = base::Wide(ORVIK_EXE);
     if (!path.empty() && path[0] == L'/') {
         for (wchar_t& c : path) c = c == L'/' ? L'\\' : c;
         path = L"Z:" + path;
@@ -85,12 +85,12 @@ protected:
 
 TEST_F(ProgramTest, StartsWithTheFileBesideItAndWritesItAtClose) {
     const fs::path program = folder_ / "Orvik.exe";
-    ASSERT_TRUE(CopyFileW(BuiltProgram().c_str(), program.c_str(), FALSE)) << Utf8(BuiltProgram().wstring());
+    ASSERT_TRUE(CopyFileW(BuiltProgram().c_str(), program.c_str(), FALSE)) << base::Utf8(BuiltProgram().wstring());
     std::ofstream(folder_ / "Orvik.ini", std::ios::binary) << "[Form]\r\nTop=100\r\nLeft=120\r\n[LT_Orvik]\r\nM_Layer=地番\r\n";
 
     HWND window = Start(program);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(TextOf(GetWindow(window, GW_OWNER)), Wide(app::kApplicationTitle));
+    EXPECT_EQ(TextOf(GetWindow(window, GW_OWNER)), base::Wide(app::kApplicationTitle));
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, 120);

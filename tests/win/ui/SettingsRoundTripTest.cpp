@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "app/IniFile.h"
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win::ui::testing {
 namespace {
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, UnwritableFileIsReportedNotLost) {
 TEST_F(SettingsTest, ShippedSampleHoldsTheDefaults) {
     Open();
     CloseWindow();
-    const fs::path sample = fs::path(Wide(std::getenv("ORVIK_SOURCE_DIR"))) / "win/ui/package/Orvik.ini";
+    const fs::path sample = fs::path(base::Wide(std::getenv("ORVIK_SOURCE_DIR"))) / "win/ui/package/Orvik.ini";
     EXPECT_EQ(ReadAll(settingsFile_), ReadAll(sample));
 }
 

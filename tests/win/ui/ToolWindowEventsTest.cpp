@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win::ui::testing {
 namespace {

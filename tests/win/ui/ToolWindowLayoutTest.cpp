@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/ToolModel.h"
-#include "win/desktop/WideText.h"
+#include "base/WideText.h"
 
 namespace orvik::win::ui::testing {
 namespace {
@@ -130,8 +130,8 @@ protected:
             }
             if (row.kind == ControlKind::Button) room -= MulDiv(4, dpi, 96);
             if (row.kind == ControlKind::Edit) room -= MulDiv(4, dpi, 96);
-            EXPECT_LE(extent.cx, room) << Utf8(text);
-            EXPECT_LE(extent.cy, client.bottom - client.top) << Utf8(text);
+            EXPECT_LE(extent.cx, room) << base::Utf8(text);
+            EXPECT_LE(extent.cy, client.bottom - client.top) << base::Utf8(text);
         }
         ReleaseDC(window_->Handle(), dc);
     }
@@ -139,7 +139,7 @@ protected:
 
 TEST_F(LayoutTest, WindowFrameAndClientArea) {
     HWND window = window_->Handle();
-    EXPECT_EQ(TextOf(window), Wide(app::kWindowCaption));
+    EXPECT_EQ(TextOf(window), base::Wide(app::kWindowCaption));
     const LONG_PTR styles = GetWindowLongPtrW(window, GWL_STYLE);
     const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
     EXPECT_TRUE(styles & WS_SYSMENU);
@@ -171,7 +171,7 @@ TEST_F(LayoutTest, TabsInOrderInOneRowFirstShown) {
     int i = 0;
     for (const ControlRow& row : app::kControls) {
         if (row.kind != ControlKind::Tab) continue;
-        EXPECT_EQ(TabCaption(tab, i), Wide(row.caption));
+        EXPECT_EQ(TabCaption(tab, i), base::Wide(row.caption));
         EXPECT_EQ(IsWindowVisible(Control(row.id)) != FALSE, i == 0);
         ++i;
     }
@@ -191,9 +191,9 @@ TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
             // A drop-down list shows its chosen item: the first, none.
             ASSERT_EQ(SendMessageW(control, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(row.items.size()));
             EXPECT_EQ(SendMessageW(control, CB_GETCURSEL, 0, 0), 0);
-            EXPECT_EQ(TextOf(control), Wide(row.items.front()));
+            EXPECT_EQ(TextOf(control), base::Wide(row.items.front()));
         } else if (row.kind != ControlKind::Spinner && row.kind != ControlKind::Image) {
-            EXPECT_EQ(TextOf(control), Wide(design.Text(row.id)));
+            EXPECT_EQ(TextOf(control), base::Wide(design.Text(row.id)));
         }
         EXPECT_EQ(OwnStyle(control, WS_VISIBLE), !row.Has(style::Hidden));
         EXPECT_EQ(IsWindowEnabled(control) != FALSE, !row.Has(style::Disabled));
@@ -209,7 +209,7 @@ TEST_F(LayoutTest, CaptionsDefaultsAndStatesFollowTheTable) {
     for (int i = 0; i < 2; ++i) {
         HWND item = GetDlgItem(group, MethodItemWindowId(i));
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(TextOf(item), Wide(app::kMethodItems[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(TextOf(item), base::Wide(app::kMethodItems[static_cast<std::size_t>(i)]));
         EXPECT_EQ(SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED, i == 0);
     }
 }
@@ -256,7 +256,7 @@ TEST_F(LayoutTest, HintsAreToolTipsOfTheirControls) {
         tool.uId = reinterpret_cast<UINT_PTR>(Control(row.id));
         tool.lpszText = text;
         SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_EQ(std::wstring(text), Wide(row.hint));
+        EXPECT_EQ(std::wstring(text), base::Wide(row.hint));
     }
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), hinted);
 }
@@ -264,7 +264,7 @@ TEST_F(LayoutTest, HintsAreToolTipsOfTheirControls) {
 TEST_F(LayoutTest, InterfaceFontIsTheTablesFont) {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(ControlId::Button10), WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(std::wstring(font.lfFaceName), Wide(app::kFontName));
+    EXPECT_EQ(std::wstring(font.lfFaceName), base::Wide(app::kFontName));
     EXPECT_EQ(font.lfHeight, MulDiv(app::kFontHeight, Dpi(), 96));
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(ControlId::Edit16), WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_EQ(font.lfHeight, MulDiv(-16, Dpi(), 96));

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/WideText.h"
 #include "host/Host.h"
 
 #ifndef ORVIK_HOST_EXE
@@ -36,7 +37,7 @@ win::ComPtr<IDispatch> AnsweringServer(win::Dispatcher& controls) {
     CLSID clsid{};
     win::ComPtr<IUnknown> running;
     win::ComPtr<IDispatch> application;
-    if (FAILED(CLSIDFromProgID(win::Widen(win::kHostProgId).c_str(), &clsid)) ||
+    if (FAILED(CLSIDFromProgID(base::Wide(win::kHostProgId).c_str(), &clsid)) ||
         FAILED(GetActiveObject(clsid, nullptr, running.Out())) ||
         FAILED(running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(application.Out())))) {
         return {};
@@ -69,7 +70,7 @@ HostServer::HostServer(const std::wstring& options) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    std::wstring commandLine = L"\"" + win::Widen(WindowsPath(ORVIK_HOST_EXE)) + L"\"" + DialectOptions() + options;
+    std::wstring commandLine = L"\"" + base::Wide(WindowsPath(ORVIK_HOST_EXE)) + L"\"" + DialectOptions() + options;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,

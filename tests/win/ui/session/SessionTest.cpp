@@ -14,10 +14,10 @@
 #include "app/WindowSteps.h"
 #include "area/AreaTable.h"
 #include "area/SimaFile.h"
+#include "base/WideText.h"
 #include "kit/CommandFrame.h"
 #include "tests/conformance/HostUnderTest.h"
 #include "tests/win/com/support/HostServer.h"
-#include "win/desktop/WideText.h"
 #include "win/desktop/Win32Desktop.h"
 
 namespace orvik::win::ui::testing {
@@ -137,7 +137,7 @@ TEST_F(SessionTest, WidestSplitAndStatusLineAndWorkbookFromTheLastTab) {
     EXPECT_FALSE(IsWindowEnabled(Control(ControlId::Button16)));
     server.Push("point 9000,8000");
     Click(Control(ControlId::Button10));
-    EXPECT_EQ(TextOf(Control(ControlId::Label27)), Wide(checkLine));
+    EXPECT_EQ(TextOf(Control(ControlId::Label27)), base::Wide(checkLine));
     server.Push("point 24000,30000");
     Click(Control(ControlId::Button3));
     EXPECT_TRUE(IsWindowEnabled(Control(ControlId::Button16)));

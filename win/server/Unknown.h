@@ -1,0 +1,46 @@
+// IUnknown of the server's hand-made COM objects, written once: a reference count that ends the
+// object with its last release, and QueryInterface answering IUnknown, the object's interface
+// and any further ids the object names.
+#pragma once
+
+#include <objbase.h>
+
+#include <atomic>
+
+namespace orvik::win::server {
+
+template <class Interface, const IID& kInterfaceId>
+class Unknown : public Interface {
+public:
+    Unknown(const Unknown&) = delete;
+    Unknown& operator=(const Unknown&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kInterfaceId) || Answers(iid)) {
+            *out = static_cast<Interface*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) LastReleased();
+        return left;
+    }
+
+protected:
+    Unknown() = default;
+    virtual ~Unknown() = default;
+    // Another interface id the object answers with the same pointer.
+    virtual bool Answers(REFIID) const { return false; }
+    virtual void LastReleased() { delete this; }
+
+private:
+    std::atomic<ULONG> references_{1};
+};
+
+}  // namespace orvik::win::server
