@@ -10,6 +10,7 @@ PACKAGES="
   clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins fonts-ipafont-gothic
   python3 python3-ezdxf python3-openpyxl libxlsxwriter-dev zlib1g-dev librecad poppler-utils gdal-bin
+  locales
   g++-mingw-w64-x86-64-posix wine wine64
 "
 

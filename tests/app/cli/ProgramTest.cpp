@@ -15,6 +15,7 @@
 #include "area/SimaFile.h"
 #include "cad/Drawing.h"
 #include "cad/dxf/DxfFile.h"
+#include "tests/support/MissingTool.h"
 
 namespace orvik::app::cli {
 namespace {
@@ -474,7 +475,7 @@ TEST_F(ProgramTest, ReportHasEveryStepsTrianglesChecksAndMessages) {
 // equal as numbers, texts as texts; the first total is a formula whose cached value is the text.
 TEST_F(ProgramTest, WorkbookHoldsTheTablesAsTheDrawingShowsThem) {
 #ifndef ORVIK_XLSX
-    GTEST_SKIP() << "built without libxlsxwriter";
+    ORVIK_SKIP_WITHOUT("libxlsxwriter");
 #else
     Result r = Run({lot_.string(), "-o", P("out.dxf"), "--table-csv", P("t.csv"), "--table-xlsx", P("t.xlsx"),
                     "自動", kInside, "作成", kTableCorner, "座標求積", kInside, "30000,30000"});

@@ -21,6 +21,7 @@
 #include "GuiTestSupport.h"
 #include "app/cli/Orvik.h"
 #include "cad/dxf/DxfFile.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/NestedBlocks.h"
 #include "tests/support/RecordingMessageSink.h"
 
@@ -595,7 +596,7 @@ TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
 // 座標求積 with the width list typed on the last tab, then the save button: the drawing and the
 // workbook are those of the command line given the same steps and --set Haba3.
 TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
-    if (!kWorkbooks) GTEST_SKIP() << "built without libxlsxwriter";
+    if (!kWorkbooks) ORVIK_SKIP_WITHOUT("libxlsxwriter");
     const auto lot = SourceDir() / "examples" / "lot.dxf";
     ASSERT_TRUE(W().Open(QString::fromStdString(lot.string())));
     W().View().SetView({16000, 19000}, 100);

@@ -17,6 +17,7 @@
 #include "app/picture/FontSetup.h"
 #include "app/sheet/SheetFile.h"
 #include "cad/Drawing.h"
+#include "tests/support/MissingTool.h"
 
 namespace orvik::app::sheet {
 namespace {
@@ -111,7 +112,7 @@ std::vector<Segment> Strokes(const std::string& svg) {
 }
 
 TEST_F(SheetFileTest, PdfPageIsThePapersSizeInPoints) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo) not installed";
+    if (!HavePoppler()) ORVIK_SKIP_WITHOUT("poppler-utils (pdfinfo)");
     struct Case {
         Paper paper;
         Orientation orientation;
@@ -138,7 +139,7 @@ TEST_F(SheetFileTest, PdfPageIsThePapersSizeInPoints) {
 }
 
 TEST_F(SheetFileTest, PdfLineMeasuresItsLengthAtScaleAndNoLineIsWiderThanTwoTenthsOfAMillimetre) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdftocairo) not installed";
+    if (!HavePoppler()) ORVIK_SKIP_WITHOUT("poppler-utils (pdftocairo)");
     const std::string file = Temp("line.pdf");
     const SheetContent sheet = Sheet(Paper::A4, Orientation::Portrait);
     SaveSheet(sheet, file);
@@ -160,7 +161,7 @@ TEST_F(SheetFileTest, PdfLineMeasuresItsLengthAtScaleAndNoLineIsWiderThanTwoTent
 }
 
 TEST_F(SheetFileTest, PdfHasTheTitleBlocksTextsInAnEmbeddedFont) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdffonts) not installed";
+    if (!HavePoppler()) ORVIK_SKIP_WITHOUT("poppler-utils (pdftotext, pdffonts)");
     const std::string file = Temp("title.pdf");
     SaveSheet(Sheet(Paper::B4, Orientation::Landscape), file);
     const std::string text = Output("pdftotext '" + file + "' -");
