@@ -43,11 +43,13 @@ void DrawInto(host::IDocument& doc, host::IBlock& block, const AreaTable& table,
     for (const TableLine& l : table.lines) {
         adding.On(settings.layer, [&] { return block.AddLine(l.start, l.end); });
     }
-    for (const TableText& t : table.texts) {
+    for (std::size_t i = 0; i < table.texts.size(); ++i) {
+        const TableText& t = table.texts[i];
         // A new text comes unturned: no rotation to set.
         const auto text = adding.On(settings.layer, [&] { return block.AddText(t.text, t.at, settings.textHeight); });
         text->SetAlignment(t.alignment);
         text->SetTextAlignmentPoint(t.at);
+        if (i == 0 && !table.record.empty()) text->SetXData(table.record);
     }
 }
 

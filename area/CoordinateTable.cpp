@@ -65,7 +65,7 @@ std::vector<SurveyPoint> SurveyPoints(std::span<const TAcadPoint> outline, doubl
         const std::size_t i = clockwise ? (start + k) % n : (start + n - k) % n;
         const TAcadPoint& p = outline[i];
         points.push_back({"K" + std::to_string(k + 1), p, static_cast<double>(p.y) / scaleDivisor,
-                          static_cast<double>(p.x) / scaleDivisor});
+                          static_cast<double>(p.x) / scaleDivisor, std::nullopt});
     }
     return points;
 }

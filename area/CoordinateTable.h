@@ -2,22 +2,25 @@
 // same form as the area table (so it is drawn and placed the same way).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "area/AreaTableLayout.h"
 #include "geom/Records.h"
+#include "records/SurveyRecord.h"
 
 namespace orvik {
 
 // A vertex in survey axes: X is north (the drawing's y), Y is east (the drawing's x), both in
 // metres (drawing units divided by the scale divisor).
 struct SurveyPoint {
-    std::string name;   // K1, K2, …
+    std::string name;   // K1, K2, …, or the SIMA point's 点名
     TAcadPoint drawing;  // where it stands in the drawing
     double x = 0;
     double y = 0;
+    std::optional<SurveyCorner> origin;  // the SIMA point it stands on, when one does
 };
 
 // The outline's vertices clockwise from the one nearest the top-left corner of its extent,

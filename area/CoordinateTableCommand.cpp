@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "area/CoordinateTable.h"
+#include "area/TableCorners.h"
 #include "base/NumberText.h"
 #include "kit/HostRoutines.h"
 #include "kit/NewEntities.h"
@@ -13,8 +14,10 @@ namespace orvik {
 
 namespace {
 
-// The point names stand up and right of their vertex, as high as the side lengths.
+// The point names stand up and right of their vertex, as high as the side lengths. Names that
+// SIMA読込 drew already are not drawn again.
 void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, double height) {
+    if (HasSimaNames(points)) return;
     const settings::ToolSettings& s = run.ctx.settings;
     host::EnsureLayer(*run.doc, s.textLayer, false);
     auto modelSpace = run.doc->ModelSpace();
@@ -43,11 +46,16 @@ void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserv
         const TracedOutline traced = TraceRegionOutline(run, FromHost(pick));
         const std::vector<TAcadPoint>& outline = traced.points;
         if (outline.size() < 3) return;
-        const std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
+        const std::vector<PlacedSurveyRecord> records = DrawingSurveyRecords(*run.doc);
+        std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
+        TakeSimaIdentity(points, records);
         LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
         const std::vector<CoordinateArc> arcs =
             ctx.settings.arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
-        const AreaTable table = ComputeCoordinateTable(points, settings, columnWidths, arcs);
+        AreaTable table = ComputeCoordinateTable(points, settings, columnWidths, arcs);
+        const std::optional<SurveyRecord> parcel = ParcelInside(outline, records);
+        if (parcel && !parcel->parcelName.empty()) PutTitle(table, settings.rowHeight, parcel->parcelName);
+        table.record = SurveyRecordData(CoordinateTableRecord(points, parcel, settings.lengthRounding));
         const bool placed = PlaceTable(run, table, settings);
         run.BringHostToFront();
         if (placed && onPlaced) onPlaced(table, traced);

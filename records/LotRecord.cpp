@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "records/XDataGroups.h"
+
 namespace orvik {
 
 namespace {
@@ -12,23 +14,7 @@ std::vector<double> PointOf(const TAcadPoint& p) {
     return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
 }
 
-// Reads extended data one group at a time; every read checks the group's code and value type.
-class Groups {
-public:
-    explicit Groups(const host::XData& data) : data_(data) {}
-    bool AtEnd() const { return at_ >= data_.types.size(); }
-    template <typename T>
-    const T* Take(std::int16_t code) {
-        if (AtEnd() || data_.types[at_] != code || at_ >= data_.values.size()) return nullptr;
-        return std::get_if<T>(&data_.values[at_++]);
-    }
-
-private:
-    const host::XData& data_;
-    std::size_t at_ = 0;
-};
-
-std::optional<TAcadPoint> TakePoint(Groups& groups) {
+std::optional<TAcadPoint> TakePoint(XDataGroups& groups) {
     const auto* v = groups.Take<std::vector<double>>(1010);
     if (!v || v->size() != 3) return std::nullopt;
     return TAcadPoint{(*v)[0], (*v)[1], (*v)[2]};
@@ -57,7 +43,7 @@ host::XData LotRecordData(const LotRecord& r) {
 }
 
 std::optional<LotRecord> LotRecordOf(const host::XData& data) {
-    Groups groups(data);
+    XDataGroups groups(data);
     if (!groups.Take<std::string>(1001)) return std::nullopt;
     LotRecord record;
     for (TAcadPoint* p : {&record.corners.p1, &record.corners.p2, &record.corners.p3}) {

@@ -1,0 +1,31 @@
+// Reading extended data one group at a time, as the records on texts are read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "host/Host.h"
+
+namespace orvik {
+
+// Every read checks the group's code and value type, and a failed read takes nothing.
+class XDataGroups {
+public:
+    explicit XDataGroups(const host::XData& data) : data_(data) {}
+    bool AtEnd() const { return at_ >= data_.types.size(); }
+    template <typename T>
+    const T* Take(std::int16_t code) {
+        if (AtEnd() || data_.types[at_] != code || at_ >= data_.values.size()) return nullptr;
+        const T* value = std::get_if<T>(&data_.values[at_]);
+        if (value) ++at_;
+        return value;
+    }
+
+private:
+    const host::XData& data_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace orvik
