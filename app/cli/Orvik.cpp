@@ -95,6 +95,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         } catch (const SimaError& e) {
             throw std::runtime_error(*o.sima + ": " + e.what());
         }
+        for (const std::string& note : sima->notes) err << "orvik: " << *o.sima << ": " << note << std::endl;
     }
     // The sheet's settings are checked before any step, like the window's.
     std::optional<SheetSettings> sheetSettings;
@@ -176,7 +177,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (o.simaOut) {
         side([&] {
-            const SimaFile file = SimaOfCoordinateTables(report.tables, "Orvik");
+            const SimaFile file = SimaOfDrawing(*engine.Application()->ActiveDocument(), "Orvik");
             WriteTextFile(*o.simaOut, WriteSima(file));
             out << "sima: " << *o.simaOut << " (" << file.parcels.size() << " parcel"
                 << (file.parcels.size() == 1 ? "" : "s") << ")\n";

@@ -321,12 +321,7 @@ bool MainWindow::SaveSima() {
     const QString chosen = chooseSimaToSave_();
     if (chosen.isEmpty()) return false;
     const QString file = WithExtension(chosen, ".sim");
-    try {
-        SaveSessionSima(model_, PathOf(file));
-    } catch (const std::exception& e) {
-        ShowError(SaveErrorText(e, file).toStdString());
-        return false;
-    }
+    RunOnDrawing([&](host::CommandContext& ctx) { SaveDrawingSima(ctx, PathOf(file)); });
     return true;
 }
 

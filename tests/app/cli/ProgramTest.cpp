@@ -324,9 +324,9 @@ TEST_F(ProgramTest, LandCategoryGivesTheRegisteredArea) {
 }
 
 // A SIMA file by hand (layout: G00 header; A00, A01,<点番号>,<点名>,<X north>,<Y east>,<Z>, …
-// A99; D00,<画地番号>,<画地名>,1, then B01,<点番号>,<点名>, per vertex, D99): a 20 × 10 m lot
-// far above the example lot (X 100 … 110 m, Y 200 … 220 m) and a boundary mark 境界杭 (CP932
-// bytes) of no parcel.
+// A99; D00,<画地番号>,<画地名>,1, then B01,<点番号>,<点名>, per vertex and the first again, D99):
+// a 20 × 10 m lot far above the example lot (X 100 … 110 m, Y 200 … 220 m) and a boundary mark
+// 境界杭 (CP932 bytes) of no parcel.
 const std::string kSimaLot =
     "G00,01,lot,\r\n"
     "A00,\r\n"
@@ -337,7 +337,7 @@ const std::string kSimaLot =
     "A01,5,\x8B\xAB\x8A\x45\x8D\x59,105.500,225.125,0.000,\r\n"
     "A99,\r\n"
     "D00,1,P1,1,\r\n"
-    "B01,1,K1,\r\nB01,2,K2,\r\nB01,3,K3,\r\nB01,4,K4,\r\n"
+    "B01,1,K1,\r\nB01,2,K2,\r\nB01,3,K3,\r\nB01,4,K4,\r\nB01,1,K1,\r\n"
     "D99,\r\n";
 
 // --sima draws the parcel's sides and every name (X north = drawing y, metres × 1000); 座標求積
@@ -361,9 +361,11 @@ TEST_F(ProgramTest, SimaParcelDrawnTabulatedAndWrittenBack) {
         if (e.type == "TEXT" && e.layer == "H_TEXT") names.push_back(std::get<cad::TextGeom>(e.geometry).text);
     }
     EXPECT_EQ(sides, 4);
-    // The file's names, then 座標求積's own K1 … K4 at the same corners and the table's copy.
+    // The file's names, which the table takes (座標求積 draws no K1 … of its own over them), and
+    // the 画地名 inside the parcel and above the table.
     EXPECT_EQ(std::count(names.begin(), names.end(), "境界杭"), 1);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "K1"), 3);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "K1"), 2);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "P1"), 2);
 
     const SimaFile in = ReadSima(kSimaLot);
     const SimaFile back = ReadSima(ReadAll(P("back.sim")));
@@ -374,6 +376,52 @@ TEST_F(ProgramTest, SimaParcelDrawnTabulatedAndWrittenBack) {
         EXPECT_EQ(p.name, in.points[k].name);
         EXPECT_DOUBLE_EQ(p.x, in.points[k].x);
         EXPECT_DOUBLE_EQ(p.y, in.points[k].y);
+    }
+}
+
+// Two parcels sharing a side, as a field file has them: heights, a route section (F00 … F99 with
+// a B01 of its own) and an end-of-file byte. Each gets its table; --sima-out writes the shared
+// corners once, with the file's numbers, names and heights, each parcel with its 画地名; the
+// skipped section is one note on standard error and the run succeeds.
+TEST_F(ProgramTest, TwoSimaParcelsWrittenBackWithTheirIdentity) {
+    const std::string file =
+        "G00,01,lot,\r\nA00,\r\n"
+        "A01,101,N1,110.000,200.000,5.250,\r\nA01,102,N2,110.000,210.000,5.300,\r\n"
+        "A01,103,N3,100.000,210.000,,\r\nA01,104,N4,100.000,200.000,5.000,\r\n"
+        "A01,105,N5,110.000,220.000,,\r\nA01,106,N6,100.000,220.000,,\r\nA99,\r\n"
+        "F00,1,route,\r\nB01,101,N1,\r\nF99,\r\n"
+        "D00,7,848-1,1,\r\nB01,101,N1,\r\nB01,102,N2,\r\nB01,103,N3,\r\nB01,104,N4,\r\nB01,101,N1,\r\nD99,\r\n"
+        "D00,8,848-2,1,\r\nB01,102,N2,\r\nB01,105,N5,\r\nB01,106,N6,\r\nB01,103,N3,\r\nB01,102,N2,\r\nD99,\r\n"
+        "\x1A";
+    std::ofstream(P("two.sim"), std::ios::binary) << file;
+    const Result r = Run({lot_.string(), "-o", P("out.dxf"), "--sima", P("two.sim"), "--sima-out", P("back.sim"), "座標求積",
+                          "205000,105000", "240000,120000", "座標求積", "215000,105000", "260000,140000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "orvik: " + P("two.sim") + ": lines 10-12: F00 … F99 (路線) not used here, passed over\n");
+    EXPECT_NE(r.out.find("(2 parcels)"), std::string::npos) << r.out;
+
+    const SimaFile in = ReadSima(file);
+    const SimaFile back = ReadSima(ReadAll(P("back.sim")));
+    ASSERT_EQ(back.points.size(), 6u);
+    for (const SimaPoint& p : back.points) {
+        const auto same = std::find_if(in.points.begin(), in.points.end(), [&](const SimaPoint& q) { return q.number == p.number; });
+        ASSERT_NE(same, in.points.end()) << p.number;
+        EXPECT_EQ(p.name, same->name);
+        EXPECT_DOUBLE_EQ(p.x, same->x);
+        EXPECT_DOUBLE_EQ(p.y, same->y);
+        EXPECT_EQ(p.z, same->z);
+    }
+    ASSERT_EQ(back.parcels.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.parcels[i].number, in.parcels[i].number);
+        EXPECT_EQ(back.parcels[i].name, in.parcels[i].name);
+        EXPECT_TRUE(back.parcels[i].closed);
+        std::vector<std::string> numbers, wanted;
+        for (std::size_t v : back.parcels[i].vertices) numbers.push_back(back.points[v].number);
+        for (std::size_t v : in.parcels[i].vertices) wanted.push_back(in.points[v].number);
+        // The table walks clockwise from the top-left corner: the same ring, perhaps from another start.
+        std::rotate(wanted.begin(), std::find(wanted.begin(), wanted.end(), numbers.front()), wanted.end());
+        EXPECT_EQ(numbers, wanted);
     }
 }
 

@@ -537,13 +537,13 @@ TEST_F(GuiSession, LastTabOptionsSplitAndTabulateAsTheCommandLineDoes) {
 }
 
 // A SIMA file by hand (layout: A00, A01,<点番号>,<点名>,<X north>,<Y east>,<Z>, … A99;
-// D00,<画地番号>,<画地名>,1, B01,<点番号>,<点名>, per vertex, D99), a 20 × 10 m lot above the
-// example lot (LF line ends).
+// D00,<画地番号>,<画地名>,1, B01,<点番号>,<点名>, per vertex and the first again, D99), a 20 × 10 m
+// lot above the example lot (LF line ends).
 const char kSimaLot[] =
     "G00,01,lot,\nA00,\n"
     "A01,1,K1,110.000,200.000,0.000,\nA01,2,K2,110.000,220.000,0.000,\n"
     "A01,3,K3,100.000,220.000,0.000,\nA01,4,K4,100.000,200.000,0.000,\n"
-    "A99,\nD00,1,P1,1,\nB01,1,K1,\nB01,2,K2,\nB01,3,K3,\nB01,4,K4,\nD99,\n";
+    "A99,\nD00,1,P1,1,\nB01,1,K1,\nB01,2,K2,\nB01,3,K3,\nB01,4,K4,\nB01,1,K1,\nD99,\n";
 
 // SIMA読込 draws the file as --sima does, 座標求積 runs on it, SIMA保存 (on once a coordinate
 // table is made) writes what --sima-out writes; a malformed file is one message and no change.
@@ -570,7 +570,7 @@ TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
     toRead = sim;
     PressButton(W(), ControlId::Button17);
     EXPECT_TRUE(messages_.shown.empty());
-    EXPECT_EQ(W().Engine().GetDrawing().entities.size(), entities + 4 + 4);  // sides and names
+    EXPECT_EQ(W().Engine().GetDrawing().entities.size(), entities + 4 + 4 + 1);  // sides, names and the 画地名
     EXPECT_TRUE(W().Modified());
     W().View().SetView({215000, 108000}, 100);
     PickScript script(W().View());
