@@ -78,8 +78,11 @@ std::vector<PlacedSurveyRecord> DrawingSurveyRecords(host::IDocument& doc) {
         if (!text) continue;
         std::optional<SurveyRecord> record = SurveyRecordOf(text->GetXData(kSurveyRecordApp));
         if (!record) continue;
-        // A text that is not left-aligned stands at its alignment point.
-        const host::Point3 at = text->Alignment() == host::kAlignLeft ? text->InsertionPoint() : text->TextAlignmentPoint();
+        // Where a point's name stands is never asked: two host calls fewer for each of them.
+        host::Point3 at{};
+        if (record->kind != SurveyKind::Point) {
+            at = text->Alignment() == host::kAlignLeft ? text->InsertionPoint() : text->TextAlignmentPoint();
+        }
         records.push_back({std::move(*record), at});
     }
     return records;

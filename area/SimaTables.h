@@ -21,7 +21,8 @@ bool IsCoordinateTable(const TableCells& table);
 // A SIMA point as a survey record's corner.
 SurveyCorner CornerOf(const SimaPoint& point);
 
-// A text's survey record and where the text stands (its alignment point unless left-aligned).
+// A text's survey record and where the text stands (its alignment point unless left-aligned;
+// not read for a point's name, whose record holds its place).
 struct PlacedSurveyRecord {
     SurveyRecord record;
     host::Point3 at;

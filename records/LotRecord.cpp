@@ -24,10 +24,7 @@ std::optional<TAcadPoint> TakePoint(XDataGroups& groups) {
 
 host::XData LotRecordData(const LotRecord& r) {
     host::XData data;
-    auto add = [&](std::int16_t code, host::XDataValue value) {
-        data.types.push_back(code);
-        data.values.push_back(std::move(value));
-    };
+    auto add = [&](std::int16_t code, host::XDataValue value) { AddGroup(data, code, std::move(value)); };
     add(1001, std::string(kLotRecordApp));
     for (const TAcadPoint* p : {&r.corners.p1, &r.corners.p2, &r.corners.p3}) add(1010, PointOf(*p));
     if (!r.outline) return data;

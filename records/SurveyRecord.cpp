@@ -38,10 +38,7 @@ std::optional<SurveyCorner> TakeCorner(XDataGroups& groups) {
 
 host::XData SurveyRecordData(const SurveyRecord& r) {
     host::XData data;
-    auto add = [&](std::int16_t code, host::XDataValue value) {
-        data.types.push_back(code);
-        data.values.push_back(std::move(value));
-    };
+    auto add = [&](std::int16_t code, host::XDataValue value) { AddGroup(data, code, std::move(value)); };
     add(1001, std::string(kSurveyRecordApp));
     add(1070, static_cast<std::int16_t>(r.kind));
     add(1000, r.parcelNumber);

@@ -1,14 +1,21 @@
-// Reading extended data one group at a time, as the records on texts are read.
+// Extended data one group at a time, as the records on texts are written and read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "host/Host.h"
 
 namespace orvik {
+
+// Adds one group to data.
+inline void AddGroup(host::XData& data, std::int16_t code, host::XDataValue value) {
+    data.types.push_back(code);
+    data.values.push_back(std::move(value));
+}
 
 // Every read checks the group's code and value type, and a failed read takes nothing.
 class XDataGroups {
