@@ -47,6 +47,9 @@ host::Point3 ParcelNamePoint(const SimaFile& file, const SimaParcel& parcel, dou
     return toHost(centre);
 }
 
+// Whether the parcel has the vertices its kind needs (ReadSima gives no other).
+bool HasShape(const SimaParcel& parcel) { return parcel.vertices.size() >= (parcel.closed ? 3u : 2u); }
+
 SurveyRecord ParcelRecord(const SimaFile& file, const SimaParcel& parcel) {
     SurveyRecord record{parcel.closed ? SurveyKind::ClosedParcel : SurveyKind::OpenLine, parcel.number, parcel.name, {}};
     for (const std::size_t v : parcel.vertices) record.corners.push_back(CornerOf(file.points[v]));
@@ -71,6 +74,7 @@ void SimaImportClick(host::CommandContext& ctx, const SimaFile& file) {
         std::set<std::pair<std::size_t, std::size_t>> drawn;
         for (const SimaParcel& parcel : file.parcels) {
             const std::size_t n = parcel.vertices.size();
+            if (!HasShape(parcel)) continue;
             const std::size_t sides = parcel.closed ? n : n - 1;
             for (std::size_t i = 0; i < sides; ++i) {
                 const std::size_t a = parcel.vertices[i], b = parcel.vertices[(i + 1) % n];
@@ -90,7 +94,7 @@ void SimaImportClick(host::CommandContext& ctx, const SimaFile& file) {
         }
         for (const SimaParcel& parcel : file.parcels) {
             const std::string& label = parcel.name.empty() ? parcel.number : parcel.name;
-            if (label.empty()) continue;
+            if (label.empty() || !HasShape(parcel)) continue;
             const host::Point3 at = ParcelNamePoint(file, parcel, table.scaleDivisor);
             const auto name = adding.On(s.textLayer, [&] { return modelSpace->AddText(label, at, height); });
             name->SetAlignment(host::kAlignMiddleCenter);

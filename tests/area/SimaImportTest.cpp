@@ -59,6 +59,17 @@ TEST(SimaImport, UnusableSettingDrawsNothing) {
     EXPECT_EQ(h.LiveCount(), 0u);
 }
 
+// A file made by hand rather than read may hold parcels too small to draw: they are passed over.
+TEST(SimaImport, ParcelsTooSmallToDrawArePassedOver) {
+    EngineFixture h;
+    SimaFile f = TwoParcels();
+    f.parcels = {{"1", "P1", {0, 1}, true}, {"2", "P2", {0}, false}, {"3", "P3", {}, false}};
+    SimaImportClick(h.ctx, f);
+    EXPECT_TRUE(h.messages.shown.empty());
+    EXPECT_TRUE(h.Live("LINE").empty());
+    EXPECT_EQ(h.Texts().size(), f.points.size());
+}
+
 // A U-shaped parcel, whose centroid lies in its notch, a 3-point open line sharing one side with
 // it, and a point of no name: the open line has no closing side, the 画地名 stands inside the
 // parcel, every label carries its record, and the file's notes reach the prompt line.
