@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -41,11 +42,13 @@ struct PolygonRing::Index {
     bgi::rtree<Item, bgi::quadratic<16>> tree;
     std::vector<Box> boxes;  // of each side by its first vertex, to take it out again
     std::set<int> unindexed;  // sides with a coordinate that is not finite
+    // Sides added (by their first vertex) and first sides taken out (−1 − first vertex).
+    bgi::rtree<Item, bgi::quadratic<16>> changed;
 };
 
-PolygonRing::PolygonRing(std::span<const TAcadPoint> polygon)
+PolygonRing::PolygonRing(std::span<const TAcadPoint> polygon, std::shared_ptr<const UprightRays> rays)
     : points_(polygon.begin(), polygon.end()), next_(points_.size()), previous_(points_.size()),
-      size_(static_cast<int>(points_.size())), index_(std::make_unique<Index>()) {
+      size_(static_cast<int>(points_.size())), index_(std::make_unique<Index>()), rays_(std::move(rays)) {
     index_->boxes.resize(points_.size());
     std::vector<Item> items;
     for (int i = 0; i < size_; ++i) {
@@ -74,13 +77,24 @@ void PolygonRing::AddSide(int from) {
         index_->unindexed.insert(from);
         return;
     }
-    index_->boxes[static_cast<std::size_t>(from)] = WideBox(a, b);
-    index_->tree.insert(Item{index_->boxes[static_cast<std::size_t>(from)], from});
+    const Box& box = index_->boxes[static_cast<std::size_t>(from)] = WideBox(a, b);
+    index_->tree.insert(Item{box, from});
+    if (IsFirstSide(from)) {
+        index_->changed.remove(Item{box, -1 - from});
+    } else {
+        index_->changed.insert(Item{box, from});
+    }
 }
 
 void PolygonRing::RemoveSide(int from) {
     if (index_->unindexed.erase(from) > 0) return;
-    index_->tree.remove(Item{index_->boxes[static_cast<std::size_t>(from)], from});
+    const Box& box = index_->boxes[static_cast<std::size_t>(from)];
+    index_->tree.remove(Item{box, from});
+    if (IsFirstSide(from)) {
+        index_->changed.insert(Item{box, -1 - from});
+    } else {
+        index_->changed.remove(Item{box, from});
+    }
 }
 
 void PolygonRing::Remove(int vertex) {
@@ -123,11 +137,32 @@ std::vector<int> PolygonRing::SidesNear(const TAcadPoint& lo, const TAcadPoint& 
     return sides;
 }
 
+double PolygonRing::ChangedSum(const TAcadPoint& p, const TAcadPoint& rayEnd) const {
+    const int n = static_cast<int>(points_.size());
+    double sum = 0;
+    for (auto it = index_->changed.qbegin(bgi::intersects(WideBox(p, rayEnd))); it != index_->changed.qend(); ++it) {
+        const int side = it->second;
+        if (side >= 0) {
+            sum += RayCrossingWeight(p, rayEnd, Point(side), Point(Next(side)));
+        } else {
+            sum -= RayCrossingWeight(p, rayEnd, Point(-1 - side), Point((-side) % n));
+        }
+    }
+    return sum;
+}
+
 bool PolygonRing::ContainsPoint(const TAcadPoint& p, double rayLength) const {
     TAcadPoint rayEnd = p;
     rayEnd.y += rayLength;
     double crossings = 0;
-    for (const int from : SidesNear(p, rayEnd)) crossings += RayCrossingWeight(p, rayEnd, Point(from), Point(Next(from)));
+    // Halves and ones: the sum is exact in any order.
+    const std::optional<double> first =
+        index_->changed.size() < static_cast<std::size_t>(size_) ? rays_->Sum(p, rayLength) : std::nullopt;
+    if (first) {
+        crossings = *first + ChangedSum(p, rayEnd);
+    } else {
+        for (const int from : SidesNear(p, rayEnd)) crossings += RayCrossingWeight(p, rayEnd, Point(from), Point(Next(from)));
+    }
     // As PointInPolygon rounds its count.
     return static_cast<unsigned long long>(crossings + 0.5) % 2 == 1;
 }

@@ -4,6 +4,10 @@
 // is evaluated on every side whose box (widened by far more than rounding) meets the ray or
 // the segment, and a side can only count where it does. Sides or questions with a coordinate
 // that is not finite are answered by scanning.
+//
+// A ray can cross most of the sides (a star's spikes seen from the side), so while few sides
+// have changed, PointInPolygon is the first polygon's sum (UprightRays) less the first sides
+// taken out plus the sides added, each of these asked on its own.
 #pragma once
 
 #include <memory>
@@ -11,12 +15,14 @@
 #include <vector>
 
 #include "geom/Records.h"
+#include "geom/UprightRays.h"
 
 namespace orvik {
 
 class PolygonRing {
 public:
-    explicit PolygonRing(std::span<const TAcadPoint> polygon);
+    // `rays` answers for this same polygon.
+    PolygonRing(std::span<const TAcadPoint> polygon, std::shared_ptr<const UprightRays> rays);
     ~PolygonRing();
     PolygonRing(const PolygonRing&) = delete;
     PolygonRing& operator=(const PolygonRing&) = delete;
@@ -44,12 +50,16 @@ private:
     // The sides (by their first vertex) that may meet the box, the unindexed ones included;
     // every side when the box is not finite.
     std::vector<int> SidesNear(const TAcadPoint& lo, const TAcadPoint& hi) const;
+    // What the sides added count on the ray, less what the first sides taken out counted.
+    double ChangedSum(const TAcadPoint& p, const TAcadPoint& rayEnd) const;
+    bool IsFirstSide(int from) const { return Next(from) == (from + 1) % static_cast<int>(points_.size()); }
 
     std::vector<TAcadPoint> points_;
     std::vector<int> next_, previous_;  // −1 once removed
     int first_ = 0;
     int size_ = 0;
     std::unique_ptr<Index> index_;
+    std::shared_ptr<const UprightRays> rays_;
 };
 
 }  // namespace orvik
