@@ -170,6 +170,18 @@ Poly Star(unsigned seed, int n) {
     return p;
 }
 
+// Spikes: every other vertex on the inner circle, reflex, its corner nearer to 60° than the
+// tips' so that every cut is followed by all of them rejected again.
+Poly Spikes(int n, double inner, double outer) {
+    Poly p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        const double r = i % 2 ? inner : outer;
+        p.push_back({r * std::cos(a), r * std::sin(a), 0});
+    }
+    return p;
+}
+
 // A rectangular spiral corridor 200 wide, turning inwards.
 Poly Spiral(int turns) {
     Poly outer, inner;
@@ -234,7 +246,13 @@ std::vector<Lot> Lots() {
         {"Comb10", Comb(10), 30000},
         {"Comb100", Comb(100), 120000},
         {"Spiral", Spiral(12), 30000},
+        {"Spikes", Spikes(600, 40000, 41500), 300000},
+        {"ShallowSpikes", Spikes(300, 40000, 40100), 300000},
     };
+    // Rays shorter than the outline: a cut can change the answer for a midpoint far from it,
+    // through the end of the midpoint's ray.
+    lots.push_back({"StarShortRays14959", Star(14959, 47), 521});
+    lots.push_back({"StarShortRays18907", Star(18907, 35), 733});
     for (unsigned seed = 1; seed <= 12; ++seed) {
         lots.push_back({"Star" + std::to_string(seed), Star(seed, 10 + 30 * static_cast<int>(seed)), 60000});
     }
