@@ -1,15 +1,14 @@
 // Ear cutting that prefers the corner nearest to 60°, in near-linear time: the corners wait in
 // an ordered set by their deviation from 60°, coincident vertices are found through a grid,
-// and the diagonal tests ask R-trees of the working polygon's and the outline's sides and, for
-// the inside test, the outline's sides ordered in slabs (geom/UprightRays.h); an answer of the
-// diagonal test is kept until a side near the cut or its ray changes. Every choice is the one a
-// scan over the working polygon in its own order makes.
+// and the diagonal tests ask R-trees of the working polygon's and the outline's sides (or, where
+// a ray meets many, their sides ordered in slabs); an answer of the diagonal test is kept until
+// a side near the cut or its ray changes. Every choice is the one a scan over the working
+// polygon in its own order makes.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
-#include <memory>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -84,8 +83,7 @@ private:
 class EarCutter {
 public:
     EarCutter(std::span<const TAcadPoint> outline, double viewSize)
-        : rays_(std::make_shared<const UprightRays>(outline)), ring_(outline, rays_), outline_(outline, rays_),
-          rayLength_(10 * viewSize),
+        : ring_(outline), outline_(outline), rayLength_(10 * viewSize),
           deviation_(outline.size(), std::numeric_limits<double>::quiet_NaN()), twins_(outline.size()) {
         for (int i = 0; i < Size(); ++i) cells_.Add(i, ring_.Point(i));
         for (int i = 0; i < Size(); ++i) UpdateDeviation(i);
@@ -235,7 +233,6 @@ private:
         if (std::isfinite(d)) choosable_.insert({d, id});
     }
 
-    std::shared_ptr<const UprightRays> rays_;
     PolygonRing ring_;
     const PolygonRing outline_;
     double rayLength_;
