@@ -114,6 +114,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     for (const StepRecord& step : report.steps) {
         for (const AreaCrossCheck& check : step.checks) out << step.label << ": " << FormatCrossCheck(check) << "\n";
     }
+    // A walk into block references stopped at the expansion cap: the run goes on with what came
+    // before the cap, says so, and fails, as a picture cut short does.
+    bool capped = engine.ExpansionCapped();
+    if (capped)
+        err << "orvik: a block reference expands to more than " << cad::kMaxExpandedEntities
+            << " entities; the rest of it was left out of BOUNDARY, picks and selections" << std::endl;
 
     cad::dxf::SaveDxf(engine.GetDrawing(), output);
     out << "drawing: " << output << "\n";
@@ -131,12 +137,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.png || o.svg || o.sheet) {
         qInstallMessageHandler(QuietQtMessages);
         picture::OffscreenGui gui;
-        // A picture cut short at the expansion cap is still written, with a word on what it lacks.
-        auto written = [&](const char* kind, const std::string& path, bool capped) {
+        // A picture cut short at the expansion cap is still written, with a word on what it
+        // lacks, and the run fails.
+        auto written = [&](const char* kind, const std::string& path, bool cut) {
             out << kind << ": " << path << "\n";
-            if (capped)
+            if (cut)
                 err << "orvik: " << path << ": a block reference expands to more than "
                     << cad::kMaxExpandedEntities << " entities; the rest of it is not drawn" << std::endl;
+            capped = capped || cut;
         };
         side([&] {
             if (o.png) written("picture", *o.png, picture::SavePng(engine.GetDrawing(), *o.png).capped);
@@ -183,7 +191,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
                 << (file.parcels.size() == 1 ? "" : "s") << ")\n";
         });
     }
-    return report.failed || sideFailed ? kExitStepFailed : kExitOk;
+    return report.failed || sideFailed || capped ? kExitStepFailed : kExitOk;
 }
 
 }  // namespace
