@@ -12,11 +12,14 @@
 
 #include "geom/RegionTriangulation.h"
 #include "geom/PlaneGeometry.h"
+#include "tests/geom/Outlines.h"
 
 namespace orvik {
 namespace {
 
-using Poly = std::vector<TAcadPoint>;
+using testgeom::Poly;
+using testgeom::Shifted;
+using testgeom::Spikes;
 
 constexpr double kPreferredEarAngle = std::numbers::pi / 3;
 
@@ -127,11 +130,6 @@ RegionTriangulation ScanningTriangulation(const Poly& outline, double viewSize) 
 bool Same(Real a, Real b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 bool Same(const TAcadPoint& p, const TAcadPoint& q) { return Same(p.x, q.x) && Same(p.y, q.y) && Same(p.z, q.z); }
 
-Poly Shifted(Poly p, double dx, double dy) {
-    for (TAcadPoint& q : p) q.x += dx, q.y += dy;
-    return p;
-}
-
 Poly Regular(int n, double r) {
     Poly p;
     for (int i = 0; i < n; ++i) {
@@ -165,18 +163,6 @@ Poly Star(unsigned seed, int n) {
     Poly p;
     for (double a : angles) {
         const double r = 5000 + 15000 * unit(rng);
-        p.push_back({r * std::cos(a), r * std::sin(a), 0});
-    }
-    return p;
-}
-
-// Spikes: every other vertex on the inner circle, reflex, its corner nearer to 60° than the
-// tips' so that every cut is followed by all of them rejected again.
-Poly Spikes(int n, double inner, double outer) {
-    Poly p;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * i / n;
-        const double r = i % 2 ? inner : outer;
         p.push_back({r * std::cos(a), r * std::sin(a), 0});
     }
     return p;

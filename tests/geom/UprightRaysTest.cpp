@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "geom/PointInPolygon.h"
 #include "geom/UprightRays.h"
+#include "tests/geom/Outlines.h"
 
 namespace orvik {
 namespace {
 
-using Poly = std::vector<TAcadPoint>;
+using testgeom::Poly;
+using testgeom::Shifted;
+using testgeom::Spikes;
 
 double ScanSum(const Poly& poly, const TAcadPoint& p, double rayLength) {
     TAcadPoint rayEnd = p;
@@ -24,22 +26,6 @@ double ScanSum(const Poly& poly, const TAcadPoint& p, double rayLength) {
     double sum = 0;
     for (std::size_t i = 0; i < poly.size(); ++i) sum += RayCrossingWeight(p, rayEnd, poly[i], poly[(i + 1) % poly.size()]);
     return sum;
-}
-
-Poly Shifted(Poly p, double dx, double dy) {
-    for (TAcadPoint& q : p) q.x += dx, q.y += dy;
-    return p;
-}
-
-// Spikes: every other vertex on the inner circle.
-Poly Spikes(int n, double inner, double outer) {
-    Poly p;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * i / n;
-        const double r = i % 2 ? inner : outer;
-        p.push_back({r * std::cos(a), r * std::sin(a), 0});
-    }
-    return p;
 }
 
 struct Shape {
