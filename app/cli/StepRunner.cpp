@@ -1,5 +1,6 @@
 #include "app/cli/StepRunner.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "app/cli/StreamMessageSink.h"
@@ -35,6 +36,11 @@ const char* WhatIsAsked(cad::PickRequest request) {
         case cad::PickRequest::kSelection: return "a selection";
     }
     return "an answer";
+}
+
+// Whether a check names an outline some of whose triangles were not found.
+bool LeavesOutTriangles(const std::vector<AreaCrossCheck>& checks) {
+    return std::any_of(checks.begin(), checks.end(), [](const AreaCrossCheck& c) { return !c.missing.empty(); });
 }
 
 }  // namespace
@@ -78,6 +84,10 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
             report.failed = true;
         }
         if (messages.Count() != shownBefore) report.failed = true;
+        if (LeavesOutTriangles(current->checks)) {
+            err << "orvik: " << label << ": triangles of a traced outline are missing (see its cross-check)" << std::endl;
+            report.failed = true;
+        }
         current->messages.assign(messages.Shown().begin() + shownBefore, messages.Shown().end());
         if (op->Remaining() > 0) {
             err << "orvik: " << label << ": " << op->Remaining() << " answer"
