@@ -172,7 +172,7 @@ constexpr std::array kSteps{
                 "X,Y X,Y      a point inside the region; the coordinate table's top-left corner", RunCoordinates},
     CommandStep{C::Button11, "length", "X,Y          a point on the segment", Run<Button11Click>},
     CommandStep{C::Button2, "rotate", "X,Y          a point on the text", Run<Button2Click>},
-    CommandStep{C::Button5, "move-number", "SELECTION X,Y  the number's text and circle; the new centre",
+    CommandStep{C::Button5, "move-number", "X,Y|SELECTION X,Y  a point on the number (circle or digit) or a window round it; the new centre",
                 Run<Button5Click>},
 };
 

@@ -43,6 +43,11 @@ bool LeavesOutTriangles(const std::vector<AreaCrossCheck>& checks) {
     return std::any_of(checks.begin(), checks.end(), [](const AreaCrossCheck& c) { return !c.missing.empty(); });
 }
 
+// 作成 of the numbers the user picked: a table of part of a lot is what was asked for.
+bool TabulatesPickedNumbers(const CommandStep& command, const settings::ToolSettings& settings) {
+    return command.button == ControlId::Button3 && !settings.allData;
+}
+
 }  // namespace
 
 StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
@@ -84,7 +89,7 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
             report.failed = true;
         }
         if (messages.Count() != shownBefore) report.failed = true;
-        if (LeavesOutTriangles(current->checks)) {
+        if (LeavesOutTriangles(current->checks) && !TabulatesPickedNumbers(command, settings)) {
             err << "orvik: " << label << ": triangles of a traced outline are missing (see its cross-check)" << std::endl;
             report.failed = true;
         }

@@ -722,6 +722,35 @@ TEST_F(ProgramTest, GroupAfterSplitFindsEveryTriangle) {
     }
 }
 
+// A lot on a road edge that runs past both its corners: a window round the lot after 分割 leaves
+// out the road edge and so the triangle on it. The check names the missing triangle of the
+// outline, the report counts it, and the run ends with status 1; a crossing takes them all.
+TEST_F(ProgramTest, GroupByWindowThatMissesATriangleOfTheSplitExitsOne) {
+    cad::Drawing d;
+    cad::AddLine(d, {-5000, 0, 0}, {15000, 0, 0});
+    const std::vector<cad::Point3> rest{{10000, 0, 0}, {12000, 6000, 0}, {6000, 10000, 0}, {0, 8000, 0}, {-2000, 4000, 0}, {0, 0, 0}};
+    for (std::size_t i = 0; i + 1 < rest.size(); ++i) cad::AddLine(d, rest[i], rest[i + 1]);
+    cad::dxf::SaveDxf(d, P("road.dxf"));
+
+    Result window = Run({P("road.dxf"), "-o", P("out.dxf"), "--report", P("run.json"), "分割", "5000,4000", "群選択",
+                         "window:-3000,-1000,13000,11000"});
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_NE(window.out.find("1 of 4 triangles of the outline"), std::string::npos) << window.out;
+    EXPECT_NEAR(CheckLineOf(window.out, "step 2 (群選択)").coordinates, 104, 1e-4) << window.out;
+    EXPECT_NE(window.err.find("step 2 (群選択): triangles of a traced outline are missing"), std::string::npos)
+        << window.err;
+    const ScriptRun report = RunPython(
+        "import json,sys\n"
+        "d=json.load(open(sys.argv[1]))\n"
+        "print(d['steps'][1]['checks'][-1]['missing'])\n",
+        {P("run.json")});
+    EXPECT_EQ(report.output, "[{'missing': 1, 'of': 4}]\n");
+
+    Result crossing = Run({P("road.dxf"), "-o", P("out.dxf"), "分割", "5000,4000", "群選択", "crossing:13000,11000,-3000,-1000"});
+    EXPECT_EQ(crossing.status, 0) << crossing.err;
+    EXPECT_EQ(crossing.out.find("triangles of the outline"), std::string::npos) << crossing.out;
+}
+
 // With Yumigata=1 the coordinate table of the arc lot has a row 弓形 and its 地積 includes the
 // arc: table and coordinates agree within rounding.
 TEST_F(ProgramTest, ArcRowsMakeTheCoordinateTableIncludeTheArc) {
@@ -931,30 +960,40 @@ TEST_F(ProgramTest, ToolsRunThroughTheCommandLine) {
         s << x << "," << y;
         return s.str();
     };
-    std::string window = "window:" + at(centre.x - 600, centre.y - 600) + "," +
-                         at(centre.x + 600, centre.y + 600);
-    // 123番5 stands middle-centred at (25000, 5000).
-    Result r = Run({P("a.dxf"), "-o", P("b.dxf"), "番号移動", window, at(centre.x + 3000, centre.y),
-                    "文字回転", "25000,5000"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    cad::Drawing b = cad::dxf::LoadDxf(P("b.dxf"));
-    int leaders = 0;
-    for (const cad::Entity& e : b.entities) {
-        if (e.erased) continue;
-        if (e.type == "LEADER") {
-            ++leaders;
-            const auto& g = std::get<cad::LeaderGeom>(e.geometry);
-            ASSERT_EQ(g.vertices.size(), 2u);
-            EXPECT_NEAR(g.vertices[0].x, centre.x, 1e-3);
-            EXPECT_NEAR(g.vertices[1].x, centre.x + 3000 - 500, 1e-3);  // rim of the moved circle
-            EXPECT_NEAR(g.vertices[1].y, centre.y, 1e-3);
+    // The number taken by a window round it or by a point on its circle.
+    const std::string selections[] = {
+        "window:" + at(centre.x - 600, centre.y - 600) + "," + at(centre.x + 600, centre.y + 600),
+        at(centre.x + 500, centre.y),
+    };
+    for (const std::string& selection : selections) {
+        SCOPED_TRACE(selection);
+        // 123番5 stands middle-centred at (25000, 5000).
+        Result r = Run({P("a.dxf"), "-o", P("b.dxf"), "番号移動", selection, at(centre.x + 3000, centre.y),
+                        "文字回転", "25000,5000"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        cad::Drawing b = cad::dxf::LoadDxf(P("b.dxf"));
+        int leaders = 0;
+        for (const cad::Entity& e : b.entities) {
+            if (e.erased) continue;
+            if (e.type == "LEADER") {
+                ++leaders;
+                const auto& g = std::get<cad::LeaderGeom>(e.geometry);
+                ASSERT_EQ(g.vertices.size(), 2u);
+                EXPECT_NEAR(g.vertices[0].x, centre.x, 1e-3);
+                EXPECT_NEAR(g.vertices[1].x, centre.x + 3000 - 500, 1e-3);  // rim of the moved circle
+                EXPECT_NEAR(g.vertices[1].y, centre.y, 1e-3);
+            }
+            if (e.type == "TEXT" && std::get<cad::TextGeom>(e.geometry).text == "123番5") {
+                EXPECT_NEAR(std::get<cad::TextGeom>(e.geometry).rotation, std::numbers::pi, 1e-9);
+            }
         }
-        if (e.type == "TEXT" && std::get<cad::TextGeom>(e.geometry).text == "123番5") {
-            EXPECT_NEAR(std::get<cad::TextGeom>(e.geometry).rotation, std::numbers::pi, 1e-9);
-        }
+        EXPECT_EQ(leaders, 1);
+        EXPECT_EQ(EzdxfAudit(P("b.dxf")), "");
     }
-    EXPECT_EQ(leaders, 1);
-    EXPECT_EQ(EzdxfAudit(P("b.dxf")), "");
+    // A point on nothing: refused with what to select, the new centre left over.
+    Result nothing = Run({P("a.dxf"), "-o", P("c.dxf"), "番号移動", "90000,90000", "1,1"});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_NE(nothing.err.find("番号を選択してください"), std::string::npos) << nothing.err;
 }
 
 // Every command of the window runs through orvik: its status, its message, and what it leaves
