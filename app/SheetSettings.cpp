@@ -67,6 +67,18 @@ constexpr std::array kKeys{
 
 }  // namespace
 
+SheetSettings WithLotEntries(SheetSettings to, const SheetSettings& from) {
+    to.district = from.district;
+    to.lotNumber = from.lotNumber;
+    to.area = from.area;
+    to.zone = from.zone;
+    to.datum = from.datum;
+    to.surveyDate = from.surveyDate;
+    to.applicant = from.applicant;
+    to.madeDate = from.madeDate;
+    return to;
+}
+
 bool IsSheetKey(std::string_view name) {
     for (const SheetKey& key : kKeys) {
         if (key.name == name) return true;

@@ -43,6 +43,11 @@ struct SheetSettings {
     friend bool operator==(const SheetSettings&, const SheetSettings&) = default;
 };
 
+// `to` with the entries that describe the lot and its survey taken from `from`: all but the
+// page (scale, paper, orientation) and 作成者, who is the surveyor. They belong to one drawing,
+// not to the settings file.
+SheetSettings WithLotEntries(SheetSettings to, const SheetSettings& from);
+
 // Whether the section has a key of this name (the exact spelling --set takes).
 bool IsSheetKey(std::string_view name);
 

@@ -56,6 +56,16 @@ bool SameVariables(std::map<std::string, host::Variable> a, std::map<std::string
     return a == b;
 }
 
+// The lot's entries the settings file holds (from before they were kept with the drawing), so
+// that writing the page leaves them as they are; none when the section cannot be read.
+SheetSettings LotEntriesOfFile(const IniFile& ini) {
+    try {
+        return ReadSheetSettings(ini);
+    } catch (const SheetSettingError&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* messages)
@@ -231,6 +241,7 @@ bool MainWindow::Open(const QString& file) {
     // The figures and tables of the drawing before are no longer about what the window shows.
     model_.SetCrossCheck("");
     model_.SetTables({});
+    lotEntries_ = SheetSettings{};
     ShowCrossCheck();
     statusBar()->clearMessage();
     NumberFromDrawing();
@@ -405,6 +416,7 @@ void MainWindow::ExportSheetWithDialog() {
     } catch (const SheetSettingError& e) {
         ShowError("シートの設定が使えません（既定値で始めます）: " + std::string(e.what()));
     }
+    settings = WithLotEntries(settings, lotEntries_);
     SheetDialog dialog(engine_->GetDrawing(), model_.Tables(), settings, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const QString base = file_.isEmpty() ? QString() : QFileInfo(file_).path() + "/" + QFileInfo(file_).completeBaseName();
@@ -417,7 +429,11 @@ bool MainWindow::ExportSheet(const QString& file, const SheetSettings& settings)
         const sheet::SheetContent sheet =
             sheet::MakeSheet(engine_->GetDrawing(), settings, TitleEntries(settings, model_.Tables()));
         sheet::SaveSheet(sheet, file.toStdString());
-        UpdateSettingsFile(settingsFile_, [&](IniFile& ini) { WriteSheetSettings(ini, settings); });
+        lotEntries_ = WithLotEntries(SheetSettings{}, settings);
+        // The file's own lot entries stay as they are: the window never reads them.
+        UpdateSettingsFile(settingsFile_, [&](IniFile& ini) {
+            WriteSheetSettings(ini, WithLotEntries(settings, LotEntriesOfFile(ini)));
+        });
     } catch (const std::exception& e) {
         ShowError("シートを出力できません: " + std::string(e.what()));
         return false;

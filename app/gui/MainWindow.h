@@ -62,9 +62,12 @@ public:
     const QStringList& RecentFiles() const { return recent_; }
     // File ▸ シート出力: the sheet dialog, then where to write (a file dialog), then ExportSheet.
     void ExportSheetWithDialog();
-    // Writes the drawing as a sheet (.pdf or .tif) and keeps the sheet's settings in section
-    // Orvik_Sheet of the settings file; false after a message box.
+    // Writes the drawing as a sheet (.pdf or .tif); keeps the page and 作成者 in section
+    // Orvik_Sheet of the settings file and the lot's entries with the open drawing (a drawing
+    // opened starts without them); false after a message box.
     bool ExportSheet(const QString& file, const SheetSettings& settings);
+    // The lot's title entries kept for the open drawing (WithLotEntries).
+    const SheetSettings& LotEntries() const { return lotEntries_; }
     void Undo();
     void Redo();
 
@@ -152,6 +155,7 @@ private:
     std::function<QString()> chooseDrawing_;
 
     QString file_;
+    SheetSettings lotEntries_;
     std::vector<Snapshot> undo_;
     std::vector<Snapshot> redo_;
     int revision_ = 0;

@@ -100,8 +100,10 @@ TEST_F(SheetExport, WindowWritesTheSheetAndKeepsItsSettingsBesideTheOthers) {
     EXPECT_TRUE(ReadFile(dir_ / "lot.pdf").starts_with("%PDF-"));
     EXPECT_TRUE(messages_.shown.empty());
     const std::string stored = ReadFile(settingsFile);
-    EXPECT_EQ(stored, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Sheet]\r\nYousi=A3\r\nTiban=123番4\r\n");
-    EXPECT_EQ(ReadSheetSettings(ReadSettingsFile(settingsFile)), settings);
+    // The page goes to the settings file; the lot's 地番 stays with the drawing.
+    EXPECT_EQ(stored, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Sheet]\r\nYousi=A3\r\n");
+    EXPECT_EQ(ReadSheetSettings(ReadSettingsFile(settingsFile)), WithLotEntries(settings, SheetSettings{}));
+    EXPECT_EQ(w.LotEntries().lotNumber, "123番4");
 
     // A sheet that cannot be written is one message box, and the settings stay as they were.
     settings.scale = 10;
@@ -110,6 +112,10 @@ TEST_F(SheetExport, WindowWritesTheSheetAndKeepsItsSettingsBesideTheOthers) {
     EXPECT_NE(messages_.shown[0].text.find("measures"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "small.tif"));
     EXPECT_EQ(ReadFile(settingsFile), stored);
+
+    // Another drawing starts with no lot entries: none of the last lot's reach its sheet.
+    ASSERT_TRUE(w.Open(QString::fromStdString((SourceDir() / "examples" / "arc_lot.dxf").string())));
+    EXPECT_EQ(w.LotEntries(), SheetSettings{});
 }
 
 }  // namespace
