@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/PromptText.h"
 #include "app/cli/StreamMessageSink.h"
 #include "area/SimaImport.h"
 #include "base/Text.h"
@@ -101,7 +102,7 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
         }
         if (const auto& missing = op->Unanswered()) {
             err << "orvik: " << label << ": no answer for " << WhatIsAsked(missing->first) << " at the prompt \""
-                << base::TrimSpaceAndControls(missing->second) << "\"" << std::endl;
+                << base::TrimSpaceAndControls(JapanesePrompt(missing->second)) << "\"" << std::endl;
             report.unanswered = true;
             break;
         }

@@ -24,7 +24,7 @@
 #include "app/gui/OpenErrorText.h"
 #include "app/gui/PickHighlight.h"
 #include "app/gui/PickPreview.h"
-#include "app/gui/PromptText.h"
+#include "app/PromptText.h"
 #include "app/gui/QtMessageSink.h"
 #include "app/gui/RecentFiles.h"
 #include "app/gui/SheetDialog.h"

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "app/Controls.h"
 #include "area/SimaFile.h"
 #include "cad/Drawing.h"
 #include "cad/dxf/DxfFile.h"
@@ -667,7 +668,7 @@ TEST_F(ProgramTest, AnswersNotAskedForAndCancelledPrompts) {
         {{"auto"}, "step 1 (auto): no answer for a point at the prompt"},
         {{"max", "length"}, "step 2 (length): no answer for a point on a side at the prompt \"長さ記入の1辺を選択 :\""},
         {{"group", "auto", kInside}, "step 1 (group): no answer for a selection"},
-        {{"auto", kInside, "table"}, "step 2 (table): no answer for a point"},
+        {{"auto", kInside, "table"}, "step 2 (table): no answer for a point at the prompt \"挿入点を指定"},
     };
     for (const Case& c : missing) {
         std::vector<std::string> args{lot_.string(), "-o", P("missing.dxf")};
@@ -1052,6 +1053,15 @@ TEST_F(ProgramTest, HelpAndVersion) {
     Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("move-number | 番号移動"), std::string::npos);
+    // Every key of the tool window's sections, each on a line of its own with what it sets.
+    for (const SettingKey& key : kSettingKeys) {
+        if (key.section == kFormSection) continue;
+        const std::size_t at = help.out.find("\n  " + std::string(key.key) + " ");
+        ASSERT_NE(at, std::string::npos) << key.key;
+        const std::string line = help.out.substr(at + 1, help.out.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find("[" + std::string(key.section) + "] "), std::string::npos) << line;
+        EXPECT_GT(line.size(), 14 + key.section.size() + 4) << line;
+    }
     Result version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("orvik ", 0), 0u);
