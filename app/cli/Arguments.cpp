@@ -352,7 +352,8 @@ std::string HelpText() {
         "each table placed (table, coordinates), one line on standard output compares the\n"
         "table's area (rows from rounded sides) with the coordinates':\n"
         "  step N (WORD): 表 A m² / 座標 B m² / 差 A-B m² (per mille‰)\n"
-        "Exit status: 0 all steps ran without a message, 1 a step showed a message or failed,\n"
+        "Exit status: 0 all steps ran without a message, 1 a step showed a message, failed or\n"
+        "missed triangles of a traced outline (but for a table of picked numbers),\n"
         "2 unusable arguments, a prompt left without an answer (nothing is written) or an\n"
         "unreadable drawing.\n";
     return text;
