@@ -68,15 +68,12 @@ constexpr std::array kKeys{
 }  // namespace
 
 SheetSettings WithLotEntries(SheetSettings to, const SheetSettings& from) {
-    to.district = from.district;
-    to.lotNumber = from.lotNumber;
-    to.area = from.area;
-    to.zone = from.zone;
-    to.datum = from.datum;
-    to.surveyDate = from.surveyDate;
-    to.applicant = from.applicant;
-    to.madeDate = from.madeDate;
-    return to;
+    SheetSettings result = from;
+    result.scale = to.scale;
+    result.paper = to.paper;
+    result.orientation = to.orientation;
+    result.author = to.author;
+    return result;
 }
 
 bool IsSheetKey(std::string_view name) {
