@@ -130,4 +130,31 @@ TEST(TitleBlockTexts, AreaIsTheSettingElseTheLastTableThatHasOne) {
 }
 
 }  // namespace
+// The page and 作成者 come from the first, everything about the lot from the second.
+TEST(SheetSettings, LotEntriesAreAllButThePageAndTheAuthor) {
+    SheetSettings page;
+    page.scale = 500;
+    page.paper = Paper::B4;
+    page.orientation = Orientation::Landscape;
+    page.author = "佐藤";
+    page.lotNumber = "1番";
+    SheetSettings lot;
+    lot.district = "中央";
+    lot.lotNumber = "123番4";
+    lot.area = "294.61";
+    lot.zone = 9;
+    lot.datum = 2024;
+    lot.surveyDate = "令和8年12月1日";
+    lot.applicant = "山田";
+    lot.madeDate = "令和8年12月17日";
+    lot.author = "別人";
+    SheetSettings expected = lot;
+    expected.scale = 500;
+    expected.paper = Paper::B4;
+    expected.orientation = Orientation::Landscape;
+    expected.author = "佐藤";
+    EXPECT_EQ(WithLotEntries(page, lot), expected);
+    EXPECT_EQ(WithLotEntries(page, SheetSettings{}).lotNumber, "");
+}
+
 }  // namespace orvik::app
