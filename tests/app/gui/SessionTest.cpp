@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
@@ -727,6 +729,15 @@ TEST_F(GuiSession, GroupByWindowNamesTheMissingTriangleAndUndoTakesTheLineBack) 
     EXPECT_TRUE(box->text().isEmpty());
     W().Redo();
     EXPECT_EQ(W().CrossCheck(), afterSplit);
+
+    // A line longer than the box scrolls in it; none of it is cut off.
+    W().Model().SetCrossCheck(W().CrossCheck().toStdString() + std::string(4, ' ') + "（弧を含む：弓形 +10.6999 m²）（重なり：1と2、1と3、2と4、3と4）");
+    W().Tools().Refresh();
+    QApplication::processEvents();
+    auto* area = qobject_cast<QScrollArea*>(box->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box->text().toStdString(), W().Model().CrossCheck());
 
     // A window that catches no triangle says so.
     script.Then([](DrawingView& v) { DragFromTo(v, 20000, 20000, 21000, 19000); });
