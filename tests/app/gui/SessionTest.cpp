@@ -733,6 +733,9 @@ TEST_F(GuiSession, GroupByWindowNamesTheMissingTriangleAndUndoTakesTheLineBack) 
     // A line longer than the box scrolls in it; none of it is cut off.
     W().Model().SetCrossCheck(W().CrossCheck().toStdString() + std::string(4, ' ') + "（弧を含む：弓形 +10.6999 m²）（重なり：1と2、1と3、2と4、3と4）");
     W().Tools().Refresh();
+    auto* tabs = W().Tools().findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(tabs->count() - 1);  // 拡張, where the box is
     QApplication::processEvents();
     auto* area = qobject_cast<QScrollArea*>(box->parentWidget()->parentWidget());
     ASSERT_NE(area, nullptr);
