@@ -137,6 +137,25 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
     return std::nullopt;
 }
 
+std::optional<IniFile::UnreadableLine> IniFile::FirstUnreadableLine(std::size_t* count) const {
+    std::optional<UnreadableLine> first;
+    std::size_t found = 0;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        const std::string_view text = Trim(Meaningful(line.text));
+        if (!line.lossy && SectionName(line)) inSection = true;
+        const std::optional<KeyLine> key = KeyValue(line);
+        const bool readable = !line.lossy && (text.empty() || text.starts_with(';') || SectionName(line) ||
+                                              (inSection && key && !key->key.empty()));
+        if (readable) continue;
+        ++found;
+        if (!first) first = UnreadableLine{i + 1, line.text};
+    }
+    if (count) *count = found;
+    return first;
+}
+
 void IniFile::EnsureEndsWithNewline() {
     if (lines_.empty() || !lines_.back().ending.empty()) return;
     lines_.back().ending = newline_;

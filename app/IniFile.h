@@ -28,6 +28,18 @@ public:
     // document's encoding cannot hold turns a CP932 document into UTF-8.
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
+    // Whether the document has a section of this name.
+    bool HasSection(std::string_view section) const { return FindSection(section) != std::string::npos; }
+
+    // A line no lookup can take: not decodable, or not blank, a comment (;), a section header
+    // or a key=value line of a section. Its number from 1 and its text.
+    struct UnreadableLine {
+        std::size_t number = 0;
+        std::string text;
+    };
+    // The first such line and how many there are.
+    std::optional<UnreadableLine> FirstUnreadableLine(std::size_t* count = nullptr) const;
+
     std::string ToBytes() const;
     base::TextEncoding Encoding() const { return encoding_; }
     // Whether the bytes read ended in half a code unit (a UTF-16 file with one byte too many),

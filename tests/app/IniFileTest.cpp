@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace orvik::app {
 namespace {
@@ -152,6 +153,32 @@ TEST(IniFile, ReplacesADamagedValueInsteadOfAddingASecondKey) {
     IniFile ini = IniFile::FromBytes("[S]\r\nK=\x81\r\nZ=1\r\n");
     ini.Set("S", "K", "ok");
     EXPECT_EQ(ini.ToBytes(), "[S]\r\nK=ok\r\nZ=1\r\n");
+}
+
+TEST(IniFile, FirstUnreadableLineAndHowManyThereAre) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t line;  // 0: none
+        std::size_t count;
+    };
+    const std::vector<Case> cases{
+        {"Clean", "; note\r\n\r\n[S]\r\nK=1\r\n  \r\n[T]\r\n", 0, 0},
+        {"KeyBeforeAnySection", "K=1\r\n[S]\r\nK=2\r\n", 1, 1},
+        {"LineWithoutEquals", "[S]\r\nK=1\r\nnonsense\r\nmore\r\n", 3, 2},
+        {"EmptyKey", "[S]\r\n=5\r\n", 2, 1},
+        {"Undecodable", "[S]\r\nK=\x81\r\n", 2, 1},
+        {"SectionWithoutItsBracket", "[S\r\nK=1\r\n", 1, 2},
+    };
+    for (const Case& c : cases) {
+        std::size_t count = 99;
+        const auto line = IniFile::FromBytes(c.bytes).FirstUnreadableLine(&count);
+        EXPECT_EQ(line ? line->number : 0, c.line) << c.name;
+        EXPECT_EQ(count, c.count) << c.name;
+    }
+    EXPECT_EQ(IniFile::FromBytes("[S]\r\nK=1\r\nwhat?\r\n").FirstUnreadableLine()->text, "what?");
+    EXPECT_TRUE(IniFile::FromBytes("[s]\r\n").HasSection("S"));
+    EXPECT_FALSE(IniFile::FromBytes("S=1\r\n").HasSection("S"));
 }
 
 TEST(IniFile, RandomBytesReadAndTakeNewValues) {

@@ -42,6 +42,14 @@ TEST_F(BadInput, SettingsAStepCannotUseAreRefusedBeforeAnyStep) {
         {"EmptyLayer", "M_Layer=", "作成", "M_Layer="},
         {"ForbiddenCharacters", "H_Layer=<>", "分割", "H_Layer=<>"},
         {"LongLayer", "T_Layer=" + std::string(256, 'L'), "自動", "T_Layer=LLLL"},
+        // Lengths beyond 1e12 drawing units would overflow the coordinates they make.
+        {"HugeRowHeight", "G_Taka=1e308", "作成", "G_Taka=1e308: must be at most 1e12"},
+        {"HugeNumberHeight", "N_Taka1=1e13", "自動", "N_Taka1=1e13: must be at most 1e12"},
+        {"HugeWidth", "Haba1=1500,1e308,3000,3000,4500", "作成", "Haba1=1500,1e308,3000,3000,4500: each width"},
+        {"WidthNotANumber", "Haba1=1500,x,3000,3000,4500", "作成", "Haba1=1500,x"},
+        {"HugeCoordinateWidth", "Haba3=1500,3500,3500,3500,1e20", "座標求積", "Haba3=1500,3500,3500,3500,1e20: each"},
+        {"HugeSide", "A_Hen=1e300", "baseline", "A_Hen=1e300: must be at most 1e12"},
+        {"SideNotANumber", "B_Hen=b", "baseline", "B_Hen=b: not a number"},
         // A line break is refused whatever the steps.
         {"LineBreak", "M_Layer=A\rB", "max", "M_Layer=A?B"},
         {"LineBreakInAnExtensionValue", "Haba3=1\n2", "max", "Haba3=1?2"},
