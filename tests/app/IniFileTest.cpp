@@ -149,6 +149,27 @@ TEST(IniFile, AStrayByteAfterTheLastLineEndKeepsEveryCompleteLine) {
     }
 }
 
+// Found by fuzzing: a section header on the last line, cut by a stray byte, still names its
+// section, so that a key set in it lands there rather than in a second section of that name
+// that the header would hide once written. A document nothing was added to keeps every byte.
+TEST(IniFile, AStrayByteCuttingTheLastLineLeavesItsSectionAndItsBytes) {
+    using namespace std::string_literals;
+    const std::string header = "\xFF\xFE[\0S\0]\0\x41"s;
+    IniFile ini = IniFile::FromBytes(header);
+    EXPECT_TRUE(ini.EndsInStrayByte());
+    EXPECT_TRUE(ini.HasSection("S"));
+    EXPECT_EQ(ini.ToBytes(), header);
+    ini.Set("S", "K", "1");
+    EXPECT_EQ(ini.ToBytes(), "\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x31\0\r\0\n\0"s);
+    EXPECT_EQ(IniFile::FromBytes(ini.ToBytes()).Get("S", "K"), "1");
+
+    const std::string key = "\xFF\xFE[\0S\0]\0\n\0K\0=\0\x31"s;  // the value lost its last byte
+    const IniFile cut = IniFile::FromBytes(key);
+    EXPECT_EQ(cut.Get("S", "K"), std::nullopt);
+    EXPECT_EQ(cut.ToBytes(), key);
+    EXPECT_EQ(IniFile::FromBytes(cut.ToBytes()).Get("S", "K"), std::nullopt);
+}
+
 TEST(IniFile, ReplacesADamagedValueInsteadOfAddingASecondKey) {
     IniFile ini = IniFile::FromBytes("[S]\r\nK=\x81\r\nZ=1\r\n");
     ini.Set("S", "K", "ok");
