@@ -222,9 +222,6 @@ std::optional<std::string> RefusedChoice(const IniFile& settings) {
         const std::optional<std::string> text = settings.Get(key.section, key.key);
         if (!text || text->empty()) continue;
         const std::optional<int> value = base::TextToInt(*text);
-        // Not an integer: the key's default, as for any integer key (AdjustedSpinners names it
-        // for spinners; a radio group keeps its design state).
-        if (!value && key.stored != StoredAs::Choice) continue;
         const bool allowed = value && std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == *value; });
         if (!allowed) return Quoted(key.key, *text) + ": not one of " + AllowedText(values);
     }

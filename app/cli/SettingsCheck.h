@@ -25,7 +25,8 @@ std::optional<std::string> UnusableSetting(const settings::ToolSettings& setting
 std::optional<std::string> SettingsFileWarning(const IniFile& file);
 
 // The first radio index or list choice of the settings (the file with every --set in it) that
-// is none of its values, as "Kyuuseki=5: not one of 0 (Orvik), 1 (三斜)".
+// is given and none of its values (a text that is no integer too), as "Kyuuseki=5: not one of
+// 0 (Orvik), 1 (三斜)".
 std::optional<std::string> RefusedChoice(const IniFile& settings);
 
 // Each spinner value of the settings the window takes otherwise than written, as it takes it:

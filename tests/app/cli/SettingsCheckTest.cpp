@@ -51,6 +51,8 @@ TEST_F(SettingsCheck, FilesAndSetsAsTheRunTakesThem) {
         {"RadioIndexSet", "", {"Kyuuseki=5"}, kExitUnusable, {"orvik: setting Kyuuseki=5: not one of 0 (Orvik), 1 (三斜)\n"}},
         {"RoundingInFile", "[LT_Orvik]\r\nNagasa=7\r\n", {}, kExitUnusable,
          {"orvik: setting Nagasa=7: not one of 0 (切捨), 1 (四捨), 2 (切上)\n"}},
+        {"RadioIndexNotANumber", "[LT_Orvik]\r\nMenseki=abc\r\n", {}, kExitUnusable,
+         {"setting Menseki=abc: not one of 0 (切捨), 1 (四捨), 2 (切上)"}},
         {"RoundingSet", "", {"Goukei=-1"}, kExitUnusable, {"setting Goukei=-1: not one of 0 (切捨), 1 (四捨), 2 (切上)"}},
         {"ChoiceInFile", "[Orvik_Ext]\r\nTimoku=9\r\n", {}, kExitUnusable,
          {"setting Timoku=9: not one of 0 (なし), 1 (宅地), 2 (鉱泉地), 3 (その他)"}},
