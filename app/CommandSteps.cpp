@@ -147,8 +147,10 @@ void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
         const auto settings = CheckSettings(ctx);
         if (settings && hooks.onTriangles) hooks.onTriangles(RecordTriangles(table, settings->scaleDivisor));
         if (!settings || !hooks.onCrossCheck) return;
-        hooks.onCrossCheck(EveryTextHasLot(table.lots) ? CheckLots(table.area, table.lots, *settings)
-                                                       : CheckTable(table, *settings));
+        AreaCrossCheck check = EveryTextHasLot(table.lots) ? CheckLots(table.area, table.lots, *settings)
+                                                           : CheckTable(table, *settings);
+        check.records = table.faults;
+        hooks.onCrossCheck(check);
     });
 }
 

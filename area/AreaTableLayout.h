@@ -70,6 +70,7 @@ BaseHeightTexts BaseAndHeight(double a, double b, double c, double scaleDivisor,
 struct AreaTable : GridTable {
     std::vector<AreaRecord> records;  // the sorted records of the area table
     std::vector<NumberedLot> lots;    // the lot records of the same texts, when gathered (作成)
+    std::vector<RecordFault> faults;  // the texts 作成 left out or whose number needs a look
     double area = 0;                  // the value its row 面積 shows
 };
 

@@ -36,8 +36,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-// An integer text gives its value whatever the fallback; any other text gives the fallback.
-bool IsInteger(std::string_view text) { return base::TextToIntDef(text, 0) == base::TextToIntDef(text, 1); }
+bool IsInteger(std::string_view text) { return base::TextToInt(text).has_value(); }
 
 std::pair<std::string, std::string> ParseSet(const std::string& text) {
     std::size_t eq = text.find('=');

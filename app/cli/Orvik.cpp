@@ -54,20 +54,44 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
     }
 }
 
-// The design defaults, then the settings file, then every --set, then --number.
-settings::ToolSettings MakeSettings(const Options& o) {
-    ToolModel model;
-    IniFile ini;
-    if (o.settingsFile) ini = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
+// The settings file with every --set of its sections written into it.
+IniFile SettingsDocument(const IniFile& file, const Options& o) {
+    IniFile ini = file;
     for (const auto& [key, value] : o.sets) ini.Set(kSettingsSection, key, value);
+    for (const auto& [key, value] : o.extensionSets) ini.Set(kExtensionSection, key, value);
+    return ini;
+}
+
+// The design defaults, then the settings file, then every --set, then --number.
+settings::ToolSettings MakeSettings(const Options& o, const IniFile& ini) {
+    ToolModel model;
     // Without a file or a key of its section the window keeps its design values, which are not
     // all what a missing key gives.
     if (o.settingsFile || !o.sets.empty()) ApplySettings(model, ini, ScreenMetrics{});
     model.FinishStart();
     settings::ToolSettings settings = model.Settings();
-    for (const auto& [key, value] : o.extensionSets) ini.Set(kExtensionSection, key, value);
     ReadExtensionSettings(ini, settings);
     if (o.number) settings::SetNextNumber(settings, *o.number);
+    return settings;
+}
+
+// The settings the run uses, refused where a choice is none of its values;
+// what the file holds that the tool cannot read and the spinner values it takes otherwise go
+// to err as warnings.
+settings::ToolSettings CheckedSettings(const Options& o, std::ostream& err) {
+    IniFile file;
+    if (o.settingsFile) {
+        file = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
+        if (file.EndsInStrayByte())
+            err << "orvik: " << *o.settingsFile << ": the last byte is half a UTF-16 character and was ignored"
+                << std::endl;
+        if (const auto warning = SettingsFileWarning(file)) err << "orvik: " << *o.settingsFile << ": " << *warning << std::endl;
+    }
+    const IniFile ini = SettingsDocument(file, o);
+    if (const auto refused = RefusedChoice(ini)) throw std::runtime_error("setting " + *refused);
+    for (const std::string& note : AdjustedSpinners(ini)) err << "orvik: setting " << note << std::endl;
+    settings::ToolSettings settings = MakeSettings(o, ini);
+    if (const auto fault = UnusableSetting(settings, o)) throw std::runtime_error("setting " + *fault);
     return settings;
 }
 
@@ -81,10 +105,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
-    settings::ToolSettings settings = MakeSettings(o);
-    if (o.settingsFile && IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file")).EndsInStrayByte())
-        err << "orvik: " << *o.settingsFile << ": the last byte is half a UTF-16 character and was ignored" << std::endl;
-    if (const auto fault = UnusableSetting(settings, o)) throw std::runtime_error("setting " + *fault);
+    settings::ToolSettings settings = CheckedSettings(o, err);
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
     // The whole SIMA file is read before the drawing is touched: a malformed record draws nothing.
