@@ -103,7 +103,7 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced) 
             return;
         }
         SortAreaRecords(*records);
-        const std::vector<TableArc> arcs = ctx.settings.arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
+        const std::vector<TableArc> arcs = settings.arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
         std::optional<AreaTable> placed = BuildAreaTable(run, *records, settings, arcs);
         run.BringHostToFront();
         if (placed && onPlaced) {

@@ -51,7 +51,7 @@ void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserv
         TakeSimaIdentity(points, records);
         LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
         const std::vector<CoordinateArc> arcs =
-            ctx.settings.arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
+            settings.arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
         AreaTable table = ComputeCoordinateTable(points, settings, columnWidths, arcs);
         const std::optional<SurveyRecord> parcel = ParcelInside(outline, records);
         if (parcel && !parcel->parcelName.empty()) PutTitle(table, settings.rowHeight, parcel->parcelName);

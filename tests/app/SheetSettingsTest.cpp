@@ -129,5 +129,33 @@ TEST(TitleBlockTexts, AreaIsTheSettingElseTheLastTableThatHasOne) {
     EXPECT_EQ(TitleEntries(s, {coordinates})[2].text, "300 m²");
 }
 
+// Without a 地積 anywhere the entry is named 面積, so a plain area never passes for the
+// registry's; a typed 地積 or a table's row 地積 keeps the name 地積.
+TEST(TitleBlockTexts, AreaWithoutALandCategoryIsCalledMenseki) {
+    const TableRows plain{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "面積", "10.00"}};
+    const TableRows registered{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "地積", "9.99"}};
+    struct Case {
+        const char* name;
+        std::vector<TableRows> tables;
+        std::string typed;
+        std::string_view caption;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plain table", {plain}, "", "面積", "10.00 m²"},
+        {"a 地積 before a plain table", {registered, plain}, "", "地積", "9.99 m²"},
+        {"typed", {plain}, "12.34", "地積", "12.34 m²"},
+        {"no table", {}, "", "地積", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetSettings s;
+        s.area = c.typed;
+        const TitleEntry entry = TitleEntries(s, c.tables)[2];
+        EXPECT_EQ(entry.caption, c.caption);
+        EXPECT_EQ(entry.text, c.text);
+    }
+}
+
 }  // namespace
 }  // namespace orvik::app
