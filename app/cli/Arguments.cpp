@@ -287,7 +287,7 @@ std::string HelpText() {
         "                        (表題欄): FILE.pdf (vector) or FILE.tif (400 dpi, bilevel);\n"
         "                        blank title entries are listed on standard error first\n"
         "  --scale N             the sheet's scale 1/N (default 250; drawing units are mm)\n"
-        "  --paper A4|A3|B4      the sheet's paper (default A4; B4 is JIS B4, 257 x 364 mm)\n"
+        "  --paper A4|A3|B4      the sheet's paper (default B4, JIS B4, 257 x 364 mm)\n"
         "  --orientation auto|portrait|landscape  (default auto: portrait when the drawing\n"
         "                        fits it at the scale, else landscape)\n"
         "  --report FILE         the run as JSON: per step its command, triangles (number,\n"
