@@ -1,6 +1,6 @@
 // 座標求積: traces a region as 自動 does, names its vertices K1, K2, … in the drawing (or takes
-// the names SIMA読込 drew there) and places the coordinate area table the way the area table is
-// placed.
+// the names SIMA読込 drew there), writes each side's length beside it (with boundaryLengths, as
+// 長さ記入 does) and places the coordinate area table the way the area table is placed.
 #pragma once
 
 #include <functional>

@@ -257,6 +257,7 @@ std::string HelpText() {
         "                        five column widths in drawing units, default\n"
         "                        1500,3500,3500,3500,4500), Yumigata=1 (座標求積 and 作成\n"
         "                        add a row 弓形 per arc side, its area counted in 面積),\n"
+        "                        Hencho=0 (座標求積 writes no side lengths; default 1),\n"
         "                        Timoku=N (地目 of a row 地積 under the final 面積 of 作成\n"
         "                        and as 座標求積's 地積, cut off as the registry does: 0 none,\n"
         "                        1 宅地, 2 鉱泉地, 3 other land, whole m² above 10 m²;\n"

@@ -1049,4 +1049,39 @@ TEST_F(ProgramTest, HelpAndVersion) {
 }
 
 }  // namespace
+// 座標求積 writes each side's length (筆界点間の距離) on the text layer, as 長さ記入 does, so that a
+// sheet from coordinates alone has them; a side whose length is already written (after 自動)
+// keeps its one text; Hencho=0 leaves them out.
+TEST_F(ProgramTest, CoordinateTableWritesTheBoundaryLengths) {
+    SaveLines({{{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}, {0, 0}}}, dir_ / "box.dxf");
+    const std::string box = (dir_ / "box.dxf").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int tens, eights;  // texts 10.00 and 8.00 on the text layer
+    };
+    const Case cases[] = {
+        {"座標求積", {"座標求積", "5000,4000", kTableCorner}, 2, 2},
+        // 自動 splits the box along a diagonal: 座標求積 takes the lower triangle.
+        {"自動 first", {"自動", "7000,2000", "座標求積", "7000,2000", kTableCorner}, 2, 2},
+        {"off", {"--set", "Hencho=0", "座標求積", "5000,4000", kTableCorner}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{box, "-o", P("out.dxf")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        int tens = 0, eights = 0;
+        for (const cad::Entity& e : cad::dxf::LoadDxf(P("out.dxf")).entities) {
+            if (e.erased || e.type != "TEXT" || e.layer != "H_TEXT") continue;
+            const std::string& text = std::get<cad::TextGeom>(e.geometry).text;
+            tens += text == "10.00";
+            eights += text == "8.00";
+        }
+        EXPECT_EQ(tens, c.tens);
+        EXPECT_EQ(eights, c.eights);
+    }
+}
+
 }  // namespace orvik::app::cli
