@@ -661,8 +661,8 @@ TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     ASSERT_EQ(pclose(pipe), 0) << output;
     // Two sheets; the coordinate table of the picked triangle has a header, three points and
-    // three totals.
-    EXPECT_EQ(output, "求積表1 座標求積表1 7 True\n");
+    // two totals (倍面積 and 面積: no 地目).
+    EXPECT_EQ(output, "求積表1 座標求積表1 6 True\n");
 }
 
 }  // namespace
