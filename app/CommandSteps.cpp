@@ -59,7 +59,7 @@ std::vector<StepTriangle> RecordTriangles(const AreaTable& table, double scaleDi
 // when each number has its lot record, else the step's own check.
 void CrossCheckNumbered(host::CommandRun& run, const StepHooks& hooks, const AreaTableSettings& settings,
                         const std::function<AreaCrossCheck()>& ownCheck) {
-    const std::optional<AreaCrossCheck> whole = CheckDrawingLots(*run.doc, settings, run.ctx.settings.arcRows);
+    const std::optional<AreaCrossCheck> whole = CheckDrawingLots(*run.doc, settings);
     hooks.onCrossCheck(whole ? *whole : ownCheck());
 }
 
@@ -102,7 +102,7 @@ bool SameCorners(const TAcadTriangle& a, const TAcadTriangle& b) {
 RunObserver DrawingCheck(host::CommandContext& ctx, const StepHooks& hooks, std::optional<AreaCrossCheck>& whole) {
     return [&ctx, &hooks, &whole](host::CommandRun& run) {
         const auto settings = CheckSettings(ctx);
-        if (settings && hooks.onCrossCheck) whole = CheckDrawingLots(*run.doc, *settings, ctx.settings.arcRows);
+        if (settings && hooks.onCrossCheck) whole = CheckDrawingLots(*run.doc, *settings);
     };
 }
 

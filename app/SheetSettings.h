@@ -29,7 +29,7 @@ inline constexpr int kZoneCount = 19;  // 平面直角座標系 I … XIX
 
 struct SheetSettings {
     int scale = 250;                                  // Syukusyaku: the N of 1/N
-    Paper paper = Paper::A4;                          // Yousi
+    Paper paper = Paper::B4;                          // Yousi; the registry's paper size
     Orientation orientation = Orientation::Auto;      // Muki
     std::string district;    // Tibankuiki: 地番区域
     std::string lotNumber;   // Tiban: 地番

@@ -104,7 +104,7 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced) 
         }
         SortAreaRecords(*records);
         for (RecordFault& f : NumberFaults(*records)) faults.push_back(std::move(f));
-        const std::vector<TableArc> arcs = ctx.settings.arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
+        const std::vector<TableArc> arcs = settings.arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
         std::optional<AreaTable> placed = BuildAreaTable(run, *records, settings, arcs);
         run.BringHostToFront();
         if (placed && onPlaced) {

@@ -5,6 +5,7 @@
 #include "area/CoordinateTable.h"
 #include "area/TableCorners.h"
 #include "base/NumberText.h"
+#include "kit/AnnotationWriter.h"
 #include "kit/HostRoutines.h"
 #include "kit/NewEntities.h"
 #include "records/HostPoints.h"
@@ -29,6 +30,19 @@ void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, 
     }
 }
 
+// The length of each side of the outline (筆界点間の距離; the chord of an arc side) beside it,
+// written as 長さ記入 writes one; a side that already has its text keeps it.
+void WriteBoundaryLengths(host::CommandRun& run, const std::vector<SurveyPoint>& points, double height,
+                          double scaleDivisor) {
+    const std::string& layer = run.ctx.settings.textLayer;
+    const host::AngleSettings angles = host::ReadAngleSettings(*run.doc);
+    const WriterTarget target = TargetOf(run);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        WriteLengthText(target, points[i].drawing, points[(i + 1) % points.size()].drawing, height, scaleDivisor,
+                        angles, true, layer);
+    }
+}
+
 }  // namespace
 
 void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserver& onPlaced) {
@@ -49,9 +63,11 @@ void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserv
         const std::vector<PlacedSurveyRecord> records = DrawingSurveyRecords(*run.doc);
         std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
         TakeSimaIdentity(points, records);
-        LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
+        const double textHeight = labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight;
+        LabelPoints(run, points, textHeight);
+        if (ctx.settings.boundaryLengths) WriteBoundaryLengths(run, points, textHeight, settings.scaleDivisor);
         const std::vector<CoordinateArc> arcs =
-            ctx.settings.arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
+            settings.arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
         AreaTable table = ComputeCoordinateTable(points, settings, columnWidths, arcs);
         const std::optional<SurveyRecord> parcel = ParcelInside(outline, records);
         if (parcel && !parcel->parcelName.empty()) PutTitle(table, settings.rowHeight, parcel->parcelName);

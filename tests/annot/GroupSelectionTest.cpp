@@ -175,7 +175,7 @@ void RoadEdgeLot(EngineFixture& f) {
 }
 
 std::optional<AreaCrossCheck> DrawingCheck(EngineFixture& f) {
-    return CheckDrawingLots(*f.doc, ReadAreaTableSettings(f.settings), false);
+    return CheckDrawingLots(*f.doc, ReadAreaTableSettings(f.settings));
 }
 
 TEST(GroupSelection, AfterSplitTheCheckNamesTheTrianglesTheWindowMissed) {

@@ -300,7 +300,8 @@ std::string CutOff(const std::string& text, int decimals) {
 }
 
 // --set Timoku: 作成 adds 地積 under 面積, cut off from the rows' sum; 座標求積's 地積 is cut
-// off from its 面積. The example lot exceeds 10 m², so other land keeps whole m².
+// off from its exact area, which its 面積 shows rounded to 4 decimals. The example lot exceeds
+// 10 m², so other land keeps whole m².
 TEST_F(ProgramTest, LandCategoryGivesTheRegisteredArea) {
     for (const auto& [setting, decimals] : {std::pair{"Timoku=1", 2}, std::pair{"Timoku=3", 0}}) {
         SCOPED_TRACE(setting);
@@ -321,6 +322,35 @@ TEST_F(ProgramTest, LandCategoryGivesTheRegisteredArea) {
         ASSERT_EQ(rows[rows.size() - 2][3], "面積");
         ASSERT_EQ(rows.back()[3], "地積");
         EXPECT_EQ(rows.back()[4], CutOff(rows[rows.size() - 2][4], decimals));
+    }
+}
+
+// With a 地目, a 地積 covers the arc sides even with 弓形 off: examples/make_arc_lot.py draws a
+// 16 × 12 m lot whose road side is an arc of radius 32.5 m over a 16 m chord, 192 m² of chords
+// and a segment of 32.5²/2 · (θ − sin θ), θ = 2 asin(8/32.5): 10.6999… m², 202.6999… m² in all.
+TEST_F(ProgramTest, RegisteredAreaOfAnArcLotIncludesItsSegment) {
+    const fs::path arcLot = fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "arc_lot.dxf";
+    struct Case {
+        const char* setting;
+        std::vector<std::string> steps;
+        const char* registered;
+    };
+    const Case cases[] = {
+        {"Timoku=1", {"自動", "8000,6000", "作成", kTableCorner}, "202.69"},
+        {"Timoku=3", {"自動", "8000,6000", "作成", kTableCorner}, "202"},
+        {"Timoku=1", {"座標求積", "8000,6000", kTableCorner}, "202.69"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.steps.front());
+        std::vector<std::string> args{arcLot.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv"), "--set",
+                                      c.setting};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto rows = ReadCsv(P("table.csv"));
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row[0] == "弓形"; }), 1);
+        ASSERT_EQ(rows.back()[3], "地積");
+        EXPECT_EQ(rows.back()[4].substr(0, rows.back()[4].find(' ')), c.registered);
     }
 }
 
@@ -564,10 +594,10 @@ TEST_F(ProgramTest, CoordinateTableOfTheExampleLot) {
                     kTableCorner});
     ASSERT_EQ(r.status, 0) << r.err;
     auto rows = ReadCsv(P("table.csv"));
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBoundaryVertices + 4));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBoundaryVertices + 3));
     EXPECT_EQ(rows[0], (std::vector<std::string>{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}));
     for (int i = 1; i <= kBoundaryVertices; ++i) EXPECT_EQ(rows[i][0], "K" + std::to_string(i));
-    EXPECT_EQ(rows.back()[3], "地積");
+    EXPECT_EQ(rows.back()[3], "面積");  // no 地目: nothing here is the registry's 地積
     EXPECT_NEAR(std::stod(rows.back()[4]), LotArea() / 1e6, 0.006);
     // The names stand in the drawing on the text layer, beside the table's own copies.
     int names = 0;
@@ -752,7 +782,7 @@ TEST_F(ProgramTest, GroupByWindowThatMissesATriangleOfTheSplitExitsOne) {
     EXPECT_EQ(crossing.out.find("triangles of the outline"), std::string::npos) << crossing.out;
 }
 
-// With Yumigata=1 the coordinate table of the arc lot has a row 弓形 and its 地積 includes the
+// With Yumigata=1 the coordinate table of the arc lot has a row 弓形 and its 面積 includes the
 // arc: table and coordinates agree within rounding.
 TEST_F(ProgramTest, ArcRowsMakeTheCoordinateTableIncludeTheArc) {
     const fs::path arcLot = fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "arc_lot.dxf";
@@ -763,8 +793,8 @@ TEST_F(ProgramTest, ArcRowsMakeTheCoordinateTableIncludeTheArc) {
     EXPECT_NEAR(check.table, check.coordinates, 0.0002) << r.out;
     const auto rows = ReadCsv(P("table.csv"));
     ASSERT_GE(rows.size(), 5u);
-    EXPECT_EQ(rows[rows.size() - 4][0], "弓形");
-    EXPECT_EQ(rows[rows.size() - 4][2], "R32.500");
+    EXPECT_EQ(rows[rows.size() - 3][0], "弓形");
+    EXPECT_EQ(rows[rows.size() - 3][2], "R32.500");
     EXPECT_EQ(rows.back()[4], "202.70");
 }
 
@@ -1068,4 +1098,39 @@ TEST_F(ProgramTest, HelpAndVersion) {
 }
 
 }  // namespace
+// 座標求積 writes each side's length (筆界点間の距離) on the text layer, as 長さ記入 does, so that a
+// sheet from coordinates alone has them; a side whose length is already written (after 自動)
+// keeps its one text; Hencho=0 leaves them out.
+TEST_F(ProgramTest, CoordinateTableWritesTheBoundaryLengths) {
+    SaveLines({{{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}, {0, 0}}}, dir_ / "box.dxf");
+    const std::string box = (dir_ / "box.dxf").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int tens, eights;  // texts 10.00 and 8.00 on the text layer
+    };
+    const Case cases[] = {
+        {"座標求積", {"座標求積", "5000,4000", kTableCorner}, 2, 2},
+        // 自動 splits the box along a diagonal: 座標求積 takes the lower triangle.
+        {"自動 first", {"自動", "7000,2000", "座標求積", "7000,2000", kTableCorner}, 2, 2},
+        {"off", {"--set", "Hencho=0", "座標求積", "5000,4000", kTableCorner}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{box, "-o", P("out.dxf")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        int tens = 0, eights = 0;
+        for (const cad::Entity& e : cad::dxf::LoadDxf(P("out.dxf")).entities) {
+            if (e.erased || e.type != "TEXT" || e.layer != "H_TEXT") continue;
+            const std::string& text = std::get<cad::TextGeom>(e.geometry).text;
+            tens += text == "10.00";
+            eights += text == "8.00";
+        }
+        EXPECT_EQ(tens, c.tens);
+        EXPECT_EQ(eights, c.eights);
+    }
+}
+
 }  // namespace orvik::app::cli

@@ -690,8 +690,8 @@ TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     ASSERT_EQ(pclose(pipe), 0) << output;
     // Two sheets; the coordinate table of the picked triangle has a header, three points and
-    // three totals.
-    EXPECT_EQ(output, "求積表1 座標求積表1 7 True\n");
+    // two totals (倍面積 and 面積: no 地目).
+    EXPECT_EQ(output, "求積表1 座標求積表1 6 True\n");
 }
 
 // A lot on a road edge that runs past both its corners (see the command line's test): 分割 by a
@@ -758,7 +758,8 @@ TEST_F(GuiSession, TablesFollowUndoAndTheDrawingOpened) {
     PickScript script(W().View());
     script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
     script.Then([](DrawingView& v) { ClickAt(v, -19000, 30000); });
-    PressButton(W(), ControlId::Button15);  // 座標求積: a table with a row 地積
+    W().Model().Settings().landCategory = 1;  // 宅地: 座標求積's table ends with a row 地積
+    PressButton(W(), ControlId::Button15);
     ASSERT_EQ(W().Model().Tables().size(), 1u);
     const std::string area = AreaFromTables(W().Model().Tables());
     EXPECT_FALSE(area.empty());

@@ -61,19 +61,19 @@ TEST_F(SheetExport, DialogEditsTheSettingsAndKeepsThePreviewAndTheCheckUpToDate)
     EXPECT_EQ(Child<QLineEdit>(dialog, "area")->placeholderText(), "表から 200.00");
     EXPECT_EQ(dialog.Check(), "未記入（空欄のまま出力します）：地番区域、測地成果、測量年月日、作成年月日、申請人、作成者");
     ASSERT_FALSE(dialog.Preview().isNull());
-    EXPECT_GT(dialog.Preview().height(), dialog.Preview().width());  // A4, portrait as the lot fits it
+    EXPECT_GT(dialog.Preview().height(), dialog.Preview().width());  // B4, portrait as the lot fits it
 
     Child<QLineEdit>(dialog, "district")->setText("港区芝公園");
     Child<QLineEdit>(dialog, "applicant")->setText("山田太郎");
     Child<QComboBox>(dialog, "datum")->setCurrentIndex(2);
-    Child<QComboBox>(dialog, "paper")->setCurrentIndex(2);
+    Child<QComboBox>(dialog, "paper")->setCurrentIndex(1);
     Child<QComboBox>(dialog, "orientation")->setCurrentIndex(2);
     Child<QSpinBox>(dialog, "scale")->setValue(500);
     const SheetSettings edited = dialog.Settings();
     EXPECT_EQ(edited.district, "港区芝公園");
     EXPECT_EQ(edited.applicant, "山田太郎");
     EXPECT_EQ(edited.datum, 2024);
-    EXPECT_EQ(edited.paper, Paper::B4);
+    EXPECT_EQ(edited.paper, Paper::A3);
     EXPECT_EQ(edited.orientation, Orientation::Landscape);
     EXPECT_EQ(edited.scale, 500);
     EXPECT_EQ(edited.zone, 9);
