@@ -1,10 +1,12 @@
 // SIMA保存 from the drawing's survey records: one number per physical point across tables,
 // original numbers, names and heights kept, 画地名 and open lines written; and on the engine,
 // SIMA読込 then 座標求積 giving tables that carry their corners. Files are checked with a reader
-// of this test's own (iconv, field by field), not the program's.
+// of this test's own (the system's CP932 table, field by field), not the program's.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -14,6 +16,9 @@
 #include "area/SimaImport.h"
 #include "area/SimaTables.h"
 #include "tests/support/EngineFixture.h"
+#ifdef _WIN32
+#include <windows.h>  // last: its near and far macros would break the headers above
+#endif
 
 namespace orvik {
 namespace {
@@ -21,6 +26,22 @@ namespace {
 using testing::EngineFixture;
 using Fields = std::vector<std::string>;
 
+#ifdef _WIN32
+// CP932 bytes as UTF-8 through Windows' code page 932.
+std::string FromCp932(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    const int wide = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    EXPECT_GT(wide, 0) << "not CP932";
+    if (wide <= 0) return {};
+    std::wstring units(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), size, units.data(), wide);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, units.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, units.data(), wide, out.data(), length, nullptr, nullptr);
+    return out;
+}
+#else
 // CP932 bytes as UTF-8 through iconv.
 std::string FromCp932(const std::string& bytes) {
     iconv_t cd = iconv_open("UTF-8", "CP932");
@@ -34,6 +55,7 @@ std::string FromCp932(const std::string& bytes) {
     out.resize(out.size() - outLeft);
     return out;
 }
+#endif
 
 // A SIMA file's records: one per CRLF-ended line, split at every comma (the trailing comma
 // leaves an empty last field, dropped here).
