@@ -13,6 +13,7 @@
 #include "cad/BlockWalk.h"
 #include "cad/SpatialIndex.h"
 #include "geom/Geos.h"
+#include "geom/SegmentDistance.h"
 
 namespace orvik::cad {
 
@@ -213,9 +214,7 @@ void SnapEndpoints(Linework& lw, double tol) {
                     vertexDistance = dv;
                 }
             }
-            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-            if (len2 == 0) continue;
-            const double t = ((e.p.x - a.x) * dx + (e.p.y - a.y) * dy) / len2;
+            const double t = NearestSegmentFraction({e.p.x, e.p.y}, {a.x, a.y}, {b.x, b.y});
             if (t > 0 && t < 1 && !onSegment && PointSegmentDistance(e.p, {a, b}) <= tol) {
                 onSegment = Insertion{k, t, e.p};
                 onChain = c;
