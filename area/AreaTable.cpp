@@ -3,6 +3,7 @@
 #include "area/AreaRecords.h"
 #include "area/AreaTableBlocks.h"
 #include "area/LotCheck.h"
+#include "area/TableCommand.h"
 #include "host/Messages.h"
 #include "kit/HostRoutines.h"
 #include "kit/NewEntities.h"
@@ -85,13 +86,7 @@ bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSe
 void Button3Click(host::CommandContext& ctx) { Button3Click(ctx, AreaTableObserver{}); }
 
 void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced) {
-    host::FrameRow row;
-    row.reset = true;
-    row.errors = host::ErrorPolicy::Reporting;
-    host::RunCommand(ctx, row, [&](host::CommandRun& run) {
-        // Settings first: a wrong one is reported before the user picks and before anything
-        // is created in the drawing.
-        const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+    RunTableCommand(ctx, [&](host::CommandRun& run, const AreaTableSettings& settings) {
         std::vector<RecordFault> faults;
         std::vector<NumberedLot> lots;
         std::optional<std::vector<AreaRecord>> records =

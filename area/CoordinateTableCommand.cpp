@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "area/CoordinateTable.h"
+#include "area/TableCommand.h"
 #include "area/TableCorners.h"
 #include "base/NumberText.h"
 #include "kit/AnnotationWriter.h"
@@ -46,12 +47,8 @@ void WriteBoundaryLengths(host::CommandRun& run, const std::vector<SurveyPoint>&
 }  // namespace
 
 void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserver& onPlaced) {
-    host::FrameRow row;
-    row.reset = true;
-    row.errors = host::ErrorPolicy::Reporting;
-    host::RunCommand(ctx, row, [&](host::CommandRun& run) {
-        // Settings first, as for the area table: a wrong one is reported before the pick.
-        const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
+    RunTableCommand(ctx, [&](host::CommandRun& run, const AreaTableSettings& settings) {
+        // The other settings too are read before the pick, so that a wrong one stops it.
         const std::vector<double> columnWidths = ReadCoordinateTableWidths(ctx.settings.coordinateWidths);
         const std::optional<double> labelHeight = base::ParseReal(ctx.settings.sideTextHeight);
         auto utility = run.doc->Utility();

@@ -6,6 +6,7 @@
 
 #include "area/AreaTableLayout.h"
 #include "area/SimaTables.h"
+#include "area/TableCommand.h"
 #include "base/NumberText.h"
 #include "geom/PointInPolygon.h"
 #include "kit/HostRoutines.h"
@@ -59,12 +60,8 @@ SurveyRecord ParcelRecord(const SimaFile& file, const SimaParcel& parcel) {
 }  // namespace
 
 void SimaImportClick(host::CommandContext& ctx, const SimaFile& file) {
-    host::FrameRow row;
-    row.reset = true;
-    row.errors = host::ErrorPolicy::Reporting;
-    host::RunCommand(ctx, row, [&](host::CommandRun& run) {
+    RunTableCommand(ctx, [&](host::CommandRun& run, const AreaTableSettings& table) {
         const settings::ToolSettings& s = ctx.settings;
-        const AreaTableSettings table = ReadAreaTableSettings(s);
         const std::optional<double> typed = base::ParseReal(s.sideTextHeight);
         const double height = typed && *typed > 0 ? *typed : table.textHeight;
         host::EnsureLayer(*run.doc, s.sideLayer, false);

@@ -16,11 +16,9 @@ bool IsShiftJisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 
 
 Decoded DecodeUtf8Lossy(std::string_view bytes) {
     Decoded decoded;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto [cp, length, malformed] = ReadUtf8Lossy(bytes.substr(i));
-        decoded.lossy = decoded.lossy || malformed;
-        AppendUtf8(decoded.text, cp);
-        i += length;
+    for (const Utf8Step& step : Utf8Steps(bytes)) {
+        decoded.lossy = decoded.lossy || step.malformed;
+        AppendUtf8(decoded.text, step.cp);
     }
     return decoded;
 }

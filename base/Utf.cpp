@@ -56,22 +56,16 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 bool IsValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        char32_t cp = 0;
-        const std::size_t length = ReadUtf8(s.substr(i), cp);
-        if (length == 0) return false;
-        i += length;
-    }
+    for (const Utf8Step& step : Utf8Steps(s))
+        if (step.malformed) return false;
     return true;
 }
 
 std::u16string ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const Utf8Step step = ReadUtf8Lossy(utf8.substr(i));
+    for (const Utf8Step& step : Utf8Steps(utf8)) {
         const char32_t cp = step.cp;
-        i += step.length;
         if (cp >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
             out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));

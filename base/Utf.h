@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,41 @@ struct Utf8Step {
     bool malformed;
 };
 Utf8Step ReadUtf8Lossy(std::string_view s);
+
+// The steps of ReadUtf8Lossy over a whole text, in order: for (const Utf8Step& step : Utf8Steps(s)).
+class Utf8Steps {
+public:
+    class Iterator {
+    public:
+        using value_type = Utf8Step;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        explicit Iterator(std::string_view rest) : rest_(rest) { Read(); }
+        const Utf8Step& operator*() const { return step_; }
+        Iterator& operator++() {
+            rest_.remove_prefix(step_.length);
+            Read();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t) const { return rest_.empty(); }
+
+    private:
+        void Read() {
+            if (!rest_.empty()) step_ = ReadUtf8Lossy(rest_);
+        }
+        std::string_view rest_;
+        Utf8Step step_{};
+    };
+
+    explicit Utf8Steps(std::string_view text) : text_(text) {}
+    Iterator begin() const { return Iterator(text_); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    std::string_view text_;
+};
 
 // Appends the UTF-8 bytes of `cp` (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t cp);

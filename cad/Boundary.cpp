@@ -1,7 +1,5 @@
 #include "cad/Boundary.h"
 
-#include <geos_c.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -14,6 +12,8 @@
 
 #include "cad/BlockWalk.h"
 #include "cad/SpatialIndex.h"
+#include "geom/Geos.h"
+#include "geom/SegmentDistance.h"
 
 namespace orvik::cad {
 
@@ -214,9 +214,7 @@ void SnapEndpoints(Linework& lw, double tol) {
                     vertexDistance = dv;
                 }
             }
-            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-            if (len2 == 0) continue;
-            const double t = ((e.p.x - a.x) * dx + (e.p.y - a.y) * dy) / len2;
+            const double t = NearestSegmentFraction({e.p.x, e.p.y}, {a.x, a.y}, {b.x, b.y});
             if (t > 0 && t < 1 && !onSegment && PointSegmentDistance(e.p, {a, b}) <= tol) {
                 onSegment = Insertion{k, t, e.p};
                 onChain = c;
@@ -263,68 +261,37 @@ PointKey KeyOf(const P2& p) {
     return k;
 }
 
-// GEOS in one reentrant context; every geometry freed by RAII.
-class Geos {
-public:
-    Geos() : h_(GEOS_init_r()) { GEOSContext_setErrorMessageHandler_r(h_, &Geos::OnError, &error_); }
-    ~Geos() { GEOS_finish_r(h_); }
-    Geos(const Geos&) = delete;
-    Geos& operator=(const Geos&) = delete;
-    GEOSContextHandle_t h() const { return h_; }
-    const std::string& error() const { return error_; }
-
-    struct Deleter {
-        GEOSContextHandle_t h;
-        void operator()(GEOSGeometry* g) const {
-            if (g) GEOSGeom_destroy_r(h, g);
-        }
-    };
-    using Ptr = std::unique_ptr<GEOSGeometry, Deleter>;
-    Ptr Own(GEOSGeometry* g) const { return Ptr(g, Deleter{h_}); }
-
-private:
-    static void OnError(const char* message, void* userdata) {
-        auto* out = static_cast<std::string*>(userdata);
-        *out = message;
-        while (!out->empty() && (out->back() == '\n' || out->back() == '\r')) out->pop_back();
-    }
-    GEOSContextHandle_t h_;
-    std::string error_;
-};
-
 struct Face {
     std::vector<P2> ring;  // exterior ring, first point not repeated
     Box bounds;
 };
 
 // The smallest face of the noded linework that contains the point.
-std::optional<Face> SmallestFace(Geos& geos, const Linework& lw, const P2& point, std::string& error) {
-    const GEOSContextHandle_t h = geos.h();
+std::optional<Face> SmallestFace(const GeosContext& geos, const Linework& lw, const P2& point, std::string& error) {
+    const GEOSContextHandle_t h = geos.Handle();
     std::vector<GEOSGeometry*> lines;
     for (const Chain& c : lw.chains) {
         if (c.pts.size() < 2) continue;
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(c.pts.size()), 2);
+        GEOSCoordSequence* seq = geos.Sequence(c.pts);
         if (!seq) continue;
-        for (std::size_t i = 0; i < c.pts.size(); ++i) GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), c.pts[i].x, c.pts[i].y);
         if (GEOSGeometry* line = GEOSGeom_createLineString_r(h, seq)) lines.push_back(line);
     }
     if (lines.empty()) return std::nullopt;
-    auto multi = geos.Own(GEOSGeom_createCollection_r(h, GEOS_MULTILINESTRING, lines.data(), static_cast<unsigned>(lines.size())));
+    auto multi = geos.Collect(GEOS_MULTILINESTRING, lines);
     if (!multi) {
-        for (auto* g : lines) GEOSGeom_destroy_r(h, g);
-        error = geos.error();
+        error = geos.Error();
         return std::nullopt;
     }
     auto noded = geos.Own(GEOSUnaryUnion_r(h, multi.get()));
     if (!noded) {
-        error = geos.error();
+        error = geos.Error();
         return std::nullopt;
     }
     const GEOSGeometry* input = noded.get();
     auto faces = geos.Own(GEOSPolygonize_r(h, &input, 1));
     auto pt = geos.Own(GEOSGeom_createPointFromXY_r(h, point.x, point.y));
     if (!faces || !pt) {
-        error = geos.error();
+        error = geos.Error();
         return std::nullopt;
     }
     const GEOSGeometry* best = nullptr;
@@ -341,17 +308,12 @@ std::optional<Face> SmallestFace(Geos& geos, const Linework& lw, const P2& point
         }
     }
     if (!best) return std::nullopt;
-    const GEOSGeometry* ring = GEOSGetExteriorRing_r(h, best);
-    const GEOSCoordSequence* seq = ring ? GEOSGeom_getCoordSeq_r(h, ring) : nullptr;
-    unsigned size = 0;
-    if (!seq || !GEOSCoordSeq_getSize_r(h, seq, &size) || size < 4) return std::nullopt;
+    std::vector<P2> ring = geos.Coordinates<P2>(GEOSGetExteriorRing_r(h, best));
+    if (ring.size() < 4) return std::nullopt;
+    ring.pop_back();  // the ring repeats its first point at the end
     Face f;
-    for (unsigned i = 0; i + 1 < size; ++i) {  // the ring repeats its first point at the end
-        double x = 0, y = 0;
-        GEOSCoordSeq_getXY_r(h, seq, i, &x, &y);
-        f.ring.push_back({x, y});
-        f.bounds.Add(f.ring.back());
-    }
+    for (const P2& p : ring) f.bounds.Add(p);
+    f.ring = std::move(ring);
     return f;
 }
 
@@ -496,7 +458,7 @@ BoundaryOutcome Trace(EngineState& st, const P2& point, double gapTolerance, boo
     const Box extents = st.Extents();
     if (!Finite(point) || extents.empty || !extents.Contains(point)) return {std::nullopt, none};
     if (!wholeDrawing && OpenToTheOutside(st, point, extents, gapTolerance)) return {std::nullopt, none};
-    Geos geos;
+    GeosContext geos;
     const double size = std::max(extents.maxX - extents.minX, extents.maxY - extents.minY);
     double half = wholeDrawing ? 2 * size + 1 : std::max({size / 1000, gapTolerance * 8, 1e-9});
     while (true) {

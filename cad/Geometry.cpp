@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cad/BlockWalk.h"
+#include "geom/SegmentDistance.h"
 
 namespace orvik::cad {
 
@@ -257,11 +258,7 @@ bool SegmentsIntersect(const Seg& s, const Seg& t) {
 }
 
 double PointSegmentDistance(const P2& p, const Seg& s) {
-    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? ((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / len2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (s.a.x + t * dx), p.y - (s.a.y + t * dy));
+    return DistanceToSegment({p.x, p.y}, {s.a.x, s.a.y}, {s.b.x, s.b.y});
 }
 
 bool InsideRect(const Shape& s, const Box& rect) {

@@ -1,23 +1,19 @@
-// R-tree over boxes of ids: every window query and pick of the engine goes through it.
-// Boost.Geometry lives in SpatialIndex.cpp only, since it compiles slowly.
+// R-tree over boxes of ids: every window query and pick of the engine goes through it. An id
+// has at most one box.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "cad/Geometry.h"
+#include "geom/BoxTree.h"
 
 namespace orvik::cad {
 
 class SpatialIndex {
 public:
-    SpatialIndex();
-    ~SpatialIndex();
-    SpatialIndex(SpatialIndex&&) noexcept;
-    SpatialIndex& operator=(SpatialIndex&&) noexcept;
-
     // Replaces the contents by bulk loading. Empty boxes are not indexed.
     void Build(const std::vector<std::pair<Box, std::int64_t>>& items);
     void Insert(const Box& box, std::int64_t id);  // replaces an earlier box of the id
@@ -30,8 +26,8 @@ public:
     Box Bounds() const;  // of everything indexed
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    BoxTree tree_;
+    std::unordered_map<std::int64_t, TreeBox> boxes_;
 };
 
 }  // namespace orvik::cad

@@ -1,80 +1,34 @@
 #include "geom/TriangleUnion.h"
 
-#include <geos_c.h>
-
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
-#include <memory>
 
+#include "geom/Geos.h"
 #include "geom/PlaneGeometry.h"
+#include "geom/SegmentDistance.h"
 
 namespace orvik {
 
 namespace {
 
-struct XY {
-    double x = 0;
-    double y = 0;
-};
-
-// One reentrant GEOS context for a call; errors leave a null geometry, which the caller checks.
-class GeosContext {
-public:
-    GeosContext() : h_(GEOS_init_r()) {}
-    ~GeosContext() { GEOS_finish_r(h_); }
-    GeosContext(const GeosContext&) = delete;
-    GeosContext& operator=(const GeosContext&) = delete;
-    GEOSContextHandle_t h() const { return h_; }
-
-private:
-    GEOSContextHandle_t h_;
-};
-
-struct GeometryDeleter {
-    GEOSContextHandle_t h;
-    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(h, g); }
-};
-using Geometry = std::unique_ptr<GEOSGeometry, GeometryDeleter>;
-
-double TwiceSignedArea(const std::vector<XY>& ring) {
+double TwiceSignedArea(const std::vector<PlaneXY>& ring) {
     double twice = 0;
     for (std::size_t i = 1; i + 1 < ring.size(); ++i)
         twice += (ring[i].x - ring[0].x) * (ring[i + 1].y - ring[0].y) - (ring[i + 1].x - ring[0].x) * (ring[i].y - ring[0].y);
     return twice;
 }
 
-std::vector<XY> RingPoints(GEOSContextHandle_t h, const GEOSGeometry* ring) {
-    std::vector<XY> points;
-    const GEOSCoordSequence* seq = ring ? GEOSGeom_getCoordSeq_r(h, ring) : nullptr;
-    unsigned size = 0;
-    if (!seq || !GEOSCoordSeq_getSize_r(h, seq, &size)) return points;
-    for (unsigned i = 0; i < size; ++i) {
-        XY p;
-        GEOSCoordSeq_getXY_r(h, seq, i, &p.x, &p.y);
-        points.push_back(p);
-    }
-    return points;
-}
-
-double DistanceToSegment(const XY& p, const XY& a, const XY& b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-bool OnRing(const XY& p, const std::vector<XY>& ring) {
+bool OnRing(const PlaneXY& p, const std::vector<PlaneXY>& ring) {
     for (std::size_t i = 0; i + 1 < ring.size(); ++i)
         if (DistanceToSegment(p, ring[i], ring[i + 1]) <= kSameVertex) return true;
     return false;
 }
 
-GEOSGeometry* TrianglePolygon(GEOSContextHandle_t h, const std::array<XY, 3>& c) {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, 4, 2);
+GEOSGeometry* TrianglePolygon(const GeosContext& geos, const std::array<PlaneXY, 3>& c) {
+    const GEOSContextHandle_t h = geos.Handle();
+    GEOSCoordSequence* seq = geos.Sequence(std::array<PlaneXY, 4>{c[0], c[1], c[2], c[0]});
     if (!seq) return nullptr;
-    for (unsigned i = 0; i < 4; ++i) GEOSCoordSeq_setXY_r(h, seq, i, c[i % 3].x, c[i % 3].y);
     GEOSGeometry* shell = GEOSGeom_createLinearRing_r(h, seq);
     return shell ? GEOSGeom_createPolygon_r(h, shell, nullptr, 0) : nullptr;
 }
@@ -90,51 +44,44 @@ TriangleUnion UniteTriangles(std::span<const TAcadTriangle> triangles) {
     std::vector<TAcadPoint> seen;
     auto snap = [&](const TAcadPoint& p) {
         for (const TAcadPoint& q : seen)
-            if (SamePoint(p, q, kSameVertex)) return XY{static_cast<double>(q.x - origin.x), static_cast<double>(q.y - origin.y)};
+            if (SamePoint(p, q, kSameVertex)) return PlaneXY{static_cast<double>(q.x - origin.x), static_cast<double>(q.y - origin.y)};
         seen.push_back(p);
-        return XY{static_cast<double>(p.x - origin.x), static_cast<double>(p.y - origin.y)};
+        return PlaneXY{static_cast<double>(p.x - origin.x), static_cast<double>(p.y - origin.y)};
     };
-    std::vector<std::array<XY, 3>> corners;
+    std::vector<std::array<PlaneXY, 3>> corners;
     for (const TAcadTriangle& t : triangles) corners.push_back({snap(t.p1), snap(t.p2), snap(t.p3)});
 
-    const GeosContext context;
-    const GEOSContextHandle_t h = context.h();
+    GeosContext geos;
+    const GEOSContextHandle_t h = geos.Handle();
     std::vector<GEOSGeometry*> polygons;
-    for (const std::array<XY, 3>& c : corners) {
+    for (const std::array<PlaneXY, 3>& c : corners) {
         const double twice = TwiceSignedArea({c[0], c[1], c[2]});
         if (!(twice != 0) || !std::isfinite(twice)) continue;
-        if (GEOSGeometry* polygon = TrianglePolygon(h, c)) polygons.push_back(polygon);
+        if (GEOSGeometry* polygon = TrianglePolygon(geos, c)) polygons.push_back(polygon);
     }
     if (polygons.empty()) return result;
     // A collection, not a multipolygon: its members may overlap.
-    const Geometry all(GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, polygons.data(),
-                                                   static_cast<unsigned>(polygons.size())),
-                       GeometryDeleter{h});
-    if (!all) {
-        for (GEOSGeometry* g : polygons) GEOSGeom_destroy_r(h, g);
-        result.area = std::numeric_limits<double>::quiet_NaN();
-        return result;
-    }
-    const Geometry united(GEOSUnaryUnion_r(h, all.get()), GeometryDeleter{h});
+    const GeosContext::Geometry all = geos.Collect(GEOS_GEOMETRYCOLLECTION, polygons);
+    const GeosContext::Geometry united = all ? geos.Own(GEOSUnaryUnion_r(h, all.get())) : nullptr;
     if (!united) {
         result.area = std::numeric_limits<double>::quiet_NaN();
         return result;
     }
-    std::vector<std::vector<XY>> holeRings;
+    std::vector<std::vector<PlaneXY>> holeRings;
     const int parts = GEOSGetNumGeometries_r(h, united.get());
     for (int i = 0; i < parts; ++i) {
         const GEOSGeometry* part = GEOSGetGeometryN_r(h, united.get(), i);
         if (GEOSGeomTypeId_r(h, part) != GEOS_POLYGON) continue;
-        result.area += std::fabs(TwiceSignedArea(RingPoints(h, GEOSGetExteriorRing_r(h, part)))) / 2;
+        result.area += std::fabs(TwiceSignedArea(geos.Coordinates<PlaneXY>(GEOSGetExteriorRing_r(h, part)))) / 2;
         const int holes = GEOSGetNumInteriorRings_r(h, part);
-        for (int k = 0; k < holes; ++k) holeRings.push_back(RingPoints(h, GEOSGetInteriorRingN_r(h, part, k)));
+        for (int k = 0; k < holes; ++k) holeRings.push_back(geos.Coordinates<PlaneXY>(GEOSGetInteriorRingN_r(h, part, k)));
     }
-    for (const std::vector<XY>& ring : holeRings) {
+    for (const std::vector<PlaneXY>& ring : holeRings) {
         UnionHole hole{std::fabs(TwiceSignedArea(ring)) / 2, {}};
         if (!(hole.area > 1e-6 * result.area)) continue;
         for (std::size_t t = 0; t < corners.size(); ++t) {
             int on = 0;
-            for (const XY& c : corners[t]) on += OnRing(c, ring);
+            for (const PlaneXY& c : corners[t]) on += OnRing(c, ring);
             if (on >= 2) hole.around.push_back(t);
         }
         result.holes.push_back(std::move(hole));

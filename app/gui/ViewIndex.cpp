@@ -7,6 +7,8 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "geom/SegmentDistance.h"
+
 namespace orvik::app::gui {
 
 namespace {
@@ -21,11 +23,7 @@ cad::Box ToBox(const QRectF& r) {
 double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 QPointF ClosestOnSegment(QPointF p, QPointF a, QPointF b) {
-    const QPointF d = b - a;
-    const double len2 = d.x() * d.x() + d.y() * d.y();
-    if (len2 <= 0) return a;
-    const double t = std::clamp(((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / len2, 0.0, 1.0);
-    return a + d * t;
+    return a + (b - a) * NearestSegmentFraction({p.x(), p.y()}, {a.x(), a.y()}, {b.x(), b.y()});
 }
 
 // A segment in one pen, its ends in a fixed order.

@@ -390,36 +390,32 @@ std::unique_ptr<cad::Engine> EngineWith(void (*draw)(host::IDocument&)) {
     return engine;
 }
 
-TEST(ToolsFaultSweep, WriteLength) {
-    testing::FaultSweep sweep;
-    sweep.makeEngine = [] {
-        return EngineWith([](host::IDocument& d) {
-            d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0});
-        });
-    };
-    sweep.prepare = [](testing::SweepRun& run) {
-        auto user = std::make_shared<cad::ScriptedOperator>();
-        user->Point(6000, 0);
-        run.engine.SetOperator(user);
-    };
-    sweep.command = [](host::CommandContext& ctx) { Button11Click(ctx); };
-    testing::RunFaultSweep(sweep);
-}
+// A command that takes one picked point, on a drawing of one entity.
+struct OnePickSweep {
+    const char* name;
+    void (*draw)(host::IDocument&);
+    double pickX, pickY;
+    void (*command)(host::CommandContext&);
+};
 
-TEST(ToolsFaultSweep, RotateText) {
-    testing::FaultSweep sweep;
-    sweep.makeEngine = [] {
-        return EngineWith([](host::IDocument& d) {
-            d.ModelSpace()->AddText("12.35", {0, 0, 0}, 300);
-        });
-    };
-    sweep.prepare = [](testing::SweepRun& run) {
-        auto user = std::make_shared<cad::ScriptedOperator>();
-        user->Point(100, 100);
-        run.engine.SetOperator(user);
-    };
-    sweep.command = [](host::CommandContext& ctx) { Button2Click(ctx); };
-    testing::RunFaultSweep(sweep);
+const OnePickSweep kOnePickSweeps[] = {
+    {"長さ記入", [](host::IDocument& d) { d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0}); }, 6000, 0, Button11Click},
+    {"文字回転", [](host::IDocument& d) { d.ModelSpace()->AddText("12.35", {0, 0, 0}, 300); }, 100, 100, Button2Click},
+};
+
+TEST(ToolsFaultSweep, OnePickCommands) {
+    for (const OnePickSweep& c : kOnePickSweeps) {
+        SCOPED_TRACE(c.name);
+        testing::FaultSweep sweep;
+        sweep.makeEngine = [&c] { return EngineWith(c.draw); };
+        sweep.prepare = [&c](testing::SweepRun& run) {
+            auto user = std::make_shared<cad::ScriptedOperator>();
+            user->Point(c.pickX, c.pickY);
+            run.engine.SetOperator(user);
+        };
+        sweep.command = c.command;
+        testing::RunFaultSweep(sweep);
+    }
 }
 
 TEST(ToolsFaultSweep, MoveNumber) {

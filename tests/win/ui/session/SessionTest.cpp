@@ -41,6 +41,30 @@ std::string ReadAll(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::unique_ptr<orvik::testing::HostUnderTest> ExampleLotOnEngine() {
+    auto engine = orvik::testing::EngineHost::Make();
+    engine->Open(ExampleLot());
+    return engine;
+}
+
+// The example lot on the engine in this process, driven through the command code with a
+// context of its own: what the window's session must leave. The context is made after the
+// drawing is opened (opening gives the engine a new connector).
+struct EngineSession {
+    // Lets go of the host, then saves the drawing.
+    void Save(const fs::path& file) {
+        state = host::ModuleState{};
+        engine->Save(Utf8Path(file));
+    }
+
+    std::unique_ptr<orvik::testing::HostUnderTest> engine = ExampleLotOnEngine();
+    host::MemoryDesktop desktop;
+    host::RecordingMessageSink messages;
+    settings::ToolSettings settings;
+    host::ModuleState state;
+    host::CommandContext ctx{engine->Connector(), desktop, messages, settings, state};
+};
+
 class SessionTest : public ToolWindowTest {
 protected:
     // The window over the server's connector and the real desktop, whose message pump runs
@@ -59,21 +83,14 @@ TEST_F(SessionTest, AutoThenTableByButtonsMatchesTheEngine) {
     const fs::path onEngine = folder_ / "engine.dxf";
     int numberAfterAuto = 0;
     {
-        auto engine = orvik::testing::EngineHost::Make();
-        engine->Open(ExampleLot());
-        host::MemoryDesktop desktop;
-        host::RecordingMessageSink messages;
-        settings::ToolSettings settings;
-        host::ModuleState state;
-        host::CommandContext ctx{engine->Connector(), desktop, messages, settings, state};
-        engine->Push("point 9000,8000");
-        Button10Click(ctx);
-        numberAfterAuto = settings.nextNumber;
-        engine->Push("point 24000,30000");
-        Button3Click(ctx);
-        ASSERT_TRUE(messages.shown.empty());
-        state = host::ModuleState{};
-        engine->Save(Utf8Path(onEngine));
+        EngineSession on;
+        on.engine->Push("point 9000,8000");
+        Button10Click(on.ctx);
+        numberAfterAuto = on.settings.nextNumber;
+        on.engine->Push("point 24000,30000");
+        Button3Click(on.ctx);
+        ASSERT_TRUE(on.messages.shown.empty());
+        on.Save(onEngine);
     }
     ASSERT_GT(numberAfterAuto, 2);
 
@@ -103,23 +120,16 @@ TEST_F(SessionTest, WidestSplitAndStatusLineAndWorkbookFromTheLastTab) {
     const fs::path onEngine = folder_ / "engine.dxf";
     std::string checkLine;
     {
-        auto engine = orvik::testing::EngineHost::Make();
-        engine->Open(ExampleLot());
-        host::MemoryDesktop desktop;
-        host::RecordingMessageSink messages;
-        settings::ToolSettings settings;
-        host::ModuleState state;
-        host::CommandContext ctx{engine->Connector(), desktop, messages, settings, state};
+        EngineSession on;
         app::StepHooks hooks;
-        settings.widestSplit = true;
+        on.settings.widestSplit = true;
         hooks.onCrossCheck = [&](const AreaCrossCheck& check) { checkLine = app::CrossCheckLine("自動", check); };
-        engine->Push("point 9000,8000");
-        app::FindCommandStep(ControlId::Button10)->run(ctx, hooks);
-        engine->Push("point 24000,30000");
-        app::FindCommandStep(ControlId::Button3)->run(ctx, hooks);
-        ASSERT_TRUE(messages.shown.empty());
-        state = host::ModuleState{};
-        engine->Save(Utf8Path(onEngine));
+        on.engine->Push("point 9000,8000");
+        app::FindCommandStep(ControlId::Button10)->run(on.ctx, hooks);
+        on.engine->Push("point 24000,30000");
+        app::FindCommandStep(ControlId::Button3)->run(on.ctx, hooks);
+        ASSERT_TRUE(on.messages.shown.empty());
+        on.Save(onEngine);
     }
     ASSERT_FALSE(checkLine.empty());
 
