@@ -47,6 +47,7 @@ class LayerProxy final : public host::ILayer {
 public:
     explicit LayerProxy(Remote remote) : remote_(std::move(remote)) {}
     std::string Name() override { return ToText(*remote_.Get("Name").get()); }
+    bool Lock() override { return ToBool(*remote_.Get("Lock").get()); }
 
 private:
     Remote remote_;

@@ -141,6 +141,7 @@ constexpr GcadMember kMembers[] = {
     {"IGcadLayers", "Add", K::Method, kBstr, R::Object},
 
     {"IGcadLayer", "Name", K::Get, kNone, R::Bstr},
+    {"IGcadLayer", "Lock", K::Get, kNone, R::Bool},
 
     {"IGcadSelectionSets", "Count", K::Get, kNone, R::Long},
     {"IGcadSelectionSets", "Item", K::Method, kVariant, R::Object},
