@@ -3,9 +3,6 @@
 
 namespace orvik::win::server {
 
-// {9D268BF9-B5CA-4C07-946E-D0A1A3A0913F}
-const IID kApplicationIid = {0x9D268BF9, 0xB5CA, 0x4C07, {0x94, 0x6E, 0xD0, 0xA1, 0xA3, 0xA0, 0x91, 0x3F}};
-
 namespace {
 
 const MemberTable<host::IDocument>& DocumentTable() {
