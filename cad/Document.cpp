@@ -14,6 +14,9 @@ using host::ObjectId;
 
 namespace {
 
+// A layer's flag (group 70) for a locked layer.
+constexpr int kLayerLocked = 4;
+
 bool ValidTableName(const std::string& name) {
     if (name.empty() || name.size() > 255) return false;
     return name.find_first_of("<>/\\\":;?*|=`") == std::string::npos;
@@ -156,6 +159,12 @@ public:
         const Layer* layer = st_->drawing.FindLayer(name_);
         if (!layer) throw HostError("Layer was deleted");
         return layer->name;
+    }
+    bool Lock() override {
+        st_->Call();
+        const Layer* layer = st_->drawing.FindLayer(name_);
+        if (!layer) throw HostError("Layer was deleted");
+        return (layer->flags & kLayerLocked) != 0;
     }
 
 private:

@@ -188,6 +188,8 @@ class ILayer {
 public:
     virtual ~ILayer() = default;
     virtual std::string Name() = 0;
+    // Whether the layer is locked: its entities cannot be changed.
+    virtual bool Lock() = 0;
 };
 
 class ILayers {

@@ -6,8 +6,9 @@
 //   - leave the watched variables (SNAPMODE and AUNITS, preset to non-default values) as they
 //     were, and no temporary selection set (SSTEMP_…) in the drawing;
 //   - report as the frame says: a failure in the running check or the attach is reported once
-//     whatever the policy; later, a quiet command reports nothing and a reporting command at most
-//     once (the host routines swallow some failures on purpose, e.g. in LastEntityId).
+//     whatever the policy; later, a quiet command reports nothing but a current layer it could
+//     not put back (never swallowed), and a reporting command at most once (the host routines
+//     swallow some failures on purpose, e.g. in LastEntityId).
 // A reporting command must report in at least one run, so that the policy is really wired.
 //
 //   testing::FaultSweep sweep;
@@ -30,6 +31,7 @@
 #include "cad/Engine.h"
 #include "kit/CommandFrame.h"
 #include "kit/HostRoutines.h"
+#include "kit/NewEntities.h"
 #include "settings/ToolSettings.h"
 #include "tests/support/MemoryDesktop.h"
 #include "tests/support/RecordingMessageSink.h"
@@ -62,10 +64,12 @@ struct FaultSweep {
     std::function<void(SweepRun&)> check;
 };
 
-// Message boxes of the general error handler.
-inline int ErrorReports(const host::RecordingMessageSink& messages) {
+// Message boxes of the general error handler; with exceptLayer, those of a current layer not put
+// back left out.
+inline int ErrorReports(const host::RecordingMessageSink& messages, bool exceptLayer = false) {
     int reports = 0;
     for (const host::ShownMessage& m : messages.shown) {
+        if (exceptLayer && m.text.starts_with(host::kLayerNotRestored)) continue;
         reports += m.icon == host::MessageIcon::Stop && m.caption == host::kApplicationTitle;
     }
     return reports;
@@ -106,7 +110,8 @@ inline int CheckRun(const FaultSweep& sweep, host::IDocument& doc, const host::R
     if (k >= 1 && k <= frameCalls) {
         EXPECT_EQ(reports, 1) << "a failure before the work is always reported";
     } else if (sweep.errors == host::ErrorPolicy::Quiet) {
-        EXPECT_EQ(reports, 0) << "a quiet command reported";
+        EXPECT_EQ(ErrorReports(messages, true), 0) << "a quiet command reported";
+        EXPECT_LE(reports, 1) << "more than one report";
     } else {
         EXPECT_LE(reports, 1) << "more than one report";
     }
