@@ -269,24 +269,6 @@ void RunPicks(host::IApplication& app, const CheckOptions& options, std::vector<
     if (drawing.outcome != Outcome::Passed) results.push_back(drawing);
 }
 
-// Entities in the drawing's model space.
-int EntityCount(host::IDocument& doc) {
-    const auto set = doc.SelectionSets()->Add("ORVIK_CHECK_COUNT");
-    int n = 0;
-    try {
-        set->Select(host::kSelectAll, std::nullopt, std::nullopt, {});
-        n = set->Count();
-    } catch (...) {
-        try {
-            set->Delete();
-        } catch (const std::exception&) {
-        }
-        throw;
-    }
-    set->Delete();
-    return n;
-}
-
 // Interfaces the check meets on its way (the entity kinds those it creates or that 自動 and 作成
 // leave), whose type information it compares.
 constexpr const char* kInterfacesMet[] = {

@@ -24,14 +24,14 @@ enum Member : DISPID { kValue = 1, kRaise, kEcho };
 struct Raised {
     HRESULT scode = S_OK;
     WORD wCode = 0;
-    std::string description;
+    const char* description = "";
     bool deferred = false;
 };
 
 Raised deferredRaise;  // what FillLater fills in
 
 HRESULT STDMETHODCALLTYPE FillLater(EXCEPINFO* info) {
-    if (!deferredRaise.description.empty()) info->bstrDescription = Bstr(deferredRaise.description).Detach();
+    if (*deferredRaise.description) info->bstrDescription = Bstr(std::string(deferredRaise.description)).Detach();
     info->scode = deferredRaise.scode;
     info->wCode = deferredRaise.wCode;
     return S_OK;
@@ -101,7 +101,7 @@ public:
                     info->pfnDeferredFillIn = FillLater;
                     return DISP_E_EXCEPTION;
                 }
-                if (!raise.description.empty()) info->bstrDescription = Bstr(raise.description).Detach();
+                if (*raise.description) info->bstrDescription = Bstr(std::string(raise.description)).Detach();
                 info->scode = raise.scode;
                 info->wCode = raise.wCode;
                 return DISP_E_EXCEPTION;
@@ -211,8 +211,10 @@ TEST_F(DispatcherTest, HostExceptionsNameTheMemberTheCodesAndTheHostsText) {
                 EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in order in: " << text;
                 if (found != std::string::npos) at = found + part.size();
             }
-            if (c.raise.wCode == 0) EXPECT_EQ(text.find("wCode"), std::string::npos) << text;
-            if (c.raise.description.empty() && c.kind != HostErrorKind::Busy) {
+            if (c.raise.wCode == 0) {
+                EXPECT_EQ(text.find("wCode"), std::string::npos) << text;
+            }
+            if (!*c.raise.description && c.kind != HostErrorKind::Busy) {
                 EXPECT_EQ(text.find(": ", text.find("HRESULT")), std::string::npos) << "no host text: " << text;
             }
         }

@@ -161,7 +161,7 @@ TEST(EndToEnd, ALockedNumberLayerStopsAutoBeforeAnythingIsWrittenOnIt) {
         host->Save(saved);
         const cad::Drawing after = cad::dxf::LoadDxf(std::filesystem::path(std::u8string(saved.begin(), saved.end())));
         for (const cad::Entity& e : after.entities) {
-            EXPECT_FALSE(!e.erased && base::EqualsIgnoreCase(e.layer, layerName)) << e.type << " on " << e.layer;
+            EXPECT_FALSE(!e.erased && base::EqualsIgnoreCase(e.layer.str(), layerName)) << e.type << " on " << e.layer;
         }
         EXPECT_EQ(std::get<std::string>(after.header.at("CLAYER")), "0");  // put back
     }

@@ -277,8 +277,10 @@ TEST_F(HostServerTest, ObjectsAnswerOnlyIUnknownAndIDispatch) {
 TEST_F(HostServerTest, TypeInformationDeclaresTheServedMembersAsPublished) {
     const ComPtr<IDispatch> line = AddLine({0, 0, 0}, {1, 0, 0});
     const ComPtr<IDispatch> state = Get(App(), "GetGcadState");
-    for (const auto& [object, name] : {std::pair{App(), "IGcadApplication"}, std::pair{Document().get(), "IGcadDocument"},
-                                       std::pair{ModelSpace().get(), "IGcadBlock"}, std::pair{line.get(), "IGcadLine"},
+    const ComPtr<IDispatch> doc = Document();
+    const ComPtr<IDispatch> space = ModelSpace();
+    for (const auto& [object, name] : {std::pair{App(), "IGcadApplication"}, std::pair{doc.get(), "IGcadDocument"},
+                                       std::pair{space.get(), "IGcadBlock"}, std::pair{line.get(), "IGcadLine"},
                                        std::pair{state.get(), "IGcadState"}}) {
         const win::DeclaredInterface declared = win::ReadTypeInformation(object);
         EXPECT_EQ(declared.missing, "") << name;
