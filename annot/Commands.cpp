@@ -4,6 +4,7 @@
 
 #include "annot/GroupSelection.h"
 #include "annot/RegionSplit.h"
+#include "host/Messages.h"
 #include "kit/HostRoutines.h"
 #include "records/HostPoints.h"
 
@@ -30,7 +31,10 @@ SegmentGroup ReadSelection(host::ISelectionSet& set, int count) {
         const std::string name = entity->EntityName();
         if (name == "AcDbLine") {
             auto line = host::As<host::ILine>(entity);
-            if (line) group.lines.push_back({FromHost(line->StartPoint()), FromHost(line->EndPoint())});
+            if (!line) continue;
+            const TAcadLineBlk ends{FromHost(line->StartPoint()), FromHost(line->EndPoint())};
+            group.lines.push_back(ends);
+            if (auto cut = CutRecordOf(entity->GetXData(kCutRecordApp))) group.cuts.push_back({{ends.st, ends.ed}, *cut});
         } else if (name == "AcDbPolyline") {
             auto polyline = host::As<host::ILwPolyline>(entity);
             if (!polyline) continue;
@@ -61,10 +65,11 @@ void GroupSelectionClick(host::CommandContext& ctx,
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         host::TempSelectionSet set(*run.doc);
         set->SelectOnScreen(host::SelectionFilter{});
-        const int count = set->Count();
-        if (count == 0) return;
-        SegmentGroup group = ReadSelection(*set, count);
-        if (group.lines.empty() && group.polylines.empty()) return;
+        SegmentGroup group = ReadSelection(*set, set->Count());
+        if (group.lines.empty() && group.polylines.empty()) {
+            run.ShowMessage(kNoTriangleMessage, host::kIjCaption);
+            return;
+        }
         AnnotateSegmentGroup(run, group, onAnnotated);
     });
 }

@@ -26,6 +26,24 @@ bool SameTriangle(const TAcadTriangle& a, const TAcadTriangle& b) {
     return false;
 }
 
+TriangleOrigin OriginAlongCuts(const TAcadTriangle& t, const std::vector<PickedCut>& cuts) {
+    const TAcadPoint* corners[] = {&t.p1, &t.p2, &t.p3};
+    const auto isSide = [&](const TAcadLine& line) {
+        for (int side = 0; side < 3; ++side) {
+            const TAcadPoint& a = *corners[side];
+            const TAcadPoint& b = *corners[(side + 1) % 3];
+            if ((SamePoint(a, line.st, kSameVertex) && SamePoint(b, line.ed, kSameVertex)) ||
+                (SamePoint(a, line.ed, kSameVertex) && SamePoint(b, line.st, kSameVertex)))
+                return true;
+        }
+        return false;
+    };
+    for (const PickedCut& cut : cuts) {
+        if (isSide(cut.line)) return {cut.record.outline, ArcsOnSides(t, cut.record.arcs)};
+    }
+    return {};
+}
+
 void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
                           const std::function<void(host::CommandRun&, const std::vector<TAcadTriangle>&)>& onAnnotated) {
     const ListAnnotation values = PrepareListAnnotation(run);
@@ -38,9 +56,12 @@ void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
     std::vector<TAcadLine> segments;
     segments.reserve(group.lines.size());
     for (const TAcadLineBlk& l : group.lines) segments.push_back({l.st, l.ed});
-    if (segments.size() < 3) return;
-    const std::vector<TAcadTriangle> found = CollectTrianglesAlongLines(segments);
-    if (found.empty()) return;
+    const std::vector<TAcadTriangle> found =
+        segments.size() < 3 ? std::vector<TAcadTriangle>{} : CollectTrianglesAlongLines(segments);
+    if (found.empty()) {
+        run.ShowMessage(kNoTriangleMessage, host::kIjCaption);
+        return;
+    }
 
     const WriterTarget target = TargetOf(run);
     WrittenSegments written;
@@ -52,7 +73,7 @@ void AnnotateSegmentGroup(host::CommandRun& run, SegmentGroup& group,
             continue;
         }
         annotated.push_back(t);
-        AnnotateListedTriangle(target, t, values, written, NumberSizeRead::AtNumber);
+        AnnotateListedTriangle(target, t, values, written, NumberSizeRead::AtNumber, OriginAlongCuts(t, group.cuts));
     }
     run.BringHostToFront();
     if (onAnnotated) onAnnotated(run, annotated);

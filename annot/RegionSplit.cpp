@@ -30,35 +30,23 @@ OutlineOrigin OriginOf(const TracedOutline& traced) {
     return {OutlineId(p), static_cast<int>(p.size()), static_cast<double>(orientation * twice / 2), arcs};
 }
 
-// The arc sides of the outline that are sides of t, each bulge seen along t's side.
-std::vector<SideArc> ArcsOnSides(const TAcadTriangle& t, const TracedOutline& traced) {
+// The arc sides of the outline with their ends.
+std::vector<OutlineArc> ArcsOf(const TracedOutline& traced) {
     const std::vector<TAcadPoint>& p = traced.points;
-    const TAcadPoint* corners[] = {&t.p1, &t.p2, &t.p3};
-    std::vector<SideArc> arcs;
+    std::vector<OutlineArc> arcs;
     for (std::size_t i = 0; i < traced.bulges.size() && i < p.size(); ++i) {
-        if (traced.bulges[i] == 0) continue;
-        const TAcadPoint& from = p[i];
-        const TAcadPoint& to = p[(i + 1) % p.size()];
-        for (int side = 0; side < 3; ++side) {
-            const TAcadPoint& a = *corners[side];
-            const TAcadPoint& b = *corners[(side + 1) % 3];
-            if (SamePoint(a, from, kSameVertex) && SamePoint(b, to, kSameVertex))
-                arcs.push_back({side, traced.bulges[i]});
-            else if (SamePoint(a, to, kSameVertex) && SamePoint(b, from, kSameVertex))
-                arcs.push_back({side, -traced.bulges[i]});
-        }
+        if (traced.bulges[i] != 0) arcs.push_back({p[i], p[(i + 1) % p.size()], traced.bulges[i]});
     }
     return arcs;
 }
 
-void AnnotateRegion(host::CommandRun& run, const TracedOutline& traced, const std::vector<TAcadTriangle>& triangles,
+void AnnotateRegion(host::CommandRun& run, const CutRecord& cut, const std::vector<TAcadTriangle>& triangles,
                     const ListAnnotation& values) {
     const WriterTarget target = TargetOf(run);
-    const OutlineOrigin outline = OriginOf(traced);
     WrittenSegments written;
     for (const TAcadTriangle& t : triangles) {
         AnnotateListedTriangle(target, t, values, written, NumberSizeRead::BeforeTexts,
-                               TriangleOrigin{outline, ArcsOnSides(t, traced)});
+                               TriangleOrigin{cut.outline, ArcsOnSides(t, cut.arcs)});
     }
 }
 
@@ -77,22 +65,23 @@ void SplitRegion(host::CommandRun& run, const TAcadPoint& pick, bool annotate,
         const RegionTriangulation split = s.widestSplit ? TriangulateRegionWidest(outline, viewSize)
                                                         : TriangulateRegion(outline, viewSize);
         auto modelSpace = doc.ModelSpace();
+        const CutRecord cutRecord{OriginOf(traced), ArcsOf(traced)};
         // The cuts, then the chord of each arc side: the triangles run along it and its length
-        // is written on it.
+        // is written on it. Each keeps the outline, for 群選択 after 分割.
         std::vector<TAcadLine> lines = split.cuts;
-        for (std::size_t i = 0; i < traced.bulges.size() && i < outline.size(); ++i) {
-            if (traced.bulges[i] != 0) lines.push_back({outline[i], outline[(i + 1) % outline.size()]});
-        }
+        for (const OutlineArc& arc : cutRecord.arcs) lines.push_back({arc.from, arc.to});
         {
             host::NewEntities adding(doc, run.app);
+            const host::XData record = CutRecordData(cutRecord);
             for (const TAcadLine& cut : lines) {
-                adding.On(s.sideLayer, [&] { return modelSpace->AddLine(ToHost(cut.st), ToHost(cut.ed)); });
+                adding.On(s.sideLayer, [&] { return modelSpace->AddLine(ToHost(cut.st), ToHost(cut.ed)); })
+                    ->SetXData(record);
             }
         }
         if (!split.ok) {
             run.ShowMessage("分割に失敗しました．", host::kIjCaption);
         } else {
-            if (annotate) AnnotateRegion(run, traced, split.triangles, values);
+            if (annotate) AnnotateRegion(run, cutRecord, split.triangles, values);
             if (options.onSplit) options.onSplit(run, {outline, traced.bulges, split.triangles});
         }
     }

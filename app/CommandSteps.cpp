@@ -59,7 +59,7 @@ std::vector<StepTriangle> RecordTriangles(const AreaTable& table, double scaleDi
 // when each number has its lot record, else the step's own check.
 void CrossCheckNumbered(host::CommandRun& run, const StepHooks& hooks, const AreaTableSettings& settings,
                         const std::function<AreaCrossCheck()>& ownCheck) {
-    const std::optional<AreaCrossCheck> whole = CheckDrawingLots(*run.doc, settings, run.ctx.settings.arcRows);
+    const std::optional<AreaCrossCheck> whole = CheckDrawingLots(*run.doc, settings);
     hooks.onCrossCheck(whole ? *whole : ownCheck());
 }
 
@@ -102,7 +102,7 @@ bool SameCorners(const TAcadTriangle& a, const TAcadTriangle& b) {
 RunObserver DrawingCheck(host::CommandContext& ctx, const StepHooks& hooks, std::optional<AreaCrossCheck>& whole) {
     return [&ctx, &hooks, &whole](host::CommandRun& run) {
         const auto settings = CheckSettings(ctx);
-        if (settings && hooks.onCrossCheck) whole = CheckDrawingLots(*run.doc, *settings, ctx.settings.arcRows);
+        if (settings && hooks.onCrossCheck) whole = CheckDrawingLots(*run.doc, *settings);
     };
 }
 
@@ -147,8 +147,10 @@ void RunTable(host::CommandContext& ctx, const StepHooks& hooks) {
         const auto settings = CheckSettings(ctx);
         if (settings && hooks.onTriangles) hooks.onTriangles(RecordTriangles(table, settings->scaleDivisor));
         if (!settings || !hooks.onCrossCheck) return;
-        hooks.onCrossCheck(EveryTextHasLot(table.lots) ? CheckLots(table.area, table.lots, *settings)
-                                                       : CheckTable(table, *settings));
+        AreaCrossCheck check = EveryTextHasLot(table.lots) ? CheckLots(table.area, table.lots, *settings)
+                                                           : CheckTable(table, *settings);
+        check.records = table.faults;
+        hooks.onCrossCheck(check);
     });
 }
 
@@ -172,7 +174,7 @@ constexpr std::array kSteps{
                 "X,Y X,Y      a point inside the region; the coordinate table's top-left corner", RunCoordinates},
     CommandStep{C::Button11, "length", "X,Y          a point on the segment", Run<Button11Click>},
     CommandStep{C::Button2, "rotate", "X,Y          a point on the text", Run<Button2Click>},
-    CommandStep{C::Button5, "move-number", "SELECTION X,Y  the number's text and circle; the new centre",
+    CommandStep{C::Button5, "move-number", "X,Y|SELECTION X,Y  a point on the number (circle or digit) or a window round it; the new centre",
                 Run<Button5Click>},
 };
 

@@ -37,7 +37,7 @@ namespace orvik::app {
     X(Button9) X(Button7) X(GroupBox12) X(AboutName) X(AboutBuild) X(AboutHosts) X(Image1)      \
     X(TabSheet5) X(GroupBox16) X(Button15) X(Label26) X(Edit25) X(GroupBox17) X(CheckBox5)       \
     X(CheckBox6) X(GroupBox18) X(Label27) X(GroupBox19) X(Button16) X(CheckBox7) X(Label28)        \
-    X(ComboBox1) X(Button17) X(Button18)
+    X(CheckBox8) X(ComboBox1) X(Button17) X(Button18)
 
 enum class ControlId : int {
 #define ORVIK_CONTROL_ENUM(name) name,
@@ -245,6 +245,7 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
     {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "求積表と座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .flag = &S::arcRows},
     {.id = C::Label28, .kind = K::Label, .parent = C::GroupBox17, .caption = "地目"},
+    {.id = C::CheckBox8, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "辺長", .hint = "座標求積で外周の各辺に長さ（筆界点間の距離）を長さ記入と同じく記入する", .flag = &S::boundaryLengths},
     {.id = C::ComboBox1, .kind = K::ComboBox, .parent = C::GroupBox17, .hint = "求積表と座標求積表の面積の下に、この地目で登記の地積（1/100 m² 未満、宅地・鉱泉地以外で 10 m² を超える土地は 1 m² 未満を切り捨て）の行を加える", .items = kLandCategoryItems, .number = &S::landCategory},
     {.id = C::Button17, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA読込", .hint = "SIMA 座標ファイル（.sim）の画地を辺の線分の画層に、点名を文字の画層に作図"},
     {.id = C::Button18, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA保存", .hint = "この作業で作成した座標求積表を SIMA 座標ファイル（.sim）に保存（表ごとに１画地）", .flags = st::Disabled},
@@ -317,7 +318,7 @@ inline constexpr std::string_view kExtensionSection = "Orvik_Ext";
 // clang-format off
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-inline constexpr std::array<SettingKey, 34> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 35> kSettingKeys = {{
     {kFormSection, "Top", ControlId::Form1, StoredAs::WindowTop},
     {kFormSection, "Left", ControlId::Form1, StoredAs::WindowLeft},
     {kSettingsSection, "Kakudo", ControlId::Edit13, StoredAs::Text},
@@ -352,6 +353,7 @@ inline constexpr std::array<SettingKey, 34> kSettingKeys = {{
     {kExtensionSection, "Tsubo", ControlId::CheckBox6, StoredAs::Switch},
     {kExtensionSection, "Haba3", ControlId::Edit25, StoredAs::Text},
     {kExtensionSection, "Yumigata", ControlId::CheckBox7, StoredAs::Switch},
+    {kExtensionSection, "Hencho", ControlId::CheckBox8, StoredAs::Switch},
     {kExtensionSection, "Timoku", ControlId::ComboBox1, StoredAs::Choice},
 }};
 #pragma GCC diagnostic pop

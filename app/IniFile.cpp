@@ -44,10 +44,12 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
     file.encoding_ = base::DetectEncoding(bytes);
     bytes.remove_prefix(base::ByteOrderMark(file.encoding_).size());
     const std::size_t unit = static_cast<std::size_t>(base::CodeUnitSize(file.encoding_));
-    // Half a code unit at the end is dropped, since it would shift every line added after it.
-    // It damages the last line only when that line has no line end.
-    const bool dangling = bytes.size() % unit != 0;
-    file.strayByte_ = dangling;
+    // Half a code unit at the end is set aside, since it would shift every line added after it.
+    // When the last line has no line end, it cut that line's last character: no key is read
+    // from the line (a value may have lost its end), and the byte is written back after it as
+    // long as nothing follows it.
+    file.strayByte_ = bytes.size() % unit != 0;
+    if (file.strayByte_) file.stray_ = std::string(bytes.substr(bytes.size() - bytes.size() % unit));
     bytes.remove_suffix(bytes.size() % unit);
     bool newlineKnown = false;
 
@@ -75,7 +77,7 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
         file.lines_.push_back(std::move(line));
         start = end < bytes.size() ? end + unit : end;
     }
-    if (dangling && !file.lines_.empty() && file.lines_.back().ending.empty()) file.lines_.back().lossy = true;
+    if (file.strayByte_ && !file.lines_.empty() && file.lines_.back().ending.empty()) file.lines_.back().cut = true;
     return file;
 }
 
@@ -89,7 +91,7 @@ std::optional<std::string_view> IniFile::SectionName(const Line& line) {
 }
 
 std::optional<IniFile::KeyLine> IniFile::KeyValue(const Line& line) {
-    if (line.lossy) return std::nullopt;
+    if (line.lossy || line.cut) return std::nullopt;
     std::string_view text = Trim(Meaningful(line.text));
     if (text.starts_with(';') || SectionName(line)) return std::nullopt;
     const std::size_t equals = text.find('=');
@@ -126,7 +128,7 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
     for (std::size_t i = header + 1; i < end; ++i) {
         if (!NamesKey(lines_[i], key)) continue;
         // An undecodable line of this key makes its value unreadable, not missing.
-        if (lines_[i].lossy) return std::nullopt;
+        if (lines_[i].lossy || lines_[i].cut) return std::nullopt;
         std::string_view value = KeyValue(lines_[i])->value;
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front()) {
@@ -137,8 +139,29 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
     return std::nullopt;
 }
 
+std::optional<IniFile::UnreadableLine> IniFile::FirstUnreadableLine(std::size_t* count) const {
+    std::optional<UnreadableLine> first;
+    std::size_t found = 0;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        const std::string_view text = Trim(Meaningful(line.text));
+        if (!line.lossy && SectionName(line)) inSection = true;
+        const std::optional<KeyLine> key = KeyValue(line);
+        const bool readable = !line.lossy && (text.empty() || text.starts_with(';') || SectionName(line) ||
+                                              (inSection && key && !key->key.empty()));
+        if (readable) continue;
+        ++found;
+        if (!first) first = UnreadableLine{i + 1, line.text};
+    }
+    if (count) *count = found;
+    return first;
+}
+
 void IniFile::EnsureEndsWithNewline() {
     if (lines_.empty() || !lines_.back().ending.empty()) return;
+    // A line follows: the cut line goes out as its complete units and reads back as them.
+    lines_.back().cut = false;
     lines_.back().ending = newline_;
     lines_.back().rawEnding = EncodeText(newline_);
 }
@@ -189,11 +212,13 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
         Line& line = lines_[i];
         if (!Trim(line.text).empty()) last = i;
         if (!NamesKey(line, key)) continue;
-        if (!line.lossy && Get(section, key) == std::string(value)) return;  // keep its bytes
+        const bool readable = !line.lossy && !line.cut;
+        if (readable && Get(section, key) == std::string(value)) return;  // keep its bytes
         // The file's own spelling of the key stays.
-        if (!line.lossy) line.text = std::string(KeyValue(line)->key) + "=" + std::string(value);
+        if (readable) line.text = std::string(KeyValue(line)->key) + "=" + std::string(value);
         else line.text = wanted;
         line.lossy = false;
+        line.cut = false;
         line.dirty = true;
         return;
     }
@@ -207,6 +232,7 @@ std::string IniFile::ToBytes() const {
         bytes += line.dirty ? EncodeText(line.text) : line.raw;
         bytes += line.rawEnding;
     }
+    if (!lines_.empty() && lines_.back().cut) bytes += stray_;
     return bytes;
 }
 

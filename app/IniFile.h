@@ -28,10 +28,23 @@ public:
     // document's encoding cannot hold turns a CP932 document into UTF-8.
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
+    // Whether the document has a section of this name.
+    bool HasSection(std::string_view section) const { return FindSection(section) != std::string::npos; }
+
+    // A line no lookup can take: not decodable, or not blank, a comment (;), a section header
+    // or a key=value line of a section. Its number from 1 and its text.
+    struct UnreadableLine {
+        std::size_t number = 0;
+        std::string text;
+    };
+    // The first such line and how many there are.
+    std::optional<UnreadableLine> FirstUnreadableLine(std::size_t* count = nullptr) const;
+
     std::string ToBytes() const;
     base::TextEncoding Encoding() const { return encoding_; }
-    // Whether the bytes read ended in half a code unit (a UTF-16 file with one byte too many),
-    // which was dropped.
+    // Whether the bytes read ended in half a code unit (a UTF-16 file with one byte too many).
+    // Cutting a last line without line end, it makes that line give no key (its section header
+    // still reads) and is written back after it until a line is added after it.
     bool EndsInStrayByte() const { return strayByte_; }
 
 private:
@@ -41,6 +54,7 @@ private:
         std::string text;       // content in UTF-8
         std::string ending;     // "\r\n", "\n" or "" (last line)
         bool lossy = false;     // content not decodable: never matches, kept as read
+        bool cut = false;       // the last line, which lost half a code unit: gives no key
         bool dirty = false;     // content changed: written from text
     };
     struct KeyLine {
@@ -62,6 +76,7 @@ private:
     std::vector<Line> lines_;
     base::TextEncoding encoding_ = base::TextEncoding::Utf8;
     bool strayByte_ = false;
+    std::string stray_;  // the half code unit set aside
     std::string newline_ = "\r\n";
 };
 

@@ -67,6 +67,15 @@ constexpr std::array kKeys{
 
 }  // namespace
 
+SheetSettings WithLotEntries(SheetSettings to, const SheetSettings& from) {
+    SheetSettings result = from;
+    result.scale = to.scale;
+    result.paper = to.paper;
+    result.orientation = to.orientation;
+    result.author = to.author;
+    return result;
+}
+
 bool IsSheetKey(std::string_view name) {
     for (const SheetKey& key : kKeys) {
         if (key.name == name) return true;

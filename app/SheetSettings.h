@@ -29,7 +29,7 @@ inline constexpr int kZoneCount = 19;  // 平面直角座標系 I … XIX
 
 struct SheetSettings {
     int scale = 250;                                  // Syukusyaku: the N of 1/N
-    Paper paper = Paper::A4;                          // Yousi
+    Paper paper = Paper::B4;                          // Yousi; the registry's paper size
     Orientation orientation = Orientation::Auto;      // Muki
     std::string district;    // Tibankuiki: 地番区域
     std::string lotNumber;   // Tiban: 地番
@@ -42,6 +42,11 @@ struct SheetSettings {
     std::string madeDate;    // Sakuseibi: 作成年月日
     friend bool operator==(const SheetSettings&, const SheetSettings&) = default;
 };
+
+// `to` with the entries that describe the lot and its survey taken from `from`: all but the
+// page (scale, paper, orientation) and 作成者, who is the surveyor. They belong to one drawing,
+// not to the settings file.
+SheetSettings WithLotEntries(SheetSettings to, const SheetSettings& from);
 
 // Whether the section has a key of this name (the exact spelling --set takes).
 bool IsSheetKey(std::string_view name);

@@ -24,23 +24,28 @@ std::string ZoneText(int zone) {
     return "第" + std::string(kRomanZones[static_cast<std::size_t>(zone - 1)]) + "系";
 }
 
-std::string AreaFromTables(const std::vector<TableRows>& tables) {
+std::string LastRowFromTables(const std::vector<TableRows>& tables, std::string_view label) {
     for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
         for (auto row = table->rbegin(); row != table->rend(); ++row) {
             for (std::size_t i = 0; i + 1 < row->size(); ++i) {
-                if (base::TrimBlanks((*row)[i]) == "地積") return std::string(base::TrimBlanks((*row)[i + 1]));
+                if (base::TrimBlanks((*row)[i]) == label) return std::string(base::TrimBlanks((*row)[i + 1]));
             }
         }
     }
     return "";
 }
 
+std::string AreaFromTables(const std::vector<TableRows>& tables) { return LastRowFromTables(tables, "地積"); }
+
 std::vector<TitleEntry> TitleEntries(const SheetSettings& s, const std::vector<TableRows>& tables) {
-    const std::string area = s.area.empty() ? AreaFromTables(tables) : s.area;
+    const std::string registered = s.area.empty() ? AreaFromTables(tables) : s.area;
+    // Without a 地積 the block states the tables' 面積 under that name, never as a 地積.
+    const bool onlyArea = registered.empty() && !LastRowFromTables(tables, "面積").empty();
+    const std::string area = onlyArea ? LastRowFromTables(tables, "面積") : registered;
     return {
         {"地番区域", s.district},
         {"地番", s.lotNumber},
-        {"地積", area.empty() ? "" : area + " m²"},
+        {onlyArea ? "面積" : "地積", area.empty() ? "" : area + " m²"},
         {"縮尺", "1/" + std::to_string(s.scale)},
         {"平面直角座標系の番号", ZoneText(s.zone)},
         {"測地成果", DatumText(s.datum)},

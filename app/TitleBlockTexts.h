@@ -18,7 +18,8 @@ struct TitleEntry {
 
 // The entries in the order the block shows them: 地番区域, 地番, 地積, 縮尺,
 // 平面直角座標系の番号, 測地成果, 測量年月日, 作成年月日, 申請人, 作成者. 地積 is the setting
-// when given, else the 地積 row of the last of `tables` that has one; it is printed with "m²".
+// when given, else the 地積 row of the last of `tables` that has one; when neither is there the
+// entry is 面積, from the last 面積 row of the tables. It is printed with "m²".
 // The zone is printed as 第IX系 and the datum as 世界測地系（測地成果2024）. (方位 is the north
 // arrow beside them, always drawn.)
 std::vector<TitleEntry> TitleEntries(const SheetSettings& settings, const std::vector<TableRows>& tables);
@@ -32,5 +33,9 @@ std::vector<std::string> MissingTitleEntries(const std::vector<TitleEntry>& entr
 // The 地積 of the last table with a row 地積, from its last such row (the cell after the one
 // that says 地積, blanks trimmed); empty when no table has one.
 std::string AreaFromTables(const std::vector<TableRows>& tables);
+
+// The cell after the last one that says `label` (blanks trimmed) in the last table that has
+// one; empty when none has.
+std::string LastRowFromTables(const std::vector<TableRows>& tables, std::string_view label);
 
 }  // namespace orvik::app

@@ -28,11 +28,14 @@ public:
     settings::ToolSettings& Settings() { return settings_; }
     const settings::ToolSettings& Settings() const { return settings_; }
 
-    // The session: the tables placed since the window opened (the workbook the save button
-    // writes) and the cross-check line of the last split or table (the status line).
+    // The session: the tables placed in the drawing (the workbook the save button writes) and
+    // the cross-check line of the last split or table (the status line). A window that can
+    // take the drawing back (undo, another drawing opened) puts back what that drawing had.
     void AddTable(TableRows rows) { tables_.push_back(std::move(rows)); }
     const std::vector<TableRows>& Tables() const { return tables_; }
+    void SetTables(std::vector<TableRows> tables) { tables_ = std::move(tables); }
     void SetCrossCheck(std::string line) { crossCheck_ = std::move(line); }
+    const std::string& CrossCheck() const { return crossCheck_; }
 
     // What a control shows.
     std::string Text(ControlId id) const;  // edit text; caption of any other control

@@ -53,8 +53,12 @@ SimaFile ReadSimaFile(const std::filesystem::path& file) {
     }
 }
 
-void SaveSessionSima(const ToolModel& model, const std::filesystem::path& file) {
-    base::WriteFileAtomically(file, WriteSima(SimaOfCoordinateTables(model.Tables(), "Orvik")));
+void SaveDrawingSima(host::CommandContext& ctx, const std::filesystem::path& file) {
+    host::FrameRow row;
+    row.errors = host::ErrorPolicy::Reporting;
+    host::RunCommand(ctx, row, [&](host::CommandRun& run) {
+        base::WriteFileAtomically(file, WriteSima(SimaOfDrawing(*run.doc, "Orvik")));
+    });
 }
 
 }  // namespace orvik::app

@@ -27,8 +27,8 @@ void SaveSessionWorkbook(const ToolModel& model, const std::filesystem::path& fi
 // file (and the line of a malformed record).
 SimaFile ReadSimaFile(const std::filesystem::path& file);
 
-// SIMA保存: the session's coordinate tables as a SIMA file (SimaOfCoordinateTables), replacing
-// file in one step. Raises std::runtime_error when it cannot.
-void SaveSessionSima(const ToolModel& model, const std::filesystem::path& file);
+// SIMA保存: the coordinate tables and open lines of the drawing as a SIMA file (SimaOfDrawing),
+// replacing file in one step; a file that cannot be written is reported as a command's error.
+void SaveDrawingSima(host::CommandContext& ctx, const std::filesystem::path& file);
 
 }  // namespace orvik::app

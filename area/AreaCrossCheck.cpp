@@ -105,6 +105,16 @@ std::string MissingNote(std::span<const AreaCrossCheck::Missing> missing) {
     return note;
 }
 
+// The faults of one kind, listed or left out, in one note.
+std::string RecordsNote(std::span<const RecordFault> faults, bool listed) {
+    std::string names;
+    for (const RecordFault& f : faults) {
+        if (f.listed == listed) names += (names.empty() ? "" : "、") + ("「" + f.numberText + "」" + f.reason);
+    }
+    if (names.empty()) return names;
+    return (listed ? "（番号：" : "（除外：") + names + "）";
+}
+
 }  // namespace
 
 AreaRecord TableRecordOf(const TAcadTriangle& t, int number) {
@@ -151,7 +161,7 @@ std::string FormatCrossCheck(const AreaCrossCheck& check) {
     return "表 " + Fixed(check.tableArea, 4, false) + " m² / 座標 " + Fixed(check.coordinateArea, 4, false) +
            " m² / 差 " + Fixed(check.Difference(), 4, true) + " m² (" + PerMilleText(check.PerMille()) + ")" +
            ArcsNote(check.arcSegments) + OverlapsNote(check.overlaps) + GapsNote(check.gaps) +
-           MissingNote(check.missing);
+           MissingNote(check.missing) + RecordsNote(check.records, false) + RecordsNote(check.records, true);
 }
 
 }  // namespace orvik

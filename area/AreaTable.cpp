@@ -43,11 +43,13 @@ void DrawInto(host::IDocument& doc, host::IBlock& block, const AreaTable& table,
     for (const TableLine& l : table.lines) {
         adding.On(settings.layer, [&] { return block.AddLine(l.start, l.end); });
     }
-    for (const TableText& t : table.texts) {
+    for (std::size_t i = 0; i < table.texts.size(); ++i) {
+        const TableText& t = table.texts[i];
         // A new text comes unturned: no rotation to set.
         const auto text = adding.On(settings.layer, [&] { return block.AddText(t.text, t.at, settings.textHeight); });
         text->SetAlignment(t.alignment);
         text->SetTextAlignmentPoint(t.at);
+        if (i == 0 && !table.record.empty()) text->SetXData(table.record);
     }
 }
 
@@ -90,25 +92,27 @@ void Button3Click(host::CommandContext& ctx, const AreaTableObserver& onPlaced) 
         // Settings first: a wrong one is reported before the user picks and before anything
         // is created in the drawing.
         const AreaTableSettings settings = ReadAreaTableSettings(ctx.settings);
-        std::vector<SkippedRecord> skipped;
+        std::vector<RecordFault> faults;
         std::vector<NumberedLot> lots;
         std::optional<std::vector<AreaRecord>> records =
-            CollectAreaRecords(*run.doc, ctx.settings.allData, &skipped, &lots);
+            CollectAreaRecords(*run.doc, ctx.settings.allData, &faults, &lots);
         if (!records) return;
         if (records->empty()) {
             run.ShowMessage("求積データが見つかりません．", host::kAcadCaption);
-            if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), host::kAcadCaption);
+            if (!faults.empty()) run.ShowMessage(RecordFaultsMessage(faults), host::kAcadCaption);
             return;
         }
         SortAreaRecords(*records);
-        const std::vector<TableArc> arcs = ctx.settings.arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
+        for (RecordFault& f : NumberFaults(*records)) faults.push_back(std::move(f));
+        const std::vector<TableArc> arcs = settings.arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
         std::optional<AreaTable> placed = BuildAreaTable(run, *records, settings, arcs);
         run.BringHostToFront();
         if (placed && onPlaced) {
             placed->lots = std::move(lots);
+            placed->faults = faults;
             onPlaced(*placed);
         }
-        if (!skipped.empty()) run.ShowMessage(SkippedRecordsMessage(skipped), host::kAcadCaption);
+        if (!faults.empty()) run.ShowMessage(RecordFaultsMessage(faults), host::kAcadCaption);
     });
 }
 

@@ -26,8 +26,8 @@ std::optional<AreaTable> BuildAreaTable(host::CommandRun& run,
 // places it as BuildAreaTable does. False when the user placed nothing.
 bool PlaceTable(host::CommandRun& run, const AreaTable& table, const AreaTableSettings& settings);
 
-// The settings' tsuboRow adds the row 坪 under 面積, a landCategory the row 地積, arcRows a row
-// 弓形 for each arc of a traced outline along a listed triangle's side.
+// The settings' tsuboRow adds the row 坪 under 面積, a landCategory the row 地積, arcRows (or a
+// landCategory) a row 弓形 for each arc of a traced outline along a listed triangle's side.
 void Button3Click(host::CommandContext& ctx);
 // The same, telling onPlaced about the table once it is placed, with the lot records of its
 // texts (the command line keeps them).

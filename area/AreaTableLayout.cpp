@@ -65,6 +65,7 @@ AreaTableSettings ReadAreaTableSettings(const settings::ToolSettings& settings) 
     s.finalRounding = settings.finalRounding;
     s.tsuboRow = settings.tsuboRow;
     s.landCategory = LandCategoryOf(settings.landCategory);
+    s.arcRows = settings.arcRows || s.landCategory.has_value();
     return s;
 }
 

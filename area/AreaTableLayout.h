@@ -35,6 +35,9 @@ struct AreaTableSettings {
     // With a 地目, a row 地積 under 面積: the area before its final rounding as the registry
     // states it (RegisteredAreaText).
     std::optional<LandCategory> landCategory;
+    // A row 弓形 per arc side, counted in the area: when the settings ask for it, and always
+    // with a 地目, since a 地積 covers the whole lot, never its chords alone.
+    bool arcRows = false;
 };
 
 // A table setting that cannot give a table; what() is the message shown to the user.
@@ -70,6 +73,7 @@ BaseHeightTexts BaseAndHeight(double a, double b, double c, double scaleDivisor,
 struct AreaTable : GridTable {
     std::vector<AreaRecord> records;  // the sorted records of the area table
     std::vector<NumberedLot> lots;    // the lot records of the same texts, when gathered (作成)
+    std::vector<RecordFault> faults;  // the texts 作成 left out or whose number needs a look
     double area = 0;                  // the value its row 面積 shows
 };
 

@@ -8,6 +8,7 @@
 #include "base/NumberText.h"
 #include "geom/ArcSegment.h"
 #include "geom/PlaneGeometry.h"
+#include "geom/RegisteredArea.h"
 #include "geom/Rounding.h"
 
 namespace orvik {
@@ -19,6 +20,43 @@ constexpr std::size_t kColumns = 5;
 
 // The number a rounded text shows: the value every later figure is computed from.
 double Shown(const std::string& text) { return base::TextToReal(text); }
+
+// Decimals of the exact area: coordinates in mm make twice the area a whole number of mm²,
+// and an arc's segment is carried to 10^-9 m².
+constexpr int kExactDecimals = 9;
+constexpr ExactCount kHalfMm2InExactSteps = 500;  // 10^-6 m² / 2 in steps of 10^-9 m²
+
+// A coordinate text ("-123.456", "7.5") as whole thousandths.
+ExactCount Thousandths(const std::string& text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    ExactCount value = 0;
+    int decimals = -1;
+    for (char c : text) {
+        if (c == '.') {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9' && decimals < kCoordinateDigits) {
+            value = value * 10 + (c - '0');
+            if (decimals >= 0) ++decimals;
+        }
+    }
+    for (int d = std::max(decimals, 0); d < kCoordinateDigits; ++d) value *= 10;
+    return negative ? -value : value;
+}
+
+// The area of the outline through the shown coordinates (the shoelace sum, in whole numbers)
+// with each arc's segment added, cut toward −∞ at 10^-9 m² (a segment has no finite decimal
+// form).
+ExactArea ExactTableArea(const std::vector<std::string>& xs, const std::vector<std::string>& ys,
+                         std::span<const CoordinateArc> arcs) {
+    const std::size_t count = xs.size();
+    ExactCount twiceMm2 = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        twiceMm2 += Thousandths(ys[i]) * (Thousandths(xs[(i + count - 1) % count]) - Thousandths(xs[(i + 1) % count]));
+    long double segments = 0;
+    for (const CoordinateArc& arc : arcs) segments += arc.area;
+    const auto segmentSteps = static_cast<ExactCount>(std::floor(segments * 1e9L));
+    return {twiceMm2 * kHalfMm2InExactSteps + segmentSteps, kExactDecimals};
+}
 
 }  // namespace
 
@@ -65,7 +103,7 @@ std::vector<SurveyPoint> SurveyPoints(std::span<const TAcadPoint> outline, doubl
         const std::size_t i = clockwise ? (start + k) % n : (start + n - k) % n;
         const TAcadPoint& p = outline[i];
         points.push_back({"K" + std::to_string(k + 1), p, static_cast<double>(p.y) / scaleDivisor,
-                          static_cast<double>(p.x) / scaleDivisor});
+                          static_cast<double>(p.x) / scaleDivisor, std::nullopt});
     }
     return points;
 }
@@ -108,8 +146,9 @@ AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableS
     AreaTable table;
     const std::vector<std::string> headers{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"};
     const std::size_t n = points.size() + arcs.size();  // body rows
+    const std::size_t totals = s.landCategory ? 3 : 2;
     const TableGrid grid = MakeTableGrid(s.widths, headers.size(), s.rowHeight);
-    DrawGridLines(table, grid, n + 4, n);
+    DrawGridLines(table, grid, n + 1 + totals, n);
     PutHeader(table, grid, headers);
     auto coordinate = [&](double v) { return FormatRounded(kCoordinateDigits, s.lengthRounding, v); };
     auto area = [&](double v) { return FormatRounded(s.areaDigits, s.areaRounding, v); };
@@ -119,32 +158,30 @@ AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableS
         xs.push_back(coordinate(p.x));
         ys.push_back(coordinate(p.y));
     }
-    double sum = 0;
     const std::size_t count = points.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& before = xs[(i + count - 1) % count];
         const std::string& after = xs[(i + 1) % count];
         const std::string difference = coordinate(Shown(before) - Shown(after));
-        const std::string twice = area(Shown(ys[i]) * Shown(difference));
-        sum += Shown(twice);
-        PutRow(table, grid, i + 1, {points[i].name, xs[i], ys[i], difference, twice});
+        PutRow(table, grid, i + 1,
+               {points[i].name, xs[i], ys[i], difference, area(Shown(ys[i]) * Shown(difference))});
     }
     for (std::size_t a = 0; a < arcs.size(); ++a) {
         const CoordinateArc& arc = arcs[a];
-        const std::string twice = area(2 * arc.area);
-        sum += Shown(twice);
         PutRow(table, grid, count + a + 1,
-               {"弓形", "弦" + coordinate(arc.chord), "R" + coordinate(arc.radius), arc.from + "-" + arc.to, twice});
+               {"弓形", "弦" + coordinate(arc.chord), "R" + coordinate(arc.radius), arc.from + "-" + arc.to,
+                area(2 * arc.area)});
     }
-    const std::string half = area(sum / 2);
-    PutTotalRow(table, grid, n + 1, "倍面積", area(sum));
-    PutTotalRow(table, grid, n + 2, "面積", half);
-    table.area = Shown(half);
-    // With a 地目 the registry's rule takes the place of the final rounding; half the sum has
-    // one decimal more than its rows.
-    PutTotalRow(table, grid, n + 3, "地積",
-                s.landCategory ? RegisteredAreaText(sum / 2, s.areaDigits + 1, *s.landCategory)
-                               : FormatRounded(s.finalDigits, s.finalRounding, sum / 2));
+    // The totals come from the exact area, not from the rounded rows above.
+    const ExactArea exact = ExactTableArea(xs, ys, arcs);
+    const double half = Shown(ExactAreaText(exact));
+    PutTotalRow(table, grid, n + 1, "倍面積", area(2 * half));
+    // Without a 地目 nothing here is the registry's: the last row is 面積 at the final digits.
+    const std::string areaText = s.landCategory ? area(half) : FormatRounded(s.finalDigits, s.finalRounding, half);
+    PutTotalRow(table, grid, n + 2, "面積", areaText);
+    table.area = Shown(areaText);
+    if (s.landCategory)
+        PutTotalRow(table, grid, n + 3, "地積", RegisteredAreaOfDecimalText(ExactAreaText(exact), *s.landCategory));
     return table;
 }
 

@@ -2,22 +2,25 @@
 // same form as the area table (so it is drawn and placed the same way).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "area/AreaTableLayout.h"
 #include "geom/Records.h"
+#include "records/SurveyRecord.h"
 
 namespace orvik {
 
 // A vertex in survey axes: X is north (the drawing's y), Y is east (the drawing's x), both in
 // metres (drawing units divided by the scale divisor).
 struct SurveyPoint {
-    std::string name;   // K1, K2, …
+    std::string name;   // K1, K2, …, or the SIMA point's 点名
     TAcadPoint drawing;  // where it stands in the drawing
     double x = 0;
     double y = 0;
+    std::optional<SurveyCorner> origin;  // the SIMA point it stands on, when one does
 };
 
 // The outline's vertices clockwise from the one nearest the top-left corner of its extent,
@@ -44,11 +47,12 @@ std::vector<double> ReadCoordinateTableWidths(const std::string& text);
 
 // The table: a header, one row per point (X and Y with 3 decimals, the difference of the X of
 // the points before and after it, its double area Y × difference with the area digits), then
-// the rows 倍面積 (the sum), 面積 (half, area digits) and 地積 (half, final digits). Every row is
-// computed from the texts shown above it. The heights come from settings, the five column
-// widths from widths. Each arc adds a row before the totals: 弓形, its chord, its radius, its
-// chord's ends and twice its signed area in 倍面積, so that 面積 and 地積 include it. With a
-// 地目 in settings, 地積 is the half sum as the registry states it (RegisteredAreaText).
+// the totals. Each arc adds a row before the totals: 弓形, its chord, its radius, its chord's
+// ends and twice its signed area in 倍面積. The totals come from the exact area of the shown
+// coordinates (whole thousandths, never doubles) with the arcs' segments added, not from the
+// rounded rows: 倍面積 and 面積 with the area digits, then 地積 as the registry states it when
+// settings have a 地目; without one the last row is 面積 with the final digits. The heights
+// come from settings, the five column widths from widths.
 AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableSettings settings,
                                  const std::vector<double>& widths, std::span<const CoordinateArc> arcs = {});
 

@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "area/CoordinateTable.h"
+#include "area/TableCorners.h"
 #include "base/NumberText.h"
+#include "kit/AnnotationWriter.h"
 #include "kit/HostRoutines.h"
 #include "kit/NewEntities.h"
 #include "records/HostPoints.h"
@@ -13,8 +15,10 @@ namespace orvik {
 
 namespace {
 
-// The point names stand up and right of their vertex, as high as the side lengths.
+// The point names stand up and right of their vertex, as high as the side lengths. Names that
+// SIMA読込 drew already are not drawn again.
 void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, double height) {
+    if (HasSimaNames(points)) return;
     const settings::ToolSettings& s = run.ctx.settings;
     host::EnsureLayer(*run.doc, s.textLayer, false);
     auto modelSpace = run.doc->ModelSpace();
@@ -23,6 +27,19 @@ void LabelPoints(host::CommandRun& run, const std::vector<SurveyPoint>& points, 
         const host::Point3 at{static_cast<double>(p.drawing.x) + height / 2,
                               static_cast<double>(p.drawing.y) + height / 2, 0};
         adding.On(s.textLayer, [&] { return modelSpace->AddText(p.name, at, height); });
+    }
+}
+
+// The length of each side of the outline (筆界点間の距離; the chord of an arc side) beside it,
+// written as 長さ記入 writes one; a side that already has its text keeps it.
+void WriteBoundaryLengths(host::CommandRun& run, const std::vector<SurveyPoint>& points, double height,
+                          double scaleDivisor) {
+    const std::string& layer = run.ctx.settings.textLayer;
+    const host::AngleSettings angles = host::ReadAngleSettings(*run.doc);
+    const WriterTarget target = TargetOf(run);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        WriteLengthText(target, points[i].drawing, points[(i + 1) % points.size()].drawing, height, scaleDivisor,
+                        angles, true, layer);
     }
 }
 
@@ -43,11 +60,18 @@ void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserv
         const TracedOutline traced = TraceRegionOutline(run, FromHost(pick));
         const std::vector<TAcadPoint>& outline = traced.points;
         if (outline.size() < 3) return;
-        const std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
-        LabelPoints(run, points, labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight);
+        const std::vector<PlacedSurveyRecord> records = DrawingSurveyRecords(*run.doc);
+        std::vector<SurveyPoint> points = SurveyPoints(outline, settings.scaleDivisor);
+        TakeSimaIdentity(points, records);
+        const double textHeight = labelHeight && *labelHeight > 0 ? *labelHeight : settings.textHeight;
+        LabelPoints(run, points, textHeight);
+        if (ctx.settings.boundaryLengths) WriteBoundaryLengths(run, points, textHeight, settings.scaleDivisor);
         const std::vector<CoordinateArc> arcs =
-            ctx.settings.arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
-        const AreaTable table = ComputeCoordinateTable(points, settings, columnWidths, arcs);
+            settings.arcRows ? CoordinateArcs(outline, traced.bulges, points, settings.scaleDivisor) : std::vector<CoordinateArc>{};
+        AreaTable table = ComputeCoordinateTable(points, settings, columnWidths, arcs);
+        const std::optional<SurveyRecord> parcel = ParcelInside(outline, records);
+        if (parcel && !parcel->parcelName.empty()) PutTitle(table, settings.rowHeight, parcel->parcelName);
+        table.record = SurveyRecordData(CoordinateTableRecord(points, parcel, settings.lengthRounding));
         const bool placed = PlaceTable(run, table, settings);
         run.BringHostToFront();
         if (placed && onPlaced) onPlaced(table, traced);

@@ -127,12 +127,12 @@ AreaCrossCheck CheckLots(double tableArea, std::span<const NumberedLot> lots, co
     return check;
 }
 
-std::optional<AreaCrossCheck> CheckDrawingLots(host::IDocument& doc, const AreaTableSettings& settings, bool arcRows) {
+std::optional<AreaCrossCheck> CheckDrawingLots(host::IDocument& doc, const AreaTableSettings& settings) {
     std::vector<NumberedLot> lots;
     std::optional<std::vector<AreaRecord>> records = CollectAreaRecords(doc, true, nullptr, &lots);
     if (!records || !EveryTextHasLot(lots)) return std::nullopt;
     SortAreaRecords(*records);
-    const std::vector<TableArc> arcs = arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
+    const std::vector<TableArc> arcs = settings.arcRows ? ArcsOfLots(lots) : std::vector<TableArc>{};
     return CheckLots(ComputeAreaTable(*records, settings, arcs).area, lots, settings);
 }
 

@@ -29,7 +29,8 @@ bool EveryTextHasLot(std::span<const NumberedLot> lots);
 AreaCrossCheck CheckLots(double tableArea, std::span<const NumberedLot> lots, const AreaTableSettings& settings);
 
 // CheckLots of every number text of the drawing against the table 作成 would make of them all
-// (with arcRows its rows 弓形); nothing when a text has no lot record or there is none.
-std::optional<AreaCrossCheck> CheckDrawingLots(host::IDocument& doc, const AreaTableSettings& settings, bool arcRows);
+// (with the settings' arcRows its rows 弓形); nothing when a text has no lot record or there is
+// none.
+std::optional<AreaCrossCheck> CheckDrawingLots(host::IDocument& doc, const AreaTableSettings& settings);
 
 }  // namespace orvik

@@ -63,4 +63,10 @@ void PutTotalRow(GridTable& table, const TableGrid& grid, std::size_t row, const
     PutCell(table, grid, row, m - 1, value);
 }
 
+void PutTitle(GridTable& table, double rowHeight, const std::string& title) {
+    if (table.lines.empty()) return;
+    const TableLine& top = table.lines.front();
+    table.texts.push_back({title, {(top.start.x + top.end.x) / 2, top.start.y + rowHeight / 2, 0}, host::kAlignMiddleCenter});
+}
+
 }  // namespace orvik

@@ -30,6 +30,7 @@ struct GridTable {
     std::vector<std::vector<std::string>> rows;
     std::vector<TableLine> lines;  // horizontal top to bottom, then vertical left to right
     std::vector<TableText> texts;  // in drawing order
+    host::XData record;            // extended data the first text carries (a coordinate table's corners), if any
 };
 
 struct TableGrid {
@@ -58,5 +59,8 @@ void PutRow(GridTable& table, const TableGrid& grid, std::size_t row, const std:
 // A total row: label and value in the last two columns.
 void PutTotalRow(GridTable& table, const TableGrid& grid, std::size_t row, const std::string& label,
                  const std::string& value);
+
+// A title centred half a row above the table's top line (the first line drawn), when it has one.
+void PutTitle(GridTable& table, double rowHeight, const std::string& title);
 
 }  // namespace orvik

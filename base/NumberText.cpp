@@ -47,7 +47,7 @@ double TextToReal(std::string_view text) {
     return *value;
 }
 
-int TextToIntDef(std::string_view text, int fallback) {
+std::optional<int> TextToInt(std::string_view text) {
     std::string_view t = TrimBlanks(text);
     bool negative = false;
     if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
@@ -62,13 +62,15 @@ int TextToIntDef(std::string_view text, int fallback) {
         base = 16;
         t.remove_prefix(1);
     }
-    if (t.empty()) return fallback;
+    if (t.empty()) return std::nullopt;
     long long value = 0;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value, base);
-    if (ec != std::errc() || ptr != t.data() + t.size()) return fallback;
+    if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
     if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return fallback;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
     return static_cast<int>(value);
 }
+
+int TextToIntDef(std::string_view text, int fallback) { return TextToInt(text).value_or(fallback); }
 
 }  // namespace orvik::base

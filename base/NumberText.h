@@ -21,7 +21,8 @@ public:
 double TextToReal(std::string_view text);
 
 // Integer text as the platform's integer conversion reads it: decimal or "0x" / "$"
-// hexadecimal. Returns fallback when the text is not an integer.
+// hexadecimal, within 32 bits. Nothing (or fallback) when the text is not such an integer.
+std::optional<int> TextToInt(std::string_view text);
 int TextToIntDef(std::string_view text, int fallback);
 
 // The whole text as a finite real ("1.5", "-2e3", "+4"; no blanks); nothing otherwise.

@@ -17,15 +17,10 @@ bool IsShiftJisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 
 Decoded DecodeUtf8Lossy(std::string_view bytes) {
     Decoded decoded;
     for (std::size_t i = 0; i < bytes.size();) {
-        char32_t cp = 0;
-        std::size_t n = ReadUtf8(bytes.substr(i), cp);
-        if (n == 0) {
-            cp = kReplacementCharacter;
-            n = 1;
-            decoded.lossy = true;
-        }
+        const auto [cp, length, malformed] = ReadUtf8Lossy(bytes.substr(i));
+        decoded.lossy = decoded.lossy || malformed;
         AppendUtf8(decoded.text, cp);
-        i += n;
+        i += length;
     }
     return decoded;
 }

@@ -31,6 +31,12 @@ std::size_t ReadUtf8(std::string_view s, char32_t& cp) {
     return length;
 }
 
+Utf8Step ReadUtf8Lossy(std::string_view s) {
+    char32_t cp = 0;
+    const std::size_t length = ReadUtf8(s, cp);
+    return length == 0 ? Utf8Step{kReplacementCharacter, 1, true} : Utf8Step{cp, length, false};
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -63,14 +69,9 @@ std::u16string ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        // Invalid input yields U+FFFD and skips one byte.
-        char32_t cp = 0;
-        std::size_t length = ReadUtf8(utf8.substr(i), cp);
-        if (length == 0) {
-            cp = kReplacementCharacter;
-            length = 1;
-        }
-        i += length;
+        const Utf8Step step = ReadUtf8Lossy(utf8.substr(i));
+        const char32_t cp = step.cp;
+        i += step.length;
         if (cp >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
             out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));

@@ -14,6 +14,15 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 // 0 when the sequence is malformed, cut short, overlong, a surrogate or beyond U+10FFFF.
 std::size_t ReadUtf8(std::string_view s, char32_t& cp);
 
+// The code point at the start of a non-empty `s` and the bytes it takes; a malformed sequence
+// reads as one byte of U+FFFD.
+struct Utf8Step {
+    char32_t cp;
+    std::size_t length;
+    bool malformed;
+};
+Utf8Step ReadUtf8Lossy(std::string_view s);
+
 // Appends the UTF-8 bytes of `cp` (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t cp);
 

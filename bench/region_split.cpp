@@ -1,4 +1,4 @@
-// Region split: ear cutting of convex, comb-shaped and jagged n-gons (time per vertex; the
+// Region split: ear cutting of convex, comb-shaped, jagged and star-shaped n-gons (time per vertex; the
 // growth exponent follows from the per-vertex times across n; goal: 100 000 vertices in 2 s), the whole 分割 command on the engine
 // (BOUNDARY included), and host calls per annotated triangle for both area methods.
 #include <benchmark/benchmark.h>
@@ -67,6 +67,19 @@ std::vector<TAcadPoint> Jagged(int n) {
     return p;
 }
 
+// A star of n/2 spikes 1.5 m high on a circle of 40 m (drawing units mm): every other vertex
+// reflex. Its reflex corners lie nearer to 60° than its tips, so every cut is followed by all of
+// them tried and rejected again, and the pass limit ends the split after a few cuts.
+std::vector<TAcadPoint> Star(int n) {
+    std::vector<TAcadPoint> p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        const double r = i % 2 ? 40000 : 41500;
+        p.push_back({r * std::cos(a), r * std::sin(a), 0});
+    }
+    return p;
+}
+
 using Shape = std::vector<TAcadPoint> (*)(int);
 
 void Triangulate(benchmark::State& state, Shape shape) {
@@ -88,6 +101,7 @@ void Triangulate(benchmark::State& state, Shape shape) {
 void BM_TriangulateConvex(benchmark::State& state) { Triangulate(state, Convex); }
 void BM_TriangulateComb(benchmark::State& state) { Triangulate(state, Comb); }
 void BM_TriangulateJagged(benchmark::State& state) { Triangulate(state, Jagged); }
+void BM_TriangulateStar(benchmark::State& state) { Triangulate(state, Star); }
 
 // One command context on an engine whose drawing holds the outline as lines.
 struct Session {
@@ -181,6 +195,7 @@ void BM_CallsPerTriangleGroupSelection(benchmark::State& state) { CallsPerTriang
 BENCHMARK(BM_TriangulateConvex)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TriangulateComb)->Arg(12)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TriangulateJagged)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TriangulateStar)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SplitCommandConvex)->RangeMultiplier(10)->Range(10, 1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SplitCommandComb)->RangeMultiplier(10)->Range(12, 1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CallsPerTriangleRegionSplit)->DenseRange(0, 1)->ArgName("method")->Unit(benchmark::kMillisecond);

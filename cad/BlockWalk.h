@@ -16,7 +16,8 @@ namespace orvik::cad {
 // References nested deeper than this show nothing of their block.
 inline constexpr int kMaxBlockDepth = 8;
 // Entities one block reference may expand to, through nested blocks: beyond it the rest is
-// left out (a few kilobytes of nested references could otherwise stand for billions).
+// left out (a few kilobytes of nested references could otherwise stand for billions). Every walk
+// takes this cap unless given a lower one (tests).
 inline constexpr long kMaxExpandedEntities = 20000;
 
 // The blocks a walk stands in, outermost first.
@@ -47,12 +48,12 @@ namespace detail {
 
 template <class Level, class Find, class Visit>
 struct BlockWalker {
-    BlockWalker(Find& f, Visit& v) : find(f), visit(v) {}
+    BlockWalker(Find& f, Visit& v, long cap) : find(f), visit(v), budget(cap) {}
 
     Find& find;
     Visit& visit;
     BlockPath path;
-    long budget = kMaxExpandedEntities;
+    long budget;
     bool capped = false;
 
     void Walk(const Entity& e, const Level& level) {
@@ -76,12 +77,12 @@ struct BlockWalker {
 // `visit(e, block, level)` handles one record at `level`, the caller's record of where it sits
 // (a transform, a colour by block, …); `block` is the block `e` references when the walk may
 // enter it (see BlockToEnter), else null, and visit returns the level inside that block to enter
-// it, or std::nullopt to leave it. Erased records inside blocks are skipped. At most
-// kMaxExpandedEntities records inside blocks are visited; returns true when that cap cut the walk
-// short.
+// it, or std::nullopt to leave it. Erased records inside blocks are skipped. At most `cap`
+// records inside blocks are visited; returns true when that cap cut the walk short.
 template <class Level, class Find, class Visit>
-bool WalkBlocks(const Entity& entity, const Level& level, Find&& find, Visit&& visit) {
-    detail::BlockWalker<Level, Find, Visit> walker(find, visit);
+bool WalkBlocks(const Entity& entity, const Level& level, Find&& find, Visit&& visit,
+                long cap = kMaxExpandedEntities) {
+    detail::BlockWalker<Level, Find, Visit> walker(find, visit, cap);
     walker.Walk(entity, level);
     return walker.capped;
 }

@@ -115,8 +115,9 @@ void AddEntity(Linework& lw, const Entity& e, const Affine& m, bool uniform) {
         e.geometry);
 }
 
-// The linework a record shows, through the block references it makes.
-void AddLinework(Linework& lw, const Entity& e, const Drawing& d) {
+// The linework a record shows, through the block references it makes, at most `cap` records
+// of blocks per reference.
+void AddLinework(Linework& lw, const Entity& e, const Drawing& d, long cap) {
     if (e.erased) return;
     const bool capped = WalkBlocks(
         e, Placement{}, [&d](const std::string& name) { return d.FindBlock(name); },
@@ -128,7 +129,8 @@ void AddLinework(Linework& lw, const Entity& e, const Drawing& d) {
             const InsertGeom& g = std::get<InsertGeom>(part.geometry);
             const bool uniform = at.uniform && std::fabs(std::fabs(g.xscale) - std::fabs(g.yscale)) <= 1e-12 * std::fabs(g.xscale);
             return Placement{InsertTransform(g, {block->base.x, block->base.y}).Then(at.m), uniform};
-        });
+        },
+        cap);
     lw.capped = lw.capped || capped;
 }
 
@@ -457,7 +459,8 @@ LwPolylineGeom Outline(std::vector<P2> ring, const Linework& lw) {
 
 Linework LineworkIn(EngineState& st, const Box& window, double gapTolerance) {
     Linework lw;
-    for (const Entity* e : st.Candidates(window)) AddLinework(lw, *e, st.drawing);
+    for (const Entity* e : st.Candidates(window)) AddLinework(lw, *e, st.drawing, st.expansionCap);
+    st.expansionCapped = st.expansionCapped || lw.capped;
     SnapEndpoints(lw, gapTolerance);
     return lw;
 }
@@ -475,7 +478,7 @@ bool OpenToTheOutside(EngineState& st, const P2& point, const Box& extents, doub
         ray.maxY += gapTolerance;
         bool hit = false;
         for (const Entity* e : st.Candidates(ray)) {
-            const Shape shape = ShapeOf(*e, st.drawing);
+            const Shape shape = st.ShapeOf(*e);
             hit = std::any_of(shape.segs.begin(), shape.segs.end(), [&](const Seg& s) {
                 const Seg r{point, end};  // an end within the gap tolerance may be snapped across
                 return SegmentsIntersect(s, r) || PointSegmentDistance(s.a, r) <= gapTolerance ||
@@ -504,7 +507,7 @@ BoundaryOutcome Trace(EngineState& st, const P2& point, double gapTolerance, boo
                             window.maxY >= extents.maxY;
         const Linework lw = LineworkIn(st, window, gapTolerance);
         const std::string capped = lw.capped ? "BOUNDARY: a block reference expands to more than " +
-                                                   std::to_string(kMaxExpandedEntities) + " entities; the rest was left out."
+                                                   std::to_string(st.expansionCap) + " entities; the rest was left out."
                                              : "";
         std::string error;
         const std::optional<Face> face = SmallestFace(geos, lw, point, error);

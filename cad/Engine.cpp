@@ -1,5 +1,6 @@
 #include "cad/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/EngineState.h"
@@ -50,6 +51,9 @@ const Entity* Engine::EntityAt(double x, double y, host::PickTarget target) { re
 void Engine::SetBoundaryGapTolerance(double drawingUnits) {
     if (drawingUnits >= 0 && std::isfinite(drawingUnits)) state_->gapTolerance = drawingUnits;
 }
+
+void Engine::SetExpansionCap(long entities) { state_->expansionCap = std::clamp(entities, 0L, kMaxExpandedEntities); }
+bool Engine::ExpansionCapped() const { return state_->expansionCapped; }
 
 void Engine::SetBusyPolls(int polls) { state_->busyPolls = polls > 0 ? polls : 0; }
 void Engine::SetWindowHandle(host::WindowHandle hwnd) { state_->hwnd = hwnd; }

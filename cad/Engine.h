@@ -68,6 +68,11 @@ public:
     // Endpoint snap tolerance of BOUNDARY, in drawing units (default 1e-6).
     void SetBoundaryGapTolerance(double drawingUnits);
 
+    // The entities one block reference may expand to in every walk (default kMaxExpandedEntities;
+    // a lower one for tests), set before the first command; whether a walk stopped there.
+    void SetExpansionCap(long entities);
+    bool ExpansionCapped() const;
+
     // IsQuiescent answers false this many times after each SendCommand (default 0), as a host
     // still busy with an interactive command would.
     void SetBusyPolls(int polls);

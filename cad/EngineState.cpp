@@ -152,6 +152,12 @@ std::string EngineState::CurrentLayer() {
     return "0";
 }
 
+Shape EngineState::ShapeOf(const Entity& e) {
+    Shape shape = cad::ShapeOf(e, drawing, expansionCap);
+    expansionCapped = expansionCapped || shape.capped;
+    return shape;
+}
+
 Entity& EngineState::AddModel(Entity e) {
     Sync();
     ++revision;
@@ -159,7 +165,7 @@ Entity& EngineState::AddModel(Entity e) {
     e.modified = true;
     Entity& added = drawing.Add(std::move(e));
     where_[added.id] = {-1, drawing.entities.size() - 1};
-    index_.Insert(ShapeOf(added, drawing).Bounds(), added.id);
+    index_.Insert(ShapeOf(added).Bounds(), added.id);
     indexedCount_ = drawing.entities.size();
     return added;
 }
@@ -180,7 +186,7 @@ void EngineState::Changed(Entity& e) {
     e.modified = true;
     if (InModelSpace(e.id)) {
         Sync();
-        if (!e.erased && !e.paperSpace) index_.Insert(ShapeOf(e, drawing).Bounds(), e.id);
+        if (!e.erased && !e.paperSpace) index_.Insert(ShapeOf(e).Bounds(), e.id);
     } else {
         indexStale_ = true;
     }
@@ -198,7 +204,7 @@ void EngineState::Rebuild() {
     std::vector<std::pair<Box, std::int64_t>> items;
     items.reserve(drawing.entities.size());
     for (const auto& e : drawing.entities)
-        if (!e.erased && !e.paperSpace) items.emplace_back(ShapeOf(e, drawing).Bounds(), e.id);
+        if (!e.erased && !e.paperSpace) items.emplace_back(ShapeOf(e).Bounds(), e.id);
     index_.Build(items);
     indexedCount_ = drawing.entities.size();
     indexStale_ = false;
@@ -216,7 +222,7 @@ void EngineState::Sync() {
     }
     for (; indexedCount_ < drawing.entities.size(); ++indexedCount_) {
         const Entity& e = drawing.entities[indexedCount_];
-        if (!e.erased && !e.paperSpace) index_.Insert(ShapeOf(e, drawing).Bounds(), e.id);
+        if (!e.erased && !e.paperSpace) index_.Insert(ShapeOf(e).Bounds(), e.id);
     }
 }
 
@@ -260,7 +266,7 @@ Entity* EngineState::PickAt(const P2& p, host::PickTarget target) {
     double bestDistance = std::numeric_limits<double>::infinity();
     double bestOfKindDistance = bestDistance;
     for (Entity* e : Candidates(window)) {
-        const double dist = DistanceTo(ShapeOf(*e, drawing), p);
+        const double dist = DistanceTo(ShapeOf(*e), p);
         if (!(dist <= r)) continue;
         if (dist <= bestDistance) {  // later entities win ties: they lie on top
             best = e;

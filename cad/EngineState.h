@@ -37,6 +37,10 @@ struct EngineState : std::enable_shared_from_this<EngineState> {
     std::vector<std::string> log;
     double aperture = 0;  // 0 = VIEWSIZE / 200
     double gapTolerance = 1e-6;
+    // What one block reference may expand to in every walk of this engine (shapes, the index,
+    // picks, selections, BOUNDARY), and whether a walk stopped there since the engine started.
+    long expansionCap = kMaxExpandedEntities;
+    bool expansionCapped = false;
     std::vector<host::ObjectId> previous;  // the host's previous selection
     std::vector<std::shared_ptr<NamedSelection>> selections;
     host::ObjectId modelSpaceId = 0;
@@ -70,6 +74,9 @@ struct EngineState : std::enable_shared_from_this<EngineState> {
         indexStale_ = true;
     }
     void EnsureIds();  // ids for records added without one (a reader, a test)
+
+    // ShapeOf within the engine's expansion cap, noting when the cap cut it short.
+    Shape ShapeOf(const Entity& e);
 
     // Model-space entities whose shape meets the box, in drawing order (index-backed).
     std::vector<Entity*> Candidates(const Box& window);

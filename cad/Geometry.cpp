@@ -199,7 +199,7 @@ Box Shape::Bounds() const {
     return b;
 }
 
-Shape ShapeOf(const Entity& e, const Drawing& d) {
+Shape ShapeOf(const Entity& e, const Drawing& d, long expansionCap) {
     Shape s;
     s.capped = WalkBlocks(
         e, Affine{}, [&d](const std::string& name) { return d.FindBlock(name); },
@@ -207,7 +207,8 @@ Shape ShapeOf(const Entity& e, const Drawing& d) {
             if (block) return InsertTransform(std::get<InsertGeom>(part.geometry), Flat(block->base)).Then(m);
             ShapeInto(s, part, m);
             return std::nullopt;
-        });
+        },
+        expansionCap);
     return s;
 }
 

@@ -44,7 +44,7 @@ struct Shape {
     bool empty() const { return segs.empty() && areas.empty(); }
 };
 
-Shape ShapeOf(const Entity& e, const Drawing& d);
+Shape ShapeOf(const Entity& e, const Drawing& d, long expansionCap = kMaxExpandedEntities);
 
 // Points of an arc from a0 counter-clockwise through sweep (radians, may be negative),
 // both ends included.

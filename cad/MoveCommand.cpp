@@ -14,6 +14,8 @@ public:
     using EngineCommand::EngineCommand;
     std::string Prompt() const override {
         switch (state_) {
+            case kFirstCorner: return "Specify first corner: ";
+            case kOtherCorner: return "Specify opposite corner: ";
             case kBase: return "Specify base point or [Displacement] <Displacement>: ";
             case kSecond: return "Specify second point or <use first point as displacement>: ";
             case kDisplacement: return "Specify displacement <0.000, 0.000, 0.000>: ";
@@ -21,6 +23,7 @@ public:
         }
     }
     PickRequest Request() const override { return state_ == kSelect ? PickRequest::kSelection : PickRequest::kPoint; }
+    // Typed W or C at "Select objects": a window or crossing by two corners, then more objects.
     bool Feed(const std::string& in) override {
         const std::string w = Word(in);
         switch (state_) {
@@ -29,12 +32,30 @@ public:
                 if (w == "P" || w == "PRE" || w == "PREVIOUS") {
                     for (auto id : st_.previous)
                         if (Entity* e = st_.Find(id); e && !e->erased) Add(*e);
+                } else if (w == "W" || w == "WINDOW" || w == "C" || w == "CROSSING") {
+                    crossing_ = w[0] == 'C';
+                    state_ = kFirstCorner;
                 } else if (w == "L" || w == "LAST") {
                     if (Entity* e = st_.LastEntity()) Add(*e);
                 } else if (w == "ALL") {
                     for (Entity* e : st_.ModelEntities()) Add(*e);
                 } else if (const auto p = ParsePoint(in, LastPoint())) {
                     if (Entity* e = st_.PickAt({p->x, p->y})) Add(*e);
+                } else {
+                    Invalid(in);
+                }
+                return false;
+            case kFirstCorner:
+            case kOtherCorner:
+                if (const auto p = PointInput(in)) {
+                    if (state_ == kFirstCorner) {
+                        corner_ = *p;
+                        state_ = kOtherCorner;
+                    } else {
+                        for (Entity* e : InRectangle(st_, RectFromCorners({corner_.x, corner_.y}, {p->x, p->y}), crossing_))
+                            Add(*e);
+                        state_ = kSelect;
+                    }
                 } else {
                     Invalid(in);
                 }
@@ -95,9 +116,11 @@ private:
         }
         return true;
     }
-    enum { kSelect, kBase, kSecond, kDisplacement } state_ = kSelect;
+    enum { kSelect, kFirstCorner, kOtherCorner, kBase, kSecond, kDisplacement } state_ = kSelect;
     std::vector<host::ObjectId> ids_;
     Point3 base_;
+    Point3 corner_;
+    bool crossing_ = false;
 };
 
 }  // namespace

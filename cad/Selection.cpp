@@ -75,7 +75,7 @@ public:
         }
         std::vector<Entity*> found;
         for (Entity* e : st_->Candidates(box))
-            if (CrossesFence(ShapeOf(*e, st_->drawing), fence)) found.push_back(e);
+            if (CrossesFence(st_->ShapeOf(*e), fence)) found.push_back(e);
         AddFiltered(s, found, filter);
     }
     void SelectOnScreen(const host::SelectionFilter& filter) override {
@@ -196,7 +196,7 @@ bool PassesFilter(const Entity& e, const host::SelectionFilter& filter) {
 std::vector<Entity*> InRectangle(EngineState& st, const Box& rect, bool crossing) {
     std::vector<Entity*> found;
     for (Entity* e : st.Candidates(rect)) {
-        const Shape s = ShapeOf(*e, st.drawing);
+        const Shape s = st.ShapeOf(*e);
         if (crossing ? TouchesRect(s, rect) : InsideRect(s, rect)) found.push_back(e);
     }
     return found;

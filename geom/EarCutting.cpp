@@ -1,9 +1,13 @@
 // Ear cutting that prefers the corner nearest to 60°, in near-linear time: the corners wait in
 // an ordered set by their deviation from 60°, coincident vertices are found through a grid,
-// and the diagonal tests ask R-trees of the working polygon's and the outline's sides. Every
-// choice is the one a scan over the working polygon in its own order makes.
+// and the diagonal tests ask R-trees of the working polygon's and the outline's sides (or, where
+// a ray meets many, their sides ordered in slabs); an answer of the diagonal test is kept until
+// a side near the cut or its ray changes. Every choice is the one a scan over the working
+// polygon in its own order makes.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -80,7 +84,7 @@ class EarCutter {
 public:
     EarCutter(std::span<const TAcadPoint> outline, double viewSize)
         : ring_(outline), outline_(outline), rayLength_(10 * viewSize),
-          deviation_(outline.size(), std::numeric_limits<double>::quiet_NaN()) {
+          deviation_(outline.size(), std::numeric_limits<double>::quiet_NaN()), twins_(outline.size()) {
         for (int i = 0; i < Size(); ++i) cells_.Add(i, ring_.Point(i));
         for (int i = 0; i < Size(); ++i) UpdateDeviation(i);
     }
@@ -95,19 +99,32 @@ public:
     }
     int First() const { return ring_.First(); }
 
-    // IsValidDiagonal on the working polygon and the outline.
-    bool Valid(const TAcadPoint& a, const TAcadPoint& b) const {
+    // IsValidDiagonal on the working polygon and the outline, for the cut between two vertices.
+    // The answer depends only on the sides near the cut and near the ray from its midpoint, so
+    // it is kept, and given again while no side taken out or added since comes near either: a
+    // corner rejected again after a cut elsewhere costs no new test.
+    bool Valid(int from, int to) {
+        const TAcadPoint& a = Point(from);
+        const TAcadPoint& b = Point(to);
         const TAcadPoint mid = MidPoint(a, b);
-        return !ring_.IsCrossedBy(a, b) && !outline_.IsCrossedBy(a, b) &&
-               ring_.ContainsPoint(mid, rayLength_) && outline_.ContainsPoint(mid, rayLength_);
+        const std::optional<Reach> reach = ReachOf(a, b, mid);
+        const auto key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) | static_cast<std::uint32_t>(to);
+        if (reach) {
+            const auto known = answers_.find(key);
+            if (known != answers_.end() && Untouched(*reach, known->second.changesSeen)) return known->second.valid;
+        }
+        const bool valid = !ring_.IsCrossedBy(a, b) && !outline_.IsCrossedBy(a, b) &&
+                           ring_.ContainsPoint(mid, rayLength_) && outline_.ContainsPoint(mid, rayLength_);
+        if (reach) answers_[key] = {valid, changes_.size()};
+        return valid;
     }
 
-    // Rejects every vertex at p (within the point tolerance) until the next cut.
+    // Rejects every vertex at the vertex's point (within the point tolerance) until the next cut.
     // As a set of rejected points does: a vertex kept aside in the grid only meets a rejected
     // point that has no cell either.
-    void Reject(const TAcadPoint& p) {
-        for (const int id : Matching(p, false)) {
-            if (Unchoose(id)) parked_.push_back(id);
+    void Reject(int vertex) {
+        for (const int id : Twins(vertex)) {
+            if (ring_.IsRemaining(id) && Unchoose(id)) parked_.push_back(id);
         }
     }
     void ClearRejected() {
@@ -128,6 +145,7 @@ public:
         const int id = *std::min_element(matching.begin(), matching.end());
         Unchoose(id);
         const int before = ring_.Previous(id), after = ring_.Next(id);
+        changes_.push_back(BoxOf({Point(before), Point(id), Point(after)}));
         ring_.Remove(id);
         if (Size() > 0) {
             UpdateDeviation(before);
@@ -136,6 +154,60 @@ public:
     }
 
 private:
+    // Plain bounds; a box with a coordinate that is not finite meets every box.
+    struct Bounds {
+        double x0, y0, x1, y1;
+        bool Meets(const Bounds& o) const {
+            if (!std::isfinite(x0 + y0 + x1 + y1)) return true;
+            return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+        }
+    };
+    static Bounds BoxOf(std::initializer_list<TAcadPoint> points) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        Bounds b{inf, inf, -inf, -inf};
+        for (const TAcadPoint& p : points) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {std::nan(""), 0, 0, 0};
+            b = {std::min(b.x0, static_cast<double>(p.x)), std::min(b.y0, static_cast<double>(p.y)),
+                 std::max(b.x1, static_cast<double>(p.x)), std::max(b.y1, static_cast<double>(p.y))};
+        }
+        return b;
+    }
+    // Where a cut's answer looks: the cut and the ray from its midpoint, widened far beyond the
+    // rounding of the R-trees' boxes. None when a coordinate is not finite (every side is asked).
+    struct Reach {
+        Bounds cut, ray;
+    };
+    std::optional<Reach> ReachOf(const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& mid) const {
+        TAcadPoint rayEnd = mid;
+        rayEnd.y += rayLength_;
+        Reach r{BoxOf({a, b}), BoxOf({mid, rayEnd})};
+        for (Bounds* box : {&r.cut, &r.ray}) {
+            if (!std::isfinite(box->x0)) return std::nullopt;
+            const double slack = 1e-6 * (std::max({std::fabs(box->x0), std::fabs(box->y0), std::fabs(box->x1), std::fabs(box->y1)}) + 1);
+            *box = {box->x0 - slack, box->y0 - slack, box->x1 + slack, box->y1 + slack};
+        }
+        return r;
+    }
+    // Whether none of the sides changed after the first `seen` changes comes near the reach; a
+    // long list of changes is not looked through.
+    bool Untouched(const Reach& reach, std::size_t seen) const {
+        if (changes_.size() - seen > 64) return false;
+        for (std::size_t i = seen; i < changes_.size(); ++i)
+            if (changes_[i].Meets(reach.cut) || changes_[i].Meets(reach.ray)) return false;
+        return true;
+    }
+    // The vertices at the vertex's point within the point tolerance, looked up once (the grid
+    // as Matching reads it without the vertices kept aside).
+    const std::vector<int>& Twins(int vertex) {
+        std::vector<int>& twins = twins_[static_cast<std::size_t>(vertex)];
+        if (twins.empty()) {
+            const TAcadPoint& p = Point(vertex);
+            for (const int id : cells_.Near(p, false))
+                if (SamePoint(Point(id), p, kSameVertex)) twins.push_back(id);
+        }
+        return twins;
+    }
+
     double Deviation(int id) const { return deviation_[static_cast<std::size_t>(id)]; }
 
     // The remaining vertices SamePoint with p (see VertexCells::Near for withAside).
@@ -168,6 +240,13 @@ private:
     std::set<std::pair<double, int>> choosable_;
     std::vector<int> parked_;
     VertexCells cells_;
+    std::vector<std::vector<int>> twins_;
+    struct Answer {
+        bool valid;
+        std::size_t changesSeen;
+    };
+    std::unordered_map<std::uint64_t, Answer> answers_;
+    std::vector<Bounds> changes_;  // around the two sides taken out and the one added, per vertex removed
 };
 
 void Cut(RegionTriangulation& result, const TAcadPoint& from, const TAcadPoint& tip,
@@ -179,28 +258,26 @@ void Cut(RegionTriangulation& result, const TAcadPoint& from, const TAcadPoint& 
 // One pass that found a valid ear at c: cut it, then up to two more ears fanning from the
 // neighbour whose new corner lies nearer to 60°.
 void CutEarAndFan(EarCutter& ears, RegionTriangulation& result, int c) {
-    const TAcadPoint left2 = ears.Point(ears.Step(c, -2)), left = ears.Point(ears.Step(c, -1)),
-                     tip = ears.Point(c), right = ears.Point(ears.Step(c, 1)),
-                     right2 = ears.Point(ears.Step(c, 2));
+    const int left2 = ears.Step(c, -2), left = ears.Step(c, -1), right = ears.Step(c, 1), right2 = ears.Step(c, 2);
     ears.ClearRejected();
-    Cut(result, left, tip, right);
-    const double alpha = VertexAngle(left2, left, right);
-    const double beta = VertexAngle(left, right, right2);
-    ears.Remove(tip);
+    Cut(result, ears.Point(left), ears.Point(c), ears.Point(right));
+    const double alpha = VertexAngle(ears.Point(left2), ears.Point(left), ears.Point(right));
+    const double beta = VertexAngle(ears.Point(left), ears.Point(right), ears.Point(right2));
+    ears.Remove(ears.Point(c));
 
     const bool leftFirst =
         std::fabs(beta - kPreferredEarAngle) > std::fabs(alpha - kPreferredEarAngle);
-    const TAcadPoint& x = leftFirst ? left2 : right2;
-    const TAcadPoint& s = leftFirst ? left : right;
-    const TAcadPoint& y = leftFirst ? right : left;
-    const TAcadPoint& z = leftFirst ? right2 : left2;
+    const int x = leftFirst ? left2 : right2;
+    const int s = leftFirst ? left : right;
+    const int y = leftFirst ? right : left;
+    const int z = leftFirst ? right2 : left2;
     // The third cut X–Z only closes a triangle (X, Y, Z) once S is gone.
     if (ears.Size() > 3 && ears.Valid(x, y)) {
-        Cut(result, x, s, y);
-        ears.Remove(s);
+        Cut(result, ears.Point(x), ears.Point(s), ears.Point(y));
+        ears.Remove(ears.Point(s));
         if (ears.Size() > 3 && ears.Valid(x, z)) {
-            Cut(result, x, y, z);
-            ears.Remove(y);
+            Cut(result, ears.Point(x), ears.Point(y), ears.Point(z));
+            ears.Remove(ears.Point(y));
         }
     }
 }
@@ -225,10 +302,10 @@ RegionTriangulation TriangulateRegion(std::span<const TAcadPoint> outline, doubl
     EarCutter ears(outline, viewSize);
     for (long pass = 0; ears.Size() != 3 && pass < passLimit; ++pass) {
         const int c = ears.ChooseEar();
-        if (ears.Valid(ears.Point(ears.Step(c, -1)), ears.Point(ears.Step(c, 1)))) {
+        if (ears.Valid(ears.Step(c, -1), ears.Step(c, 1))) {
             CutEarAndFan(ears, result, c);
         } else {
-            ears.Reject(ears.Point(c));
+            ears.Reject(c);
         }
     }
     if (ears.Size() != 3) return result;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -41,6 +42,9 @@ struct PolygonRing::Index {
     bgi::rtree<Item, bgi::quadratic<16>> tree;
     std::vector<Box> boxes;  // of each side by its first vertex, to take it out again
     std::set<int> unindexed;  // sides with a coordinate that is not finite
+    // Since the base was made: sides added (by their first vertex) and base sides taken out
+    // (−1 − first vertex).
+    bgi::rtree<Item, bgi::quadratic<16>> changed;
 };
 
 PolygonRing::PolygonRing(std::span<const TAcadPoint> polygon)
@@ -74,13 +78,26 @@ void PolygonRing::AddSide(int from) {
         index_->unindexed.insert(from);
         return;
     }
-    index_->boxes[static_cast<std::size_t>(from)] = WideBox(a, b);
-    index_->tree.insert(Item{index_->boxes[static_cast<std::size_t>(from)], from});
+    const Box& box = index_->boxes[static_cast<std::size_t>(from)] = WideBox(a, b);
+    index_->tree.insert(Item{box, from});
+    if (!base_) return;
+    if (IsBaseSide(from)) {
+        index_->changed.remove(Item{box, -1 - from});
+    } else {
+        index_->changed.insert(Item{box, from});
+    }
 }
 
 void PolygonRing::RemoveSide(int from) {
     if (index_->unindexed.erase(from) > 0) return;
-    index_->tree.remove(Item{index_->boxes[static_cast<std::size_t>(from)], from});
+    const Box& box = index_->boxes[static_cast<std::size_t>(from)];
+    index_->tree.remove(Item{box, from});
+    if (!base_) return;
+    if (IsBaseSide(from)) {
+        index_->changed.insert(Item{box, -1 - from});
+    } else {
+        index_->changed.remove(Item{box, from});
+    }
 }
 
 void PolygonRing::Remove(int vertex) {
@@ -95,7 +112,7 @@ void PolygonRing::Remove(int vertex) {
     if (size_ > 0) AddSide(before);
 }
 
-std::vector<int> PolygonRing::SidesNear(const TAcadPoint& lo, const TAcadPoint& hi) const {
+std::vector<int> PolygonRing::SidesNear(const TAcadPoint& lo, const TAcadPoint& hi, std::size_t limit) const {
     std::vector<int> sides;
     if (size_ == 0) return sides;
     if (!IsFinite(lo) || !IsFinite(hi)) {
@@ -110,26 +127,65 @@ std::vector<int> PolygonRing::SidesNear(const TAcadPoint& lo, const TAcadPoint& 
     const Box window = WideBox(lo, hi);
     if (lo.x == hi.x || lo.y == hi.y) {
         // An upright ray or an axis-parallel segment: its box is the segment.
-        for (auto it = index_->tree.qbegin(bgi::intersects(window)); it != index_->tree.qend(); ++it)
+        for (auto it = index_->tree.qbegin(bgi::intersects(window)); it != index_->tree.qend() && sides.size() < limit; ++it)
             sides.push_back(it->second);
     } else {
         // A slanted segment: only the sides whose boxes meet the segment itself (the widened
         // boxes make up for the segment's rounding to double).
         const Segment s{{static_cast<double>(lo.x), static_cast<double>(lo.y)},
                         {static_cast<double>(hi.x), static_cast<double>(hi.y)}};
-        for (auto it = index_->tree.qbegin(bgi::intersects(s)); it != index_->tree.qend(); ++it)
+        for (auto it = index_->tree.qbegin(bgi::intersects(s)); it != index_->tree.qend() && sides.size() < limit; ++it)
             sides.push_back(it->second);
     }
     return sides;
 }
 
+void PolygonRing::Rebase() const {
+    std::vector<TAcadPoint> ring;
+    baseNext_.assign(points_.size(), -1);
+    int v = first_;
+    do {
+        ring.push_back(Point(v));
+        baseNext_[static_cast<std::size_t>(v)] = Next(v);
+        v = Next(v);
+    } while (v != first_);
+    base_ = std::make_unique<UprightRays>(ring);
+    index_->changed.clear();
+}
+
+std::optional<double> PolygonRing::BaseCount(const TAcadPoint& p, double rayLength, const TAcadPoint& rayEnd) const {
+    if (size_ == 0 || !index_->unindexed.empty()) return std::nullopt;
+    if (!base_ || index_->changed.size() > static_cast<std::size_t>(size_) / 8) Rebase();
+    std::optional<double> count = base_->Sum(p, rayLength);
+    if (!count) return std::nullopt;
+    for (auto it = index_->changed.qbegin(bgi::intersects(WideBox(p, rayEnd))); it != index_->changed.qend(); ++it) {
+        const int side = it->second;
+        if (side >= 0) {
+            *count += RayCrossingWeight(p, rayEnd, Point(side), Point(Next(side)));
+        } else {
+            const int from = -1 - side;
+            *count -= RayCrossingWeight(p, rayEnd, Point(from), Point(baseNext_[static_cast<std::size_t>(from)]));
+        }
+    }
+    return count;
+}
+
 bool PolygonRing::ContainsPoint(const TAcadPoint& p, double rayLength) const {
+    // Beyond this many sides on the ray, the base counts them.
+    constexpr std::size_t kFewSides = 16;
     TAcadPoint rayEnd = p;
     rayEnd.y += rayLength;
-    double crossings = 0;
-    for (const int from : SidesNear(p, rayEnd)) crossings += RayCrossingWeight(p, rayEnd, Point(from), Point(Next(from)));
+    std::vector<int> sides = SidesNear(p, rayEnd, kFewSides + 1);
+    // Halves and ones: the count is exact in any order.
+    std::optional<double> crossings;
+    if (sides.size() > kFewSides) crossings = BaseCount(p, rayLength, rayEnd);
+    if (!crossings) {
+        if (sides.size() > kFewSides) sides = SidesNear(p, rayEnd);
+        crossings = 0;
+        for (const int from : sides) *crossings += RayCrossingWeight(p, rayEnd, Point(from), Point(Next(from)));
+    }
     // As PointInPolygon rounds its count.
-    return static_cast<unsigned long long>(crossings + 0.5) % 2 == 1;
+    return static_cast<unsigned long long>(*crossings + 0.5) % 2 == 1;
 }
 
 bool PolygonRing::IsCrossedBy(const TAcadPoint& a, const TAcadPoint& b) const {

@@ -4,13 +4,20 @@
 // is evaluated on every side whose box (widened by far more than rounding) meets the ray or
 // the segment, and a side can only count where it does. Sides or questions with a coordinate
 // that is not finite are answered by scanning.
+//
+// A ray can cross most of the sides (a star's spikes seen from the side). Where one meets more
+// than a few, PointInPolygon becomes the sum over the sides of a base, the ring as it was when
+// first needed (geom/UprightRays.h), less what the base sides taken out since count, plus what
+// the sides added since count; the base is made again once many sides have changed.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "geom/Records.h"
+#include "geom/UprightRays.h"
 
 namespace orvik {
 
@@ -43,13 +50,22 @@ private:
     void RemoveSide(int from);
     // The sides (by their first vertex) that may meet the box, the unindexed ones included;
     // every side when the box is not finite.
-    std::vector<int> SidesNear(const TAcadPoint& lo, const TAcadPoint& hi) const;
+    // At most `limit` of them (then more may meet it).
+    std::vector<int> SidesNear(const TAcadPoint& lo, const TAcadPoint& hi,
+                               std::size_t limit = static_cast<std::size_t>(-1)) const;
+    // PointInPolygon's count through the base; nothing where the base cannot answer.
+    std::optional<double> BaseCount(const TAcadPoint& p, double rayLength, const TAcadPoint& rayEnd) const;
+    void Rebase() const;
+    bool IsBaseSide(int from) const { return base_ && baseNext_[static_cast<std::size_t>(from)] == Next(from); }
 
     std::vector<TAcadPoint> points_;
     std::vector<int> next_, previous_;  // −1 once removed
     int first_ = 0;
     int size_ = 0;
     std::unique_ptr<Index> index_;
+    // The base, made when a ray first meets many sides (a cache: made in const questions).
+    mutable std::unique_ptr<UprightRays> base_;
+    mutable std::vector<int> baseNext_;  // each vertex's next vertex in the base, −1 if none
 };
 
 }  // namespace orvik

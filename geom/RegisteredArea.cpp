@@ -37,8 +37,27 @@ std::optional<LandCategory> LandCategoryOf(int setting) {
 std::string RegisteredAreaText(double area, int knownDecimals, LandCategory category) {
     const std::string known = FormatRounded(std::clamp(knownDecimals, 0, kMaxKnownDecimals), 1, area);
     if (!std::isfinite(area)) return known;
+    return RegisteredAreaOfDecimalText(known, category);
+}
+
+std::string ExactAreaText(ExactArea area) {
+    const bool negative = area.count < 0;
+    ExactCount magnitude = negative ? -area.count : area.count;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const std::size_t decimals = static_cast<std::size_t>(std::max(area.decimals, 0));
+    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    if (decimals > 0) digits.insert(digits.size() - decimals, 1, '.');
+    return negative ? "-" + digits : digits;
+}
+
+std::string RegisteredAreaOfDecimalText(std::string_view decimalText, LandCategory category) {
+    const std::string known(decimalText);
     // The magnitude's digits decide; a sign (an outline walked the other way) is kept.
-    const bool negative = known.front() == '-';
+    const bool negative = !known.empty() && known.front() == '-';
     const std::string digits = negative ? known.substr(1) : known;
     const std::size_t point = digits.find('.');
     const std::string whole = digits.substr(0, point);

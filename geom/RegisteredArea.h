@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvik {
 
@@ -25,5 +26,21 @@ std::optional<LandCategory> LandCategoryOf(int setting);
 // 100.05); the digits beyond the kept ones are then cut off that decimal text, and "exceeds
 // 10 m²" is decided on it as well. Two decimals ("100.05") or none ("100").
 std::string RegisteredAreaText(double area, int knownDecimals, LandCategory category);
+
+// A whole number wide enough for twice the area of any survey lot in square millimetres.
+__extension__ using ExactCount = __int128;
+
+// An area known exactly: `count` steps of 10^-decimals m² (the digits of a decimal text).
+struct ExactArea {
+    ExactCount count = 0;
+    int decimals = 0;
+};
+
+// The decimal text of an exact area, every digit kept ("-12.5000" for −125000 at 4 decimals).
+std::string ExactAreaText(ExactArea area);
+
+// The 地積 text of an area given as a plain decimal text ("100.0099999", "-3.5", "12"), cut by
+// its digits alone, so nothing beyond what the text shows can round it up.
+std::string RegisteredAreaOfDecimalText(std::string_view decimalText, LandCategory category);
 
 }  // namespace orvik

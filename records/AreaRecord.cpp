@@ -1,8 +1,10 @@
 #include "records/AreaRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace orvik {
@@ -29,6 +31,10 @@ std::optional<AreaRecord> AreaRecordOf(std::string numberText, const host::XData
 std::string AreaRecordFault(const host::XData& data) {
     constexpr double kLargestSide = 1e12;
     if (data.values.empty()) return {};
+    const auto points = std::count_if(data.values.begin(), data.values.end(), [](const host::XDataValue& v) {
+        return std::holds_alternative<std::vector<double>>(v);
+    });
+    if (points > 1) return "辺の長さの点が" + std::to_string(points) + "つあります";
     if (data.values.size() < 2) return "辺の長さがありません";
     const auto* point = std::get_if<std::vector<double>>(&data.values[1]);
     if (point == nullptr) return "辺の長さが点ではありません";

@@ -20,6 +20,14 @@ struct AreaRecord {
     double c = 0;
 };
 
+// A number text whose record a table cannot take as it is, and why (in Japanese). A record that
+// cannot make a row is left out; one whose number repeats or is missing keeps its row.
+struct RecordFault {
+    std::string numberText;
+    std::string reason;
+    bool listed = false;  // the record still has its row in the table
+};
+
 // Writes the record, replacing any earlier one.
 void AttachAreaRecord(host::IAcadObject& text, double a, double b, double c);
 
@@ -30,8 +38,8 @@ std::optional<AreaRecord> AreaRecordOf(std::string numberText, const host::XData
 
 // Why a record (the extended data of the application) cannot make a row of a table, in
 // Japanese for the message naming the text; empty when it can or when there is no record. A
-// record of another shape, or sides that are not finite, not above 0 or beyond 1e12 drawing
-// units, cannot.
+// record of another shape, with more than one point, or sides that are not finite, not above 0
+// or beyond 1e12 drawing units, cannot.
 std::string AreaRecordFault(const host::XData& data);
 
 }  // namespace orvik

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "geom/PlaneGeometry.h"
+#include "records/XDataGroups.h"
+
 namespace orvik {
 
 namespace {
@@ -12,52 +15,45 @@ std::vector<double> PointOf(const TAcadPoint& p) {
     return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
 }
 
-// Reads extended data one group at a time; every read checks the group's code and value type.
-class Groups {
-public:
-    explicit Groups(const host::XData& data) : data_(data) {}
-    bool AtEnd() const { return at_ >= data_.types.size(); }
-    template <typename T>
-    const T* Take(std::int16_t code) {
-        if (AtEnd() || data_.types[at_] != code || at_ >= data_.values.size()) return nullptr;
-        return std::get_if<T>(&data_.values[at_++]);
-    }
-
-private:
-    const host::XData& data_;
-    std::size_t at_ = 0;
-};
-
-std::optional<TAcadPoint> TakePoint(Groups& groups) {
+std::optional<TAcadPoint> TakePoint(XDataGroups& groups) {
     const auto* v = groups.Take<std::vector<double>>(1010);
     if (!v || v->size() != 3) return std::nullopt;
     return TAcadPoint{(*v)[0], (*v)[1], (*v)[2]};
+}
+
+void AddOutline(host::XData& data, const OutlineOrigin& outline) {
+    AddGroup(data, 1000, outline.id);
+    AddGroup(data, 1071, std::int32_t{outline.vertexCount});
+    AddGroup(data, 1040, outline.chordArea);
+    AddGroup(data, 1040, outline.arcArea);
+}
+
+std::optional<OutlineOrigin> TakeOutline(XDataGroups& groups) {
+    const auto* id = groups.Take<std::string>(1000);
+    const auto* count = groups.Take<std::int32_t>(1071);
+    const auto* chordArea = groups.Take<double>(1040);
+    const auto* arcArea = groups.Take<double>(1040);
+    if (!id || !count || !chordArea || !arcArea) return std::nullopt;
+    return OutlineOrigin{*id, *count, *chordArea, *arcArea};
 }
 
 }  // namespace
 
 host::XData LotRecordData(const LotRecord& r) {
     host::XData data;
-    auto add = [&](std::int16_t code, host::XDataValue value) {
-        data.types.push_back(code);
-        data.values.push_back(std::move(value));
-    };
-    add(1001, std::string(kLotRecordApp));
-    for (const TAcadPoint* p : {&r.corners.p1, &r.corners.p2, &r.corners.p3}) add(1010, PointOf(*p));
+    AddGroup(data, 1001, std::string(kLotRecordApp));
+    for (const TAcadPoint* p : {&r.corners.p1, &r.corners.p2, &r.corners.p3}) AddGroup(data, 1010, PointOf(*p));
     if (!r.outline) return data;
-    add(1000, r.outline->id);
-    add(1071, std::int32_t{r.outline->vertexCount});
-    add(1040, r.outline->chordArea);
-    add(1040, r.outline->arcArea);
+    AddOutline(data, *r.outline);
     for (const SideArc& arc : r.arcs) {
-        add(1070, static_cast<std::int16_t>(arc.side));
-        add(1040, arc.bulge);
+        AddGroup(data, 1070, static_cast<std::int16_t>(arc.side));
+        AddGroup(data, 1040, arc.bulge);
     }
     return data;
 }
 
 std::optional<LotRecord> LotRecordOf(const host::XData& data) {
-    Groups groups(data);
+    XDataGroups groups(data);
     if (!groups.Take<std::string>(1001)) return std::nullopt;
     LotRecord record;
     for (TAcadPoint* p : {&record.corners.p1, &record.corners.p2, &record.corners.p3}) {
@@ -66,12 +62,8 @@ std::optional<LotRecord> LotRecordOf(const host::XData& data) {
         *p = *point;
     }
     if (groups.AtEnd()) return record;
-    const auto* id = groups.Take<std::string>(1000);
-    const auto* count = groups.Take<std::int32_t>(1071);
-    const auto* chordArea = groups.Take<double>(1040);
-    const auto* arcArea = groups.Take<double>(1040);
-    if (!id || !count || !chordArea || !arcArea) return std::nullopt;
-    record.outline = OutlineOrigin{*id, *count, *chordArea, *arcArea};
+    record.outline = TakeOutline(groups);
+    if (!record.outline) return std::nullopt;
     while (!groups.AtEnd()) {
         const auto* side = groups.Take<std::int16_t>(1070);
         const auto* bulge = groups.Take<double>(1040);
@@ -82,6 +74,50 @@ std::optional<LotRecord> LotRecordOf(const host::XData& data) {
 }
 
 void AttachLotRecord(host::IAcadObject& text, const LotRecord& record) { text.SetXData(LotRecordData(record)); }
+
+host::XData CutRecordData(const CutRecord& r) {
+    host::XData data;
+    AddGroup(data, 1001, std::string(kCutRecordApp));
+    AddOutline(data, r.outline);
+    for (const OutlineArc& arc : r.arcs) {
+        AddGroup(data, 1010, PointOf(arc.from));
+        AddGroup(data, 1010, PointOf(arc.to));
+        AddGroup(data, 1040, arc.bulge);
+    }
+    return data;
+}
+
+std::optional<CutRecord> CutRecordOf(const host::XData& data) {
+    XDataGroups groups(data);
+    if (!groups.Take<std::string>(1001)) return std::nullopt;
+    std::optional<OutlineOrigin> outline = TakeOutline(groups);
+    if (!outline) return std::nullopt;
+    CutRecord record{std::move(*outline), {}};
+    while (!groups.AtEnd()) {
+        const std::optional<TAcadPoint> from = TakePoint(groups);
+        const std::optional<TAcadPoint> to = TakePoint(groups);
+        const auto* bulge = groups.Take<double>(1040);
+        if (!from || !to || !bulge) return std::nullopt;
+        record.arcs.push_back({*from, *to, *bulge});
+    }
+    return record;
+}
+
+std::vector<SideArc> ArcsOnSides(const TAcadTriangle& t, const std::vector<OutlineArc>& arcs) {
+    const TAcadPoint* corners[] = {&t.p1, &t.p2, &t.p3};
+    std::vector<SideArc> onSides;
+    for (const OutlineArc& arc : arcs) {
+        for (int side = 0; side < 3; ++side) {
+            const TAcadPoint& a = *corners[side];
+            const TAcadPoint& b = *corners[(side + 1) % 3];
+            if (SamePoint(a, arc.from, kSameVertex) && SamePoint(b, arc.to, kSameVertex))
+                onSides.push_back({side, arc.bulge});
+            else if (SamePoint(a, arc.to, kSameVertex) && SamePoint(b, arc.from, kSameVertex))
+                onSides.push_back({side, -arc.bulge});
+        }
+    }
+    return onSides;
+}
 
 std::string OutlineId(const std::vector<TAcadPoint>& outline) {
     // FNV-1a over the vertices' coordinates as the host hands them over (doubles).

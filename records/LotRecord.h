@@ -15,6 +15,7 @@
 namespace orvik {
 
 inline constexpr const char* kLotRecordApp = "LT_ORVIK_LOT";
+inline constexpr const char* kCutRecordApp = "LT_ORVIK_CUT";
 
 // An arc of the outline whose chord is a side of the triangle.
 struct SideArc {
@@ -52,6 +53,28 @@ std::optional<LotRecord> LotRecordOf(const host::XData& data);
 
 // Writes the record, replacing any earlier one.
 void AttachLotRecord(host::IAcadObject& text, const LotRecord& record);
+
+// An arc side of a traced outline: its ends in the outline's order and its bulge.
+struct OutlineArc {
+    TAcadPoint from;
+    TAcadPoint to;
+    double bulge = 0;
+};
+
+// The record a split leaves on each line it draws (its cuts and the chords of arc sides): the
+// outline they were cut from, so that the triangles 群選択 later finds along them know it.
+struct CutRecord {
+    OutlineOrigin outline;
+    std::vector<OutlineArc> arcs;
+};
+
+// Groups: 1001 name; 1000 id, 1071 vertex count, 1040 chord area, 1040 arc area, then per arc
+// 1010 from, 1010 to and 1040 bulge.
+host::XData CutRecordData(const CutRecord& record);
+std::optional<CutRecord> CutRecordOf(const host::XData& data);
+
+// The arcs among `arcs` whose chord is a side of t, each bulge seen along t's side.
+std::vector<SideArc> ArcsOnSides(const TAcadTriangle& t, const std::vector<OutlineArc>& arcs);
 
 // An outline's id: its vertices in order, as a text of 16 hexadecimal digits. The same outline
 // traced again gets the same id.

@@ -8,8 +8,9 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libgeos-dev
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins fonts-ipafont-gothic
+  qt6-base-dev qt6-svg-dev fonts-ipafont-gothic libtiff-dev
   python3 python3-ezdxf python3-openpyxl libxlsxwriter-dev zlib1g-dev librecad poppler-utils gdal-bin
+  locales
   g++-mingw-w64-x86-64-posix wine wine64
 "
 

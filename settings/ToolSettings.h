@@ -51,6 +51,7 @@ struct ToolSettings {
     bool tsuboRow = false;     // CheckBox6, Tsubo: the area table gets a row 坪 under 面積
     bool arcRows = false;      // CheckBox7, Yumigata: both tables get a row 弓形 per arc side
     std::string coordinateWidths{kCoordinateWidthsDefault};  // Edit25, Haba3, as typed
+    bool boundaryLengths = true;  // CheckBox8, Hencho: 座標求積 writes each side's length beside it
     // ComboBox1, Timoku: 地目 of the tables' row 地積 (0 none, 1 宅地, 2 鉱泉地, 3 other; LandCategoryOf).
     int landCategory = 0;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/ControlLayout.h"
 #include "app/Controls.h"
 #include "app/ExtensionSettings.h"
 #include "app/SheetSettings.h"
@@ -35,8 +36,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-// An integer text gives its value whatever the fallback; any other text gives the fallback.
-bool IsInteger(std::string_view text) { return base::TextToIntDef(text, 0) == base::TextToIntDef(text, 1); }
+bool IsInteger(std::string_view text) { return base::TextToInt(text).has_value(); }
 
 std::pair<std::string, std::string> ParseSet(const std::string& text) {
     std::size_t eq = text.find('=');
@@ -222,6 +222,63 @@ std::string DefaultOutput(const std::string& drawing) {
     return p.string();
 }
 
+namespace {
+
+// Display columns of UTF-8 text: a character beyond ASCII takes two.
+std::size_t Columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b & 0xC0) != 0x80) columns += b < 0x80 ? 1 : 2;
+    }
+    return columns;
+}
+
+// The caption of the label left of a control on its row, in the same group; empty when none.
+std::string_view LabelBeside(const ControlRow& row) {
+    const Bounds at = PlaceOf(row.id);
+    const ControlRow* nearest = nullptr;
+    for (const ControlRow& other : kControls) {
+        if (other.kind != ControlKind::Label || other.parent != row.parent) continue;
+        const Bounds b = PlaceOf(other.id);
+        const bool sameRow = b.top < at.top + at.height && at.top < b.top + b.height;
+        if (!sameRow || b.left + b.width > at.left + 2) continue;
+        if (nearest == nullptr || b.left > PlaceOf(nearest->id).left) nearest = &other;
+    }
+    return nearest ? nearest->caption : std::string_view{};
+}
+
+// What a key sets, from the control table: the caption of the group holding its control, the
+// label beside it, the control's own caption where it names the setting, and its tool tip.
+std::string KeyMeaning(const SettingKey& key) {
+    const ControlRow& row = Row(key.control);
+    std::string meaning;
+    const auto add = [&](std::string_view part) {
+        if (!part.empty()) meaning += (meaning.empty() ? "" : " ") + std::string(part);
+    };
+    if (row.parent != ControlId::None && Row(row.parent).kind == ControlKind::GroupBox) add(Row(row.parent).caption);
+    add(LabelBeside(row));
+    const bool captionNames = row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioGroup ||
+                              row.kind == ControlKind::ComboBox;
+    if (captionNames) add(row.caption);
+    add(row.hint);
+    return meaning.empty() ? std::string(row.Name()) : meaning;
+}
+
+// One line per key of the tool window's sections, generated from the key table.
+std::string WindowKeysText() {
+    std::string text;
+    for (const SettingKey& key : kSettingKeys) {
+        if (key.section == kFormSection) continue;
+        const std::string name = "  " + std::string(key.key);
+        text += name + std::string(Columns(name) < 14 ? 14 - Columns(name) : 1, ' ') + "[" + std::string(key.section) +
+                "] " + KeyMeaning(key) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string HelpText() {
     std::string text =
         "Usage: orvik [OPTIONS] DRAWING STEP...\n"
@@ -236,11 +293,7 @@ std::string HelpText() {
     for (const CommandStep& c : CommandSteps()) {
         std::string names = "  " + std::string(c.name) + " | " + std::string(c.Caption());
         // Captions are double-width: pad by display columns, not bytes.
-        std::size_t columns = 4 + c.name.size();
-        for (const char ch : c.Caption()) {
-            const auto b = static_cast<unsigned char>(ch);
-            if ((b & 0xC0) != 0x80) columns += b < 0x80 ? 1 : 2;
-        }
+        const std::size_t columns = Columns(names);
         text += names + std::string(columns < 26 ? 26 - columns : 1, ' ') + std::string(c.answers) + "\n";
     }
     text +=
@@ -249,17 +302,9 @@ std::string HelpText() {
         "  -o, --output FILE     where the drawing is saved (default: DRAWING with .out.dxf;\n"
         "                        the input is overwritten only when FILE names it)\n"
         "  --settings FILE       a settings file in the tool window's format\n"
-        "  --set KEY=VALUE       one key of section LT_Orvik, e.g. Kyuuseki=1, Syakudo=2,\n"
-        "                        Keta1=3 (repeatable; applied after --settings); or of\n"
-        "                        section Orvik_Ext: Bunkatu=1 (自動 and 分割 choose the split\n"
-        "                        whose smallest angle is largest), Tsubo=1 (作成 adds a row\n"
-        "                        坪 under 面積), Haba3=W1,W2,W3,W4,W5 (the coordinate table's\n"
-        "                        five column widths in drawing units, default\n"
-        "                        1500,3500,3500,3500,4500), Yumigata=1 (座標求積 and 作成\n"
-        "                        add a row 弓形 per arc side, its area counted in 面積),\n"
-        "                        Timoku=N (地目 of a row 地積 under the final 面積 of 作成\n"
-        "                        and as 座標求積's 地積, cut off as the registry does: 0 none,\n"
-        "                        1 宅地, 2 鉱泉地, 3 other land, whole m² above 10 m²); or of\n"
+        "  --set KEY=VALUE       one key of the settings file (repeatable; applied after\n"
+        "                        --settings): of section LT_Orvik or Orvik_Ext (the tool\n"
+        "                        window's, listed below), e.g. Kyuuseki=1, Bunkatu=1; or of\n"
         "                        section Orvik_Sheet, the sheet's title block: Tibankuiki\n"
         "                        (地番区域), Tiban (地番), Tiseki (地積 in m²; default the 地積\n"
         "                        row of the run's last table that has one), Zahyoukei\n"
@@ -277,14 +322,16 @@ std::string HelpText() {
         "                        before the steps: each parcel's sides on the side-line\n"
         "                        layer, every point's name on the text layer (X north =\n"
         "                        drawing y, Y east = drawing x, metres × the scale\n"
-        "                        divisor); a malformed record stops the run (status 2)\n"
-        "  --sima-out FILE       the run's coordinate tables as a SIMA file: points 1, 2, …\n"
-        "                        named K1, …, one parcel per table\n"
+        "                        divisor), open 画地 as lines; a malformed record stops the\n"
+        "                        run (status 2)\n"
+        "  --sima-out FILE       the drawing's coordinate tables and open lines as a SIMA\n"
+        "                        file: one number per point, the file's own numbers, names,\n"
+        "                        heights and 画地名 kept\n"
         "  --sheet FILE          the drawing at true scale on a sheet with a title block\n"
         "                        (表題欄): FILE.pdf (vector) or FILE.tif (400 dpi, bilevel);\n"
         "                        blank title entries are listed on standard error first\n"
         "  --scale N             the sheet's scale 1/N (default 250; drawing units are mm)\n"
-        "  --paper A4|A3|B4      the sheet's paper (default A4; B4 is JIS B4, 257 x 364 mm)\n"
+        "  --paper A4|A3|B4      the sheet's paper (default B4, JIS B4, 257 x 364 mm)\n"
         "  --orientation auto|portrait|landscape  (default auto: portrait when the drawing\n"
         "                        fits it at the scale, else landscape)\n"
         "  --report FILE         the run as JSON: per step its command, triangles (number,\n"
@@ -297,12 +344,16 @@ std::string HelpText() {
         "  -h, --help            this text\n"
         "  --version             the program's version\n"
         "\n"
+        "Settings keys of the tool window (--set KEY=VALUE; the control that shows each):\n" +
+        WindowKeysText() +
+        "\n"
         "Every message box is printed to standard error as \"CAPTION: TEXT\".\n"
         "After each split (auto, split, group), each baseline triangle (baseline, swap) and\n"
         "each table placed (table, coordinates), one line on standard output compares the\n"
         "table's area (rows from rounded sides) with the coordinates':\n"
         "  step N (WORD): 表 A m² / 座標 B m² / 差 A-B m² (per mille‰)\n"
-        "Exit status: 0 all steps ran without a message, 1 a step showed a message or failed,\n"
+        "Exit status: 0 all steps ran without a message, 1 a step showed a message, failed or\n"
+        "missed triangles of a traced outline (but for a table of picked numbers),\n"
         "2 unusable arguments, a prompt left without an answer (nothing is written) or an\n"
         "unreadable drawing.\n";
     return text;

@@ -54,20 +54,44 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
     }
 }
 
-// The design defaults, then the settings file, then every --set, then --number.
-settings::ToolSettings MakeSettings(const Options& o) {
-    ToolModel model;
-    IniFile ini;
-    if (o.settingsFile) ini = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
+// The settings file with every --set of its sections written into it.
+IniFile SettingsDocument(const IniFile& file, const Options& o) {
+    IniFile ini = file;
     for (const auto& [key, value] : o.sets) ini.Set(kSettingsSection, key, value);
+    for (const auto& [key, value] : o.extensionSets) ini.Set(kExtensionSection, key, value);
+    return ini;
+}
+
+// The design defaults, then the settings file, then every --set, then --number.
+settings::ToolSettings MakeSettings(const Options& o, const IniFile& ini) {
+    ToolModel model;
     // Without a file or a key of its section the window keeps its design values, which are not
     // all what a missing key gives.
     if (o.settingsFile || !o.sets.empty()) ApplySettings(model, ini, ScreenMetrics{});
     model.FinishStart();
     settings::ToolSettings settings = model.Settings();
-    for (const auto& [key, value] : o.extensionSets) ini.Set(kExtensionSection, key, value);
     ReadExtensionSettings(ini, settings);
     if (o.number) settings::SetNextNumber(settings, *o.number);
+    return settings;
+}
+
+// The settings the run uses, refused where a choice is none of its values;
+// what the file holds that the tool cannot read and the spinner values it takes otherwise go
+// to err as warnings.
+settings::ToolSettings CheckedSettings(const Options& o, std::ostream& err) {
+    IniFile file;
+    if (o.settingsFile) {
+        file = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
+        if (file.EndsInStrayByte())
+            err << "orvik: " << *o.settingsFile << ": the last byte is half a UTF-16 character and was ignored"
+                << std::endl;
+        if (const auto warning = SettingsFileWarning(file)) err << "orvik: " << *o.settingsFile << ": " << *warning << std::endl;
+    }
+    const IniFile ini = SettingsDocument(file, o);
+    if (const auto refused = RefusedChoice(ini)) throw std::runtime_error("setting " + *refused);
+    for (const std::string& note : AdjustedSpinners(ini)) err << "orvik: setting " << note << std::endl;
+    settings::ToolSettings settings = MakeSettings(o, ini);
+    if (const auto fault = UnusableSetting(settings, o)) throw std::runtime_error("setting " + *fault);
     return settings;
 }
 
@@ -81,10 +105,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
-    settings::ToolSettings settings = MakeSettings(o);
-    if (o.settingsFile && IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file")).EndsInStrayByte())
-        err << "orvik: " << *o.settingsFile << ": the last byte is half a UTF-16 character and was ignored" << std::endl;
-    if (const auto fault = UnusableSetting(settings, o)) throw std::runtime_error("setting " + *fault);
+    settings::ToolSettings settings = CheckedSettings(o, err);
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
     // The whole SIMA file is read before the drawing is touched: a malformed record draws nothing.
@@ -95,6 +116,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         } catch (const SimaError& e) {
             throw std::runtime_error(*o.sima + ": " + e.what());
         }
+        for (const std::string& note : sima->notes) err << "orvik: " << *o.sima << ": " << note << std::endl;
     }
     // The sheet's settings are checked before any step, like the window's.
     std::optional<SheetSettings> sheetSettings;
@@ -113,6 +135,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     for (const StepRecord& step : report.steps) {
         for (const AreaCrossCheck& check : step.checks) out << step.label << ": " << FormatCrossCheck(check) << "\n";
     }
+    // A walk into block references stopped at the expansion cap: the run goes on with what came
+    // before the cap, says so, and fails, as a picture cut short does.
+    bool capped = engine.ExpansionCapped();
+    if (capped)
+        err << "orvik: a block reference expands to more than " << cad::kMaxExpandedEntities
+            << " entities; the rest of it was left out of BOUNDARY, picks and selections" << std::endl;
 
     cad::dxf::SaveDxf(engine.GetDrawing(), output);
     out << "drawing: " << output << "\n";
@@ -130,12 +158,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.png || o.svg || o.sheet) {
         qInstallMessageHandler(QuietQtMessages);
         picture::OffscreenGui gui;
-        // A picture cut short at the expansion cap is still written, with a word on what it lacks.
-        auto written = [&](const char* kind, const std::string& path, bool capped) {
+        // A picture cut short at the expansion cap is still written, with a word on what it
+        // lacks, and the run fails.
+        auto written = [&](const char* kind, const std::string& path, bool cut) {
             out << kind << ": " << path << "\n";
-            if (capped)
+            if (cut)
                 err << "orvik: " << path << ": a block reference expands to more than "
                     << cad::kMaxExpandedEntities << " entities; the rest of it is not drawn" << std::endl;
+            capped = capped || cut;
         };
         side([&] {
             if (o.png) written("picture", *o.png, picture::SavePng(engine.GetDrawing(), *o.png).capped);
@@ -176,13 +206,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (o.simaOut) {
         side([&] {
-            const SimaFile file = SimaOfCoordinateTables(report.tables, "Orvik");
+            const SimaFile file = SimaOfDrawing(*engine.Application()->ActiveDocument(), "Orvik");
             WriteTextFile(*o.simaOut, WriteSima(file));
             out << "sima: " << *o.simaOut << " (" << file.parcels.size() << " parcel"
                 << (file.parcels.size() == 1 ? "" : "s") << ")\n";
         });
     }
-    return report.failed || sideFailed ? kExitStepFailed : kExitOk;
+    return report.failed || sideFailed || capped ? kExitStepFailed : kExitOk;
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ std::string RunReportJson(const StepsReport& report, const std::optional<SheetRe
                               List(g.around, [](int n) { return std::to_string(n); }) + "}";
                    }) + ", \"missing\": " + List(c.missing, [](const AreaCrossCheck::Missing& m) {
                        return "{\"missing\": " + std::to_string(m.missing) + ", \"of\": " + std::to_string(m.of) + "}";
+                   }) + ", \"records\": " + List(c.records, [](const RecordFault& f) {
+                       return "{\"number\": " + Quoted(f.numberText) + ", \"reason\": " + Quoted(f.reason) +
+                              ", \"in_table\": " + (f.listed ? "true" : "false") + "}";
                    }) + "}";
         });
         return "\n    {\"step\": " + Quoted(s.label) + ", \"command\": " + Quoted(s.command) +

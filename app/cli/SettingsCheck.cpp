@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/Controls.h"
+#include "app/SheetSettings.h"
 #include "base/NumberText.h"
 
 namespace orvik::app::cli {
@@ -13,12 +16,17 @@ namespace {
 
 using C = ControlId;
 
-enum class Rule { Positive, Finite, LayerName };
+enum class Rule { Positive, Finite, LayerName, Widths };
+
+// Beyond this a length of drawing units, multiplied by the rows or added to a far coordinate,
+// no longer gives a finite coordinate.
+constexpr double kLargestLength = 1e12;
 
 struct Use {
     C button;  // the step
     C edit;    // the text setting it reads
     Rule rule;
+    int method = -1;  // read only under this area method (RadioGroup1); -1: always
 };
 
 // What the steps that write triangles read: lengths and numbers on their layers.
@@ -31,11 +39,14 @@ constexpr C kTriangleSteps[] = {C::Button10, C::Button12, C::Button6, C::Button1
 
 // What the other steps read.
 constexpr Use kUses[] = {
-    {C::Button3, C::Edit9, Rule::Positive},   {C::Button3, C::Edit10, Rule::Positive},
-    {C::Button3, C::Edit12, Rule::LayerName}, {C::Button15, C::Edit9, Rule::Positive},
-    {C::Button15, C::Edit10, Rule::Positive}, {C::Button15, C::Edit12, Rule::LayerName},
-    {C::Button11, C::Edit3, Rule::Positive},  {C::Button11, C::Edit12, Rule::LayerName},
-    {C::Button2, C::Edit13, Rule::Finite},    {C::Button5, C::Edit14, Rule::Positive},
+    {C::Button3, C::Edit9, Rule::Positive},    {C::Button3, C::Edit10, Rule::Positive},
+    {C::Button3, C::Edit12, Rule::LayerName},  {C::Button3, C::Edit11, Rule::Widths, 0},
+    {C::Button3, C::Edit20, Rule::Widths, 1},  {C::Button15, C::Edit9, Rule::Positive},
+    {C::Button15, C::Edit10, Rule::Positive},  {C::Button15, C::Edit12, Rule::LayerName},
+    {C::Button15, C::Edit25, Rule::Widths},    {C::Button11, C::Edit3, Rule::Positive},
+    {C::Button11, C::Edit12, Rule::LayerName}, {C::Button2, C::Edit13, Rule::Finite},
+    {C::Button5, C::Edit14, Rule::Positive},   {C::Button1, C::Edit1, Rule::Positive},
+    {C::Button1, C::Edit2, Rule::Positive},
 };
 
 std::string_view KeyOf(C edit) {
@@ -45,15 +56,20 @@ std::string_view KeyOf(C edit) {
     return Row(edit).Name();
 }
 
-std::string Quoted(std::string_view key, std::string_view value) {
-    constexpr std::size_t kShown = 40;
-    std::string shown(value.substr(0, kShown));
+// The value as a message shows it: control characters as ?, shortened when long.
+std::string Shown(std::string_view value) {
+    std::size_t cut = std::min<std::size_t>(value.size(), 40);
+    // Never inside a UTF-8 character.
+    while (cut < value.size() && cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    std::string shown(value.substr(0, cut));
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';
     }
-    if (value.size() > kShown) shown += "…";
-    return std::string(key) + "=" + shown;
+    if (cut < value.size()) shown += "…";
+    return shown;
 }
+
+std::string Quoted(std::string_view key, std::string_view value) { return std::string(key) + "=" + Shown(value); }
 
 std::size_t CharacterCount(std::string_view utf8) {
     return static_cast<std::size_t>(
@@ -64,8 +80,24 @@ bool IsForbiddenInName(char c) {
     return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos;
 }
 
+std::string Fault(Rule rule, const std::string& value);
+
+// Every comma-separated piece a length; how many there must be is the table's to say.
+std::string WidthsFault(const std::string& value) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string piece = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!Fault(Rule::Positive, piece).empty())
+            return "each width must be a finite number above 0 and at most 1e12";
+        if (comma == std::string::npos) return {};
+        start = comma + 1;
+    }
+}
+
 // Why the value does not pass the rule; empty when it does.
 std::string Fault(Rule rule, const std::string& value) {
+    if (rule == Rule::Widths) return WidthsFault(value);
     if (rule == Rule::LayerName) {
         if (value.empty()) return "a layer name cannot be empty";
         if (CharacterCount(value) > 255) return "a layer name has at most 255 characters";
@@ -81,11 +113,45 @@ std::string Fault(Rule rule, const std::string& value) {
     }
     if (!std::isfinite(v)) return "not a finite number";
     if (rule == Rule::Positive && !(v > 0)) return "must be above 0";
+    if (rule == Rule::Positive && v > kLargestLength) return "must be at most 1e12 (coordinates would overflow)";
     return {};
 }
 
 bool IsTriangleStep(C button) {
     return std::find(std::begin(kTriangleSteps), std::end(kTriangleSteps), button) != std::end(kTriangleSteps);
+}
+
+// The sections the tool reads: those of its keys and the sheet's.
+std::vector<std::string_view> ReadSections() {
+    std::vector<std::string_view> sections;
+    for (const SettingKey& k : kSettingKeys) {
+        if (std::find(sections.begin(), sections.end(), k.section) == sections.end()) sections.push_back(k.section);
+    }
+    sections.push_back(kSheetSection);
+    return sections;
+}
+
+// The values a radio index, rounding or choice key takes, with their captions; empty for
+// other keys.
+std::vector<std::pair<int, std::string_view>> AllowedValues(const SettingKey& key) {
+    std::vector<std::pair<int, std::string_view>> values;
+    const ControlRow& row = Row(key.control);
+    if (key.stored == StoredAs::ItemIndex || key.stored == StoredAs::Choice) {
+        for (std::size_t i = 0; i < row.items.size(); ++i) values.emplace_back(static_cast<int>(i), row.items[i]);
+    } else if (key.stored == StoredAs::Rounding) {
+        for (const ControlRow& button : kControls) {
+            if (button.kind == ControlKind::RadioButton && button.number == row.number)
+                values.emplace_back(button.value, button.caption);
+        }
+    }
+    return values;
+}
+
+std::string AllowedText(const std::vector<std::pair<int, std::string_view>>& values) {
+    std::string text;
+    for (const auto& [value, caption] : values)
+        text += (text.empty() ? "" : ", ") + std::to_string(value) + " (" + std::string(caption) + ")";
+    return text;
 }
 
 }  // namespace
@@ -113,7 +179,7 @@ std::optional<std::string> UnusableSetting(const settings::ToolSettings& setting
             return Quoted(KeyOf(edit), value) + ": " + fault + " (step " + step.typed + ")";
         };
         for (const Use& use : kUses) {
-            if (use.button != button) continue;
+            if (use.button != button || (use.method >= 0 && use.method != settings.method)) continue;
             if (auto fault = check(use.edit, use.rule)) return fault;
         }
         if (!IsTriangleStep(button)) continue;
@@ -122,6 +188,63 @@ std::optional<std::string> UnusableSetting(const settings::ToolSettings& setting
         }
     }
     return std::nullopt;
+}
+
+}  // namespace orvik::app::cli
+
+namespace orvik::app::cli {
+
+std::optional<std::string> SettingsFileWarning(const IniFile& file) {
+    const std::vector<std::string_view> sections = ReadSections();
+    const bool anyRead = std::any_of(sections.begin(), sections.end(),
+                                     [&](std::string_view name) { return file.HasSection(name); });
+    std::size_t count = 0;
+    const std::optional<IniFile::UnreadableLine> line = file.FirstUnreadableLine(&count);
+    if (anyRead && !line) return std::nullopt;
+    std::string warning;
+    if (!anyRead) {
+        std::string names;
+        for (std::string_view name : sections) names += (names.empty() ? "[" : ", [") + std::string(name) + "]";
+        warning = "no section the tool reads (" + names + "), defaults used";
+    }
+    if (line) {
+        warning += (warning.empty() ? "" : "; ") + std::string("line ") + std::to_string(line->number) +
+                   " cannot be read: \"" + Shown(line->text) + "\"";
+        if (count > 1) warning += " (and " + std::to_string(count - 1) + " more such lines)";
+    }
+    return warning;
+}
+
+std::optional<std::string> RefusedChoice(const IniFile& settings) {
+    for (const SettingKey& key : kSettingKeys) {
+        const auto values = AllowedValues(key);
+        if (values.empty()) continue;
+        const std::optional<std::string> text = settings.Get(key.section, key.key);
+        if (!text || text->empty()) continue;
+        const std::optional<int> value = base::TextToInt(*text);
+        const bool allowed = value && std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == *value; });
+        if (!allowed) return Quoted(key.key, *text) + ": not one of " + AllowedText(values);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> AdjustedSpinners(const IniFile& settings) {
+    std::vector<std::string> notes;
+    for (const SettingKey& key : kSettingKeys) {
+        if (key.stored != StoredAs::Position) continue;
+        const std::optional<std::string> text = settings.Get(key.section, key.key);
+        if (!text) continue;
+        const ControlRow& row = Row(key.control);
+        const std::optional<int> value = base::TextToInt(*text);
+        if (!value) {
+            const int fallback = settings::ToolSettings{}.*row.number;
+            notes.push_back(Quoted(key.key, *text) + " → " + std::to_string(fallback) + " (not an integer: its default)");
+        } else if (*value < row.min || *value > row.max) {
+            notes.push_back(Quoted(key.key, *text) + " → " + std::to_string(std::clamp(*value, row.min, row.max)) +
+                            " (its spinner goes from " + std::to_string(row.min) + " to " + std::to_string(row.max) + ")");
+        }
+    }
+    return notes;
 }
 
 }  // namespace orvik::app::cli

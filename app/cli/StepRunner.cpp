@@ -1,7 +1,9 @@
 #include "app/cli/StepRunner.h"
 
+#include <algorithm>
 #include <exception>
 
+#include "app/PromptText.h"
 #include "app/cli/StreamMessageSink.h"
 #include "area/SimaImport.h"
 #include "base/Text.h"
@@ -35,6 +37,16 @@ const char* WhatIsAsked(cad::PickRequest request) {
         case cad::PickRequest::kSelection: return "a selection";
     }
     return "an answer";
+}
+
+// Whether a check names an outline some of whose triangles were not found.
+bool LeavesOutTriangles(const std::vector<AreaCrossCheck>& checks) {
+    return std::any_of(checks.begin(), checks.end(), [](const AreaCrossCheck& c) { return !c.missing.empty(); });
+}
+
+// 作成 of the numbers the user picked: a table of part of a lot is what was asked for.
+bool TabulatesPickedNumbers(const CommandStep& command, const settings::ToolSettings& settings) {
+    return command.button == ControlId::Button3 && !settings.allData;
 }
 
 }  // namespace
@@ -78,6 +90,10 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
             report.failed = true;
         }
         if (messages.Count() != shownBefore) report.failed = true;
+        if (LeavesOutTriangles(current->checks) && !TabulatesPickedNumbers(command, settings)) {
+            err << "orvik: " << label << ": triangles of a traced outline are missing (see its cross-check)" << std::endl;
+            report.failed = true;
+        }
         current->messages.assign(messages.Shown().begin() + shownBefore, messages.Shown().end());
         if (op->Remaining() > 0) {
             err << "orvik: " << label << ": " << op->Remaining() << " answer"
@@ -86,7 +102,7 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
         }
         if (const auto& missing = op->Unanswered()) {
             err << "orvik: " << label << ": no answer for " << WhatIsAsked(missing->first) << " at the prompt \""
-                << base::TrimSpaceAndControls(missing->second) << "\"" << std::endl;
+                << base::TrimSpaceAndControls(JapanesePrompt(missing->second)) << "\"" << std::endl;
             report.unanswered = true;
             break;
         }

@@ -37,13 +37,37 @@ void DrawingView::SetScene(picture::Scene scene, bool fit) {
     update();
 }
 
-void DrawingView::ZoomExtents() {
-    const QTransform t = picture::FitTransform(index_.Extents(), QRectF(rect()), kMargin);
+void DrawingView::ZoomExtents() { ZoomTo(index_.Extents()); }
+
+void DrawingView::ZoomTo(const QRectF& box) {
+    const QRect free = FreeRect();
+    const QTransform t = picture::FitTransform(box, QRectF(free), kMargin);
     scale_ = std::abs(t.m11());
     bool ok = false;
-    center_ = t.inverted(&ok).map(QRectF(rect()).center());
+    // The box's centre lands on the free part's centre.
+    const QPointF freeCentre = QRectF(free).center();
+    const QPointF boxCentre = t.inverted(&ok).map(freeCentre);
+    center_ = boxCentre - QPointF((freeCentre.x() - width() / 2.0) / scale_, -(freeCentre.y() - height() / 2.0) / scale_);
     fitted_ = width() > 0 && height() > 0;
     update();
+}
+
+QRect DrawingView::FreeRect() const {
+    const QRect whole = rect();
+    const QRect cover = covered_ ? covered_().intersected(whole) : QRect();
+    if (cover.isEmpty()) return whole;
+    const QRect strips[] = {
+        QRect(QPoint(whole.left(), whole.top()), QPoint(cover.left() - 1, whole.bottom())),
+        QRect(QPoint(cover.right() + 1, whole.top()), QPoint(whole.right(), whole.bottom())),
+        QRect(QPoint(whole.left(), whole.top()), QPoint(whole.right(), cover.top() - 1)),
+        QRect(QPoint(whole.left(), cover.bottom() + 1), QPoint(whole.right(), whole.bottom())),
+    };
+    const auto area = [](const QRect& r) { return r.isValid() ? static_cast<long long>(r.width()) * r.height() : 0LL; };
+    const QRect* best = &strips[0];
+    for (const QRect& strip : strips) {
+        if (area(strip) > area(*best)) best = &strip;
+    }
+    return area(*best) * 4 >= area(whole) ? *best : whole;
 }
 
 void DrawingView::SetView(QPointF center, double unitsPerPixel) {
@@ -214,6 +238,10 @@ void DrawingView::wheelEvent(QWheelEvent* e) {
 }
 
 void DrawingView::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Home) {
+        ZoomExtents();
+        return;
+    }
     if (!picking_) {
         QWidget::keyPressEvent(e);
         return;

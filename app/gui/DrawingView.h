@@ -26,7 +26,15 @@ public:
     void SetScene(picture::Scene scene, bool fit);
     const ViewIndex& Index() const { return index_; }
 
+    // Fits the whole drawing, or a box of it, in the part of the view nothing covers.
     void ZoomExtents();
+    void ZoomTo(const QRectF& box);
+    // What covers part of the view (the floating tool window), in the view's pixels; none: an
+    // empty rectangle.
+    void SetCoveredBy(std::function<QRect()> covered) { covered_ = std::move(covered); }
+    // The largest part of the view beside what covers it: the strip left, right, above or
+    // below it, or the whole view when that strip is under a quarter of it.
+    QRect FreeRect() const;
     // Centre of the view and its scale, drawing units per pixel.
     void SetView(QPointF center, double unitsPerPixel);
     QPointF ToDrawing(QPointF pixel) const;
@@ -80,6 +88,7 @@ private:
     QPointF center_;
     double scale_ = 1;  // pixels per drawing unit
     bool fitted_ = false;
+    std::function<QRect()> covered_;
 
     std::optional<cad::PickRequest> picking_;
     cad::OperatorAnswer answer_;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <chrono>
 #include <exception>
 #include <map>
 #include <string>
@@ -22,7 +24,7 @@
 #include "app/gui/OpenErrorText.h"
 #include "app/gui/PickHighlight.h"
 #include "app/gui/PickPreview.h"
-#include "app/gui/PromptText.h"
+#include "app/PromptText.h"
 #include "app/gui/QtMessageSink.h"
 #include "app/gui/RecentFiles.h"
 #include "app/gui/SheetDialog.h"
@@ -38,6 +40,7 @@ namespace orvik::app::gui {
 namespace {
 
 constexpr int kViewOffset = 24;  // the tool window's first place: this far inside the view
+constexpr int kNoteMs = 10000;   // how long a word on what was written stays in the status bar
 
 std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdString()); }
 
@@ -51,6 +54,16 @@ bool SameVariables(std::map<std::string, host::Variable> a, std::map<std::string
     a.erase("LASTPOINT");
     b.erase("LASTPOINT");
     return a == b;
+}
+
+// The lot's entries the settings file holds (from before they were kept with the drawing), so
+// that writing the page leaves them as they are; none when the section cannot be read.
+SheetSettings LotEntriesOfFile(const IniFile& ini) {
+    try {
+        return ReadSheetSettings(ini);
+    } catch (const SheetSettingError&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -102,6 +115,11 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, host::IMessageSink* m
     chooseSimaToSave_ = [this] { return AskSimaToSave(tools_, DrawingFolder()); };
     chooseDrawing_ = [this] { return AskDrawingToSave(this, file_); };
 
+    view_->SetCoveredBy([this] {
+        if (!tools_->isVisible()) return QRect();
+        const QRect frame = tools_->frameGeometry();
+        return QRect(view_->mapFromGlobal(frame.topLeft()), frame.size());
+    });
     view_->SetPickProbe([this](QPointF at, cad::PickRequest request) { return HighlightAt(*engine_, at, request); });
     connect(view_, &DrawingView::missed, this, [this](cad::PickRequest request) {
         prompt_->setText(pickPrompt_ + "　" + MissedPickText(request));
@@ -220,9 +238,12 @@ bool MainWindow::Open(const QString& file) {
     undo_.clear();
     redo_.clear();
     revision_ = savedRevision_ = lastRevision_ = 0;
-    // The figures of the drawing before are no longer about what the window shows.
+    // The figures and tables of the drawing before are no longer about what the window shows.
     model_.SetCrossCheck("");
-    crossCheck_->clear();
+    model_.SetTables({});
+    lotEntries_ = SheetSettings{};
+    ShowCrossCheck();
+    statusBar()->clearMessage();
     NumberFromDrawing();
     NoteRecentFile();
     UpdateTitle();
@@ -238,7 +259,8 @@ void MainWindow::NoteRecentFile() {
 void MainWindow::FillRecentMenu() {
     recentMenu_->clear();
     for (const QString& file : recent_) {
-        QAction* action = recentMenu_->addAction(QFileInfo(file).fileName());
+        const QFileInfo info(file);
+        QAction* action = recentMenu_->addAction(info.fileName() + "　（" + QDir::toNativeSeparators(info.path()) + "）");
         action->setToolTip(file);
         connect(action, &QAction::triggered, this, [this, file] {
             if (!running_ && KeepOrDropChanges()) Open(file);
@@ -264,7 +286,14 @@ bool MainWindow::SaveTo(const QString& file) {
     savedRevision_ = revision_;
     NoteRecentFile();
     UpdateTitle();
+    Confirm("図面を保存しました", file_);
     return true;
+}
+
+QString MainWindow::StatusNote() const { return statusBar()->currentMessage(); }
+
+void MainWindow::Confirm(const QString& what, const QString& file) {
+    statusBar()->showMessage(what + "：" + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), kNoteMs);
 }
 
 bool MainWindow::Save() { return file_.isEmpty() ? SaveAs() : SaveTo(file_); }
@@ -312,7 +341,14 @@ bool MainWindow::ReadSima() {
         ShowError(e.what());
         return false;
     }
+    const std::size_t first = engine_->GetDrawing().entities.size();
     RunOnDrawing([&](host::CommandContext& ctx) { SimaImportClick(ctx, sima); });
+    ZoomToEntitiesFrom(first);
+    statusBar()->showMessage(QString("SIMA を読み込みました：%1 点、%2 画地（%3）")
+                                 .arg(sima.points.size())
+                                 .arg(sima.parcels.size())
+                                 .arg(QFileInfo(file).fileName()),
+                             kNoteMs);
     return true;
 }
 
@@ -321,12 +357,12 @@ bool MainWindow::SaveSima() {
     const QString chosen = chooseSimaToSave_();
     if (chosen.isEmpty()) return false;
     const QString file = WithExtension(chosen, ".sim");
-    try {
-        SaveSessionSima(model_, PathOf(file));
-    } catch (const std::exception& e) {
-        ShowError(SaveErrorText(e, file).toStdString());
-        return false;
-    }
+    // File times are coarser than the clock: a second's slack.
+    const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+    RunOnDrawing([&](host::CommandContext& ctx) { SaveDrawingSima(ctx, PathOf(file)); });
+    // A file that could not be written was reported by the command.
+    std::error_code error;
+    if (std::filesystem::last_write_time(PathOf(file), error) >= started && !error) Confirm("SIMA を保存しました", file);
     return true;
 }
 
@@ -337,14 +373,16 @@ void MainWindow::RunOnDrawing(const std::function<void(host::CommandContext&)>& 
     const cad::Drawing before = engine_->GetDrawing();
     const long engineRevision = engine_->Revision();
     const int number = model_.Settings().nextNumber;
+    const std::vector<TableRows> tablesBefore = model_.Tables();
+    const std::string checkBefore = model_.CrossCheck();
     engine_->SetOperator(operator_);
     host::CommandContext ctx{*connector_, desktop_, *messages_, model_.Settings(), state_};
     command(ctx);
     engine_->SetOperator(nullptr);
     prompt_->clear();
-    crossCheck_->setText(QString::fromStdString(model_.Text(ControlId::Label27)));
+    ShowCrossCheck();
     if (engine_->Revision() != engineRevision || !SameVariables(before.header, engine_->GetDrawing().header)) {
-        undo_.push_back({before, revision_, number});
+        undo_.push_back({before, revision_, number, tablesBefore, checkBefore});
         redo_.clear();
         revision_ = ++lastRevision_;
     }
@@ -366,6 +404,7 @@ bool MainWindow::SaveWorkbook() {
         ShowError(SaveErrorText(e, file).toStdString());
         return false;
     }
+    Confirm("ブックを保存しました", file);
     return true;
 }
 
@@ -377,6 +416,7 @@ void MainWindow::ExportSheetWithDialog() {
     } catch (const SheetSettingError& e) {
         ShowError("シートの設定が使えません（既定値で始めます）: " + std::string(e.what()));
     }
+    settings = WithLotEntries(settings, lotEntries_);
     SheetDialog dialog(engine_->GetDrawing(), model_.Tables(), settings, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const QString base = file_.isEmpty() ? QString() : QFileInfo(file_).path() + "/" + QFileInfo(file_).completeBaseName();
@@ -389,11 +429,16 @@ bool MainWindow::ExportSheet(const QString& file, const SheetSettings& settings)
         const sheet::SheetContent sheet =
             sheet::MakeSheet(engine_->GetDrawing(), settings, TitleEntries(settings, model_.Tables()));
         sheet::SaveSheet(sheet, file.toStdString());
-        UpdateSettingsFile(settingsFile_, [&](IniFile& ini) { WriteSheetSettings(ini, settings); });
+        lotEntries_ = WithLotEntries(SheetSettings{}, settings);
+        // The file's own lot entries stay as they are: the window never reads them.
+        UpdateSettingsFile(settingsFile_, [&](IniFile& ini) {
+            WriteSheetSettings(ini, WithLotEntries(settings, LotEntriesOfFile(ini)));
+        });
     } catch (const std::exception& e) {
         ShowError("シートを出力できません: " + std::string(e.what()));
         return false;
     }
+    Confirm("シートを出力しました", file);
     return true;
 }
 
@@ -403,16 +448,35 @@ void MainWindow::Redo() { StepBack(redo_, undo_); }
 
 void MainWindow::StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
     if (running_ || from.empty()) return;
-    to.push_back({engine_->GetDrawing(), revision_, model_.Settings().nextNumber});
+    to.push_back(Present());
     Snapshot s = std::move(from.back());
     from.pop_back();
     revision_ = s.revision;
     engine_->GetDrawing() = std::move(s.drawing);
     engine_->DrawingChanged();
     settings::SetNextNumber(model_.Settings(), s.nextNumber);
+    model_.SetTables(std::move(s.tables));
+    model_.SetCrossCheck(std::move(s.crossCheck));
+    ShowCrossCheck();
     tools_->Refresh();
     ShowDrawing(false);
     UpdateTitle();
+}
+
+MainWindow::Snapshot MainWindow::Present() const {
+    return {engine_->GetDrawing(), revision_, model_.Settings().nextNumber, model_.Tables(), model_.CrossCheck()};
+}
+
+void MainWindow::ShowCrossCheck() { crossCheck_->setText(QString::fromStdString(model_.CrossCheck())); }
+
+void MainWindow::ZoomToEntitiesFrom(std::size_t first) {
+    const cad::Drawing& d = engine_->GetDrawing();
+    if (first >= d.entities.size()) return;
+    cad::Drawing drawn;
+    drawn.layers = d.layers;
+    drawn.entities.assign(d.entities.begin() + static_cast<std::ptrdiff_t>(first), d.entities.end());
+    const QRectF box = picture::BuildScene(drawn).Extents();
+    if (box.isValid()) view_->ZoomTo(box);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

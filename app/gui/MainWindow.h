@@ -62,9 +62,12 @@ public:
     const QStringList& RecentFiles() const { return recent_; }
     // File ▸ シート出力: the sheet dialog, then where to write (a file dialog), then ExportSheet.
     void ExportSheetWithDialog();
-    // Writes the drawing as a sheet (.pdf or .tif) and keeps the sheet's settings in section
-    // Orvik_Sheet of the settings file; false after a message box.
+    // Writes the drawing as a sheet (.pdf or .tif); keeps the page and 作成者 in section
+    // Orvik_Sheet of the settings file and the lot's entries with the open drawing (a drawing
+    // opened starts without them); false after a message box.
     bool ExportSheet(const QString& file, const SheetSettings& settings);
+    // The lot's title entries kept for the open drawing (WithLotEntries).
+    const SheetSettings& LotEntries() const { return lotEntries_; }
     void Undo();
     void Redo();
 
@@ -75,6 +78,8 @@ public:
     QString Prompt() const { return prompt_->text(); }
     // The status bar's cross-check line of the last split or table.
     QString CrossCheck() const { return crossCheck_->text(); }
+    // The status bar's passing word (what was saved, what was read).
+    QString StatusNote() const;
     // The status bar's note that a block reference was drawn only up to the expansion cap.
     QString CapNote() const { return capNote_->text(); }
     QString File() const { return file_; }
@@ -88,12 +93,16 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
-    // The drawing and the No. value as they were before a command (undo) or after it (redo).
+    // The drawing, the No. value, the tables placed in it and the cross-check line as they
+    // were before a command (undo) or after it (redo).
     struct Snapshot {
         cad::Drawing drawing;
         int revision = 0;
         int nextNumber = 1;
+        std::vector<TableRows> tables;
+        std::string crossCheck;
     };
+    Snapshot Present() const;
 
     void BuildMenus();
     void UseDrawing(cad::Drawing drawing);
@@ -107,6 +116,12 @@ private:
     // Makes the newest snapshot of `from` the drawing; the present one goes onto `to`.
     void StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
     void ShowDrawing(bool fit);
+    // The status line and the tool window's check box show the model's cross-check line.
+    void ShowCrossCheck();
+    // A word in the status bar on what was written where.
+    void Confirm(const QString& what, const QString& file);
+    // Zooms to the entities from index `first` on (what a command just drew).
+    void ZoomToEntitiesFrom(std::size_t first);
     void UpdateTitle();
     void ShowError(const std::string& text);
     // Before a drawing is replaced or the window closes: true to go on.
@@ -140,6 +155,7 @@ private:
     std::function<QString()> chooseDrawing_;
 
     QString file_;
+    SheetSettings lotEntries_;
     std::vector<Snapshot> undo_;
     std::vector<Snapshot> redo_;
     int revision_ = 0;

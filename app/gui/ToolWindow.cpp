@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -60,6 +61,17 @@ constexpr int kWidthListStretch = 82;
 
 constexpr int kMethodItemShift = 4;
 
+
+// A wrapped label that may hold more lines than its place shows: it scrolls in that place.
+void ScrollWhenLonger(QLabel& label, const QRect& place, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setGeometry(place);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(&label);
+}
 
 }  // namespace
 
@@ -182,6 +194,7 @@ QWidget* ToolWindow::Make(const ControlRow& row, QWidget* parent) {
             if (row.Has(style::Wrap)) {
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                ScrollWhenLonger(*label, RectOf(PlaceOf(id)), parent);
             }
             w = label;
             break;
@@ -198,7 +211,8 @@ QWidget* ToolWindow::Make(const ControlRow& row, QWidget* parent) {
     w->setObjectName(Q(row.Name()));
     if (!row.hint.empty()) w->setToolTip(Q(row.hint));
     if (row.fontHeight != 0 || row.Has(style::Bold)) w->setFont(InterfaceFont(row.fontHeight, row.Has(style::Bold)));
-    if (row.kind != ControlKind::Spinner || !SpinnerAtBuddy(row)) w->setGeometry(RectOf(PlaceOf(id)));
+    const bool placedByItsArea = w->parentWidget() != parent;
+    if ((row.kind != ControlKind::Spinner || !SpinnerAtBuddy(row)) && !placedByItsArea) w->setGeometry(RectOf(PlaceOf(id)));
     return w;
 }
 

@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QPdfWriter>
 #include <cmath>
 
+#include "app/sheet/Group4Tiff.h"
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
 #include "base/Text.h"
@@ -64,10 +64,6 @@ QByteArray SheetPdf(const SheetContent& sheet) {
 }
 
 QByteArray SheetTiff(const SheetContent& sheet) {
-    if (!QImageWriter::supportedImageFormats().contains("tiff")) {
-        throw SheetError("cannot write TIFF: Qt's TIFF image plugin is not installed "
-                         "(Debian package qt6-image-formats-plugins)");
-    }
     const double dotsPerMm = kTiffDpi / kMmPerInch;
     const QSize size(static_cast<int>(std::lround(sheet.layout.paper.width() * dotsPerMm)),
                      static_cast<int>(std::lround(sheet.layout.paper.height() * dotsPerMm)));
@@ -78,17 +74,7 @@ QByteArray SheetTiff(const SheetContent& sheet) {
         painter.scale(dotsPerMm, dotsPerMm);
         PaintSheet(painter, sheet, dotsPerMm);
     }
-    QImage image = Bilevel(grey);
-    const int dotsPerMetre = static_cast<int>(std::lround(dotsPerMm * 1000));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "tiff");
-    writer.setCompression(1);  // LZW
-    if (!writer.write(image)) throw SheetError("cannot make the TIFF image: " + writer.errorString().toStdString());
-    return bytes;
+    return Group4Tiff(Bilevel(grey), kTiffDpi);
 }
 
 void SaveSheet(const SheetContent& sheet, const std::string& path) {

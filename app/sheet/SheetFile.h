@@ -1,4 +1,5 @@
-// Drawing sheet files: a vector PDF page and a 400 dpi monochrome TIFF, each written in one step.
+// Drawing sheet files: a vector PDF page and a 400 dpi bilevel Group 4 TIFF, each written in one
+// step.
 #pragma once
 
 #include <QByteArray>
@@ -20,8 +21,8 @@ std::optional<SheetFormat> SheetFormatOf(std::string_view path);
 // One page of the sheet's paper size; lines and texts stay vectors, the font is embedded.
 QByteArray SheetPdf(const SheetContent& sheet);
 
-// One bilevel page at kTiffDpi, its resolution recorded in the file. Throws SheetError when Qt
-// has no TIFF image plugin.
+// One bilevel page at kTiffDpi, CCITT Group 4, its resolution recorded in the file. Throws
+// SheetError when libtiff refuses it.
 QByteArray SheetTiff(const SheetContent& sheet);
 
 // Writes the sheet in the format its extension names, replacing the file in one step.

@@ -1,5 +1,5 @@
 // Making a drawing sheet: a 40 m lot with a grid of lines and texts at 1/250 as a PDF and as a
-// 400 dpi TIFF, on A4 and A3. The counter peak_rss_MB is the process's peak so far (the cases
+// 400 dpi Group 4 TIFF, on A4, B4 and A3. The counter peak_rss_MB is the process's peak so far (the cases
 // run smallest first, so each one's figure is its own peak unless an earlier one was higher).
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,8 @@ void BM_Sheet(benchmark::State& state) {
     Gui();
     const bool tiff = state.range(0) == 1;
     app::SheetSettings settings;
-    settings.paper = state.range(1) == 3 ? app::Paper::A3 : app::Paper::A4;
+    const app::Paper papers[] = {app::Paper::A4, app::Paper::B4, app::Paper::A3};  // smallest first
+    settings.paper = papers[state.range(1)];
     const app::sheet::SheetContent sheet =
         app::sheet::MakeSheet(GridLot(), settings, app::TitleEntries(settings, {}));
     std::size_t bytes = 0;
@@ -54,9 +55,9 @@ void BM_Sheet(benchmark::State& state) {
     }
     state.counters["file_kB"] = static_cast<double>(bytes) / 1024;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
-    state.SetLabel(std::string(tiff ? "TIFF " : "PDF ") + (state.range(1) == 3 ? "A3" : "A4"));
+    state.SetLabel(std::string(tiff ? "TIFF " : "PDF ") + std::string(app::PaperName(settings.paper)));
 }
-BENCHMARK(BM_Sheet)->Args({0, 4})->Args({0, 3})->Args({1, 4})->Args({1, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sheet)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

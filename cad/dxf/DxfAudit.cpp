@@ -21,6 +21,8 @@ std::string_view AuditCodeName(AuditCode code)
     case AuditCode::HeaderAfterEndsec: return "HEADER_AFTER_ENDSEC";
     case AuditCode::EofMissing: return "EOF_MISSING";
     case AuditCode::HandleRenumbered: return "HANDLE_RENUMBERED";
+    case AuditCode::VertexCountMismatch: return "VERTEX_COUNT_MISMATCH";
+    case AuditCode::HeaderVariableRepeated: return "HEADER_VARIABLE_REPEATED";
     }
     return "UNKNOWN";
 }

@@ -17,6 +17,8 @@ enum class AuditCode {
     HeaderAfterEndsec,   // header variables after a stray ENDSEC, joined to the header
     EofMissing,          // the file ends after a whole section without "0 EOF"
     HandleRenumbered,    // an entity's handle was already taken: a fresh one given
+    VertexCountMismatch,     // a stated vertex count (LWPOLYLINE 90, LEADER 76) that is not the vertices present
+    HeaderVariableRepeated,  // a header variable given twice: the later value kept
 };
 
 struct AuditFinding {

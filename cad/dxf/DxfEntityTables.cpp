@@ -358,6 +358,43 @@ Geometry ReadGeometry(const std::string& type, Groups tags, std::size_t end)
     return std::monostate{};
 }
 
+namespace {
+
+// The group code of a table's vertex count, or 0 when it has none.
+template <class G, class V>
+int CountCode(const Table<G, V>& table)
+{
+    for (const Subclass<G>& sub : table.subclasses)
+        for (const Field<G>& f : sub.fields)
+            if (f.as == As::Count) return f.code;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<VertexCountMismatch> FindVertexCountMismatch(const std::string& type, const Geometry& g, Groups tags)
+{
+    std::size_t present = 0;
+    int code = 0;
+    if (const auto* lw = std::get_if<LwPolylineGeom>(&g); lw && type == "LWPOLYLINE") {
+        present = lw->vertices.size();
+        code = CountCode(LwPolylineTable());
+    } else if (const auto* leader = std::get_if<LeaderGeom>(&g); leader && type == "LEADER") {
+        present = leader->vertices.size();
+        code = CountCode(LeaderTable());
+    } else {
+        return std::nullopt;
+    }
+    for (const TagView& t : tags) {
+        if (t.code == 0 || t.code == 1001) break;
+        if (t.code != code) continue;
+        const std::int64_t stated = IntegerValue(t.value);
+        if (stated >= 0 && static_cast<std::uint64_t>(stated) == present) return std::nullopt;
+        return VertexCountMismatch{t, present};
+    }
+    return std::nullopt;
+}
+
 std::vector<Part> TypedParts(const Entity& e)
 {
     return std::visit(

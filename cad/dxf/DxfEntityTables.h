@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -20,6 +21,14 @@ using Groups = std::span<const TagView>;
 // The typed geometry of a record of `type` from its groups before `end` (a POLYLINE's VERTEX
 // records come after `end`); std::monostate for types the model does not type.
 Geometry ReadGeometry(const std::string& type, Groups tags, std::size_t end);
+
+// The group of a record that states its vertex count (LWPOLYLINE 90, LEADER 76) when it
+// states one other than the vertices `g` read from the record hold.
+struct VertexCountMismatch {
+    TagView stated;
+    std::size_t present = 0;
+};
+std::optional<VertexCountMismatch> FindVertexCountMismatch(const std::string& type, const Geometry& g, Groups tags);
 
 // The typed groups of one subclass of a record, in the order a writer puts them.
 struct Part {

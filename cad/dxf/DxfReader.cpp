@@ -329,6 +329,7 @@ private:
     void ReadHeader()
     {
         Tags raw;
+        std::vector<std::uint32_t> lines;  // of each group in raw
         while (!AtEnd()) {
             if (Next().code == 0) {
                 if (!IsStrayEndsec()) break;
@@ -338,14 +339,21 @@ private:
                 continue;
             }
             raw.push_back(Own(Next()));
+            lines.push_back(Next().line);
             Advance();
         }
         ReleaseDecoded();
+        std::map<std::string, std::uint32_t> firstLine;
         for (std::size_t k = 0; k < raw.size();) {
             std::size_t e = k + 1;
             while (e < raw.size() && raw[e].code != 9) ++e;
             if (raw[k].code == 9 && raw[k].value.size() > 1 && raw[k].value[0] == '$') {
                 const std::string name = raw[k].value.substr(1);
+                const auto [first, isFirst] = firstLine.emplace(name, lines[k]);
+                if (!isFirst)
+                    audit_.Note(AuditCode::HeaderVariableRepeated,
+                                "$" + name.substr(0, 40) + " given again (line " + std::to_string(lines[k]) +
+                                    ", first at line " + std::to_string(first->second) + "): the later value kept");
                 const Tags group(raw.begin() + static_cast<std::ptrdiff_t>(k), raw.begin() + static_cast<std::ptrdiff_t>(e));
                 d_.header[name] = HeaderValue(group);
                 if (name == "HANDSEED" && group.size() > 1) {
@@ -523,6 +531,7 @@ private:
         Entity& e = out.back();
         e.layer = "0";
         ReadEntityFields(e, groups_);
+        NoteVertexCount(e);
         if (owned_) {
             // A renumbered handle differs from the text: the record keeps its own groups.
             e.tags.reserve(groups_.size());
@@ -534,6 +543,20 @@ private:
         e.id = d_.NewId();
         pending_ = false;
         ReleaseDecoded();
+    }
+
+    // A stated vertex count that is not the vertices present is noted; the record is then
+    // written from its fields, which state the count written.
+    void NoteVertexCount(Entity& e)
+    {
+        const auto m = FindVertexCountMismatch(e.type.str(), e.geometry, groups_);
+        if (!m) return;
+        audit_.Note(AuditCode::VertexCountMismatch,
+                    e.type.str() + (e.handle.empty() ? "" : " " + e.handle.substr(0, 20)) + " (line " +
+                        std::to_string(m->stated.line) + ") states " + std::string(Trimmed(m->stated.value)).substr(0, 20) +
+                        " vertices in group " + std::to_string(m->stated.code) + " and has " +
+                        std::to_string(m->present) + "; written with " + std::to_string(m->present));
+        e.modified = true;
     }
 
     std::shared_ptr<FileText> source_;

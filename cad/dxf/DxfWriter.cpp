@@ -357,7 +357,8 @@ private:
         const auto extents = ModelExtents(d_);
         std::set<std::string> written;
         auto emitVar = [&](const std::string& name, const Tags& group) {
-            written.insert(name);
+            // A variable the file gave twice is written once, with the value read last.
+            if (!written.insert(name).second) return;
             if (name == "HANDSEED") {
                 if (!handles_) return out.Put(group);
                 out.Put(9, "$HANDSEED");

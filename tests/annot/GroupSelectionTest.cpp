@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "annot/Commands.h"
 #include "annot/GroupSelection.h"
+#include "area/LotCheck.h"
 #include "geom/TriangleGeometry.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"
@@ -92,7 +95,7 @@ TEST(GroupSelection, EndsJoinWithinTheTolerance) {
         Button13Click(f.ctx);
         EXPECT_EQ(f.NumberTexts().size(), c.numbers) << "gap " << c.gap;
         EXPECT_EQ(f.LengthStrings().size(), 3 * c.numbers) << "gap " << c.gap;
-        EXPECT_TRUE(f.messages.shown.empty());
+        EXPECT_EQ(f.messages.shown.size(), c.numbers == 0 ? 1u : 0u) << "gap " << c.gap;
     }
 }
 
@@ -136,14 +139,15 @@ TEST(GroupSelection, NothingUsableSelected) {
              cad::AddCircle(f.drawing(), {0, 0, 0}, 100);
              cad::AddText(f.drawing(), "x", {0, 0, 0}, 100);
          },
-         {}},
-        {"two lines", [](EngineFixture& f) { f.Line(0, 0, 10, 0); f.Line(10, 0, 0, 10); }, {}},
+         {kNoTriangleMessage}},
+        {"two lines", [](EngineFixture& f) { f.Line(0, 0, 10, 0); f.Line(10, 0, 0, 10); }, {kNoTriangleMessage}},
         {"three lines that do not close",
-         [](EngineFixture& f) { f.Line(0, 0, 10, 0); f.Line(10, 0, 0, 10); f.Line(0, 10, -5, 0); }, {}},
+         [](EngineFixture& f) { f.Line(0, 0, 10, 0); f.Line(10, 0, 0, 10); f.Line(0, 10, -5, 0); },
+         {kNoTriangleMessage}},
         {"a polyline without a segment",
          [](EngineFixture& f) { f.Polyline({{0, 0, 0}}, false); },
          {"線分またはポリラインではありません．."}},
-        {"empty drawing", [](EngineFixture&) {}, {}},
+        {"empty drawing", [](EngineFixture&) {}, {kNoTriangleMessage}},
     };
     for (const Case& c : cases) {
         EngineFixture f;
@@ -159,6 +163,66 @@ TEST(GroupSelection, NothingUsableSelected) {
         EXPECT_TRUE(f.NumberTexts().empty()) << c.name;
         EXPECT_EQ(f.settings.nextNumber, 1) << c.name;
     }
+}
+
+// A lot whose bottom side lies on a road edge that runs past both corners: a window round the
+// lot takes its own lines and the cuts of 分割 but not the road edge, so the triangle on it is
+// not found. The cuts know the outline, so the check of the drawing names the missing one.
+void RoadEdgeLot(EngineFixture& f) {
+    f.Line(-5000, 0, 15000, 0);  // the road edge
+    const std::vector<P> rest{{10000, 0, 0}, {12000, 6000, 0}, {6000, 10000, 0}, {0, 8000, 0}, {-2000, 4000, 0}, {0, 0, 0}};
+    for (std::size_t i = 0; i + 1 < rest.size(); ++i) f.Line(rest[i].x, rest[i].y, rest[i + 1].x, rest[i + 1].y);
+}
+
+std::optional<AreaCrossCheck> DrawingCheck(EngineFixture& f) {
+    return CheckDrawingLots(*f.doc, ReadAreaTableSettings(f.settings));
+}
+
+TEST(GroupSelection, AfterSplitTheCheckNamesTheTrianglesTheWindowMissed) {
+    struct Case {
+        const char* name;
+        void (*select)(cad::ScriptedOperator&);
+        std::size_t numbers;
+        std::vector<std::pair<int, int>> missing;  // missing, of
+    };
+    const Case cases[] = {
+        {"window inside the road edge", [](cad::ScriptedOperator& u) { u.Window(-3000, -1000, 13000, 11000); }, 3, {{1, 4}}},
+        {"crossing that takes the road edge", [](cad::ScriptedOperator& u) { u.Crossing(13000, 11000, -3000, -1000); }, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFixture f;
+        RoadEdgeLot(f);
+        f.user->Point(5000, 4000);
+        Button12Click(f.ctx);  // 分割
+        ASSERT_TRUE(f.messages.shown.empty());
+        ASSERT_EQ(f.Lines("H_HEN").size(), 3u);
+        c.select(*f.user);
+        Button13Click(f.ctx);  // 群選択
+        EXPECT_TRUE(f.messages.shown.empty());
+        EXPECT_EQ(f.NumberTexts().size(), c.numbers);
+        const std::optional<AreaCrossCheck> check = DrawingCheck(f);
+        ASSERT_TRUE(check);
+        std::vector<std::pair<int, int>> missing;
+        for (const AreaCrossCheck::Missing& m : check->missing) missing.emplace_back(m.missing, m.of);
+        EXPECT_EQ(missing, c.missing);
+        // What is missing of the outline counts on the coordinates' side: the lot's whole area.
+        EXPECT_NEAR(check->coordinateArea, 104.0, 1e-6);
+    }
+}
+
+TEST(GroupSelection, LinesWithoutASplitsRecordKeepTheTrianglesOwnCheck) {
+    EngineFixture f;
+    RoadEdgeLot(f);
+    f.Line(0, 0, 12000, 6000);
+    f.Line(0, 0, 6000, 10000);
+    f.Line(-2000, 4000, 6000, 10000);  // the same cuts, drawn by hand
+    f.user->Window(-3000, -1000, 13000, 11000);
+    Button13Click(f.ctx);
+    EXPECT_EQ(f.NumberTexts().size(), 3u);
+    const std::optional<AreaCrossCheck> check = DrawingCheck(f);
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->missing.empty());
 }
 
 TEST(GroupSelection, CancelledSelectionIsReported) {

@@ -13,6 +13,7 @@ settings::ToolSettings ReadInto(const std::string& file) {
     s.widestSplit = s.tsuboRow = s.arcRows = true;
     s.coordinateWidths = "9,9,9,9,9";
     s.landCategory = 2;
+    s.boundaryLengths = false;
     ReadExtensionSettings(IniFile::FromBytes(file), s);
     return s;
 }
@@ -24,6 +25,7 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
         bool tsuboRow;
         std::string widths;
         int landCategory = 0;
+        bool boundaryLengths = true;
     };
     const std::string defaultWidths(settings::kCoordinateWidthsDefault);
     const Case cases[] = {
@@ -41,6 +43,9 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
         {"[Orvik_Ext]\r\nTimoku=-1\r\n", false, false, defaultWidths, 0},
         {"[Orvik_Ext]\r\nTimoku=宅地\r\n", false, false, defaultWidths, 0},
         {"[Orvik_Ext]\r\nTimoku=\r\n", false, false, defaultWidths, 0},
+        // Side lengths are on unless the file says 0.
+        {"[Orvik_Ext]\r\nHencho=0\r\n", false, false, defaultWidths, 0, false},
+        {"[Orvik_Ext]\r\nHencho=1\r\n", false, false, defaultWidths, 0, true},
         // The window's section does not count.
         {"[LT_Orvik]\r\nBunkatu=1\r\nTsubo=1\r\nHaba3=1,2,3,4,5\r\n", false, false, defaultWidths},
     };
@@ -52,6 +57,7 @@ TEST(ExtensionSettings, DefaultsUnlessTheirOwnSectionSaysOtherwise) {
         EXPECT_EQ(s.tsuboRow, c.tsuboRow);
         EXPECT_EQ(s.coordinateWidths, c.widths);
         EXPECT_EQ(s.landCategory, c.landCategory);
+        EXPECT_EQ(s.boundaryLengths, c.boundaryLengths);
     }
 }
 

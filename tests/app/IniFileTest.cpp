@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace orvik::app {
 namespace {
@@ -148,10 +149,57 @@ TEST(IniFile, AStrayByteAfterTheLastLineEndKeepsEveryCompleteLine) {
     }
 }
 
+// Found by fuzzing: a section header on the last line, cut by a stray byte, still names its
+// section, so that a key set in it lands there rather than in a second section of that name
+// that the header would hide once written. A document nothing was added to keeps every byte.
+TEST(IniFile, AStrayByteCuttingTheLastLineLeavesItsSectionAndItsBytes) {
+    using namespace std::string_literals;
+    const std::string header = "\xFF\xFE[\0S\0]\0\x41"s;
+    IniFile ini = IniFile::FromBytes(header);
+    EXPECT_TRUE(ini.EndsInStrayByte());
+    EXPECT_TRUE(ini.HasSection("S"));
+    EXPECT_EQ(ini.ToBytes(), header);
+    ini.Set("S", "K", "1");
+    EXPECT_EQ(ini.ToBytes(), "\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x31\0\r\0\n\0"s);
+    EXPECT_EQ(IniFile::FromBytes(ini.ToBytes()).Get("S", "K"), "1");
+
+    const std::string key = "\xFF\xFE[\0S\0]\0\n\0K\0=\0\x31"s;  // the value lost its last byte
+    const IniFile cut = IniFile::FromBytes(key);
+    EXPECT_EQ(cut.Get("S", "K"), std::nullopt);
+    EXPECT_EQ(cut.ToBytes(), key);
+    EXPECT_EQ(IniFile::FromBytes(cut.ToBytes()).Get("S", "K"), std::nullopt);
+}
+
 TEST(IniFile, ReplacesADamagedValueInsteadOfAddingASecondKey) {
     IniFile ini = IniFile::FromBytes("[S]\r\nK=\x81\r\nZ=1\r\n");
     ini.Set("S", "K", "ok");
     EXPECT_EQ(ini.ToBytes(), "[S]\r\nK=ok\r\nZ=1\r\n");
+}
+
+TEST(IniFile, FirstUnreadableLineAndHowManyThereAre) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t line;  // 0: none
+        std::size_t count;
+    };
+    const std::vector<Case> cases{
+        {"Clean", "; note\r\n\r\n[S]\r\nK=1\r\n  \r\n[T]\r\n", 0, 0},
+        {"KeyBeforeAnySection", "K=1\r\n[S]\r\nK=2\r\n", 1, 1},
+        {"LineWithoutEquals", "[S]\r\nK=1\r\nnonsense\r\nmore\r\n", 3, 2},
+        {"EmptyKey", "[S]\r\n=5\r\n", 2, 1},
+        {"Undecodable", "[S]\r\nK=\x81\r\n", 2, 1},
+        {"SectionWithoutItsBracket", "[S\r\nK=1\r\n", 1, 2},
+    };
+    for (const Case& c : cases) {
+        std::size_t count = 99;
+        const auto line = IniFile::FromBytes(c.bytes).FirstUnreadableLine(&count);
+        EXPECT_EQ(line ? line->number : 0, c.line) << c.name;
+        EXPECT_EQ(count, c.count) << c.name;
+    }
+    EXPECT_EQ(IniFile::FromBytes("[S]\r\nK=1\r\nwhat?\r\n").FirstUnreadableLine()->text, "what?");
+    EXPECT_TRUE(IniFile::FromBytes("[s]\r\n").HasSection("S"));
+    EXPECT_FALSE(IniFile::FromBytes("S=1\r\n").HasSection("S"));
 }
 
 TEST(IniFile, RandomBytesReadAndTakeNewValues) {

@@ -15,6 +15,7 @@
 
 #include "base/NumberText.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/MissingTool.h"
 
 namespace orvik::app {
 namespace {
@@ -396,7 +397,7 @@ TEST_F(SettingsFileTest, WritesThroughALinkToItsTarget) {
 
 TEST_F(SettingsFileTest, CommaDecimalLocaleChangesNothing) {
     const testsupport::CommaLocale locale;
-    if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale available";
+    if (!locale.active()) ORVIK_SKIP_WITHOUT("a comma-decimal locale (package locales)");
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     Write("[Form]\nTop=1234567\n[LT_Orvik]\nKakudo=90.5\nSyakudo=2\n");
     const ToolModel model = Start();

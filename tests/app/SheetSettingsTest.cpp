@@ -11,7 +11,7 @@ namespace {
 TEST(SheetSettings, ReadOverTheDefaults) {
     const SheetSettings defaults;
     EXPECT_EQ(defaults.scale, 250);
-    EXPECT_EQ(defaults.paper, Paper::A4);
+    EXPECT_EQ(defaults.paper, Paper::B4);
     EXPECT_EQ(defaults.orientation, Orientation::Auto);
     EXPECT_EQ(ReadSheetSettings(IniFile::FromBytes("")), defaults);
     // Empty values keep the default; the other sections do not count.
@@ -19,11 +19,11 @@ TEST(SheetSettings, ReadOverTheDefaults) {
               defaults);
 
     const SheetSettings s = ReadSheetSettings(IniFile::FromBytes(
-        "[Orvik_Sheet]\r\nSyukusyaku=500\r\nYousi=B4\r\nMuki=landscape\r\nTibankuiki=港区芝公園\r\nTiban=12番3\r\n"
+        "[Orvik_Sheet]\r\nSyukusyaku=500\r\nYousi=A4\r\nMuki=landscape\r\nTibankuiki=港区芝公園\r\nTiban=12番3\r\n"
         "Tiseki=100.05\r\nZahyoukei=19\r\nSokuti=2011\r\nSokuryoubi=令和8年1月5日\r\nSakuseisya=佐藤\r\n"
         "Sinseinin=山田\r\nSakuseibi=令和8年1月6日\r\n"));
     EXPECT_EQ(s.scale, 500);
-    EXPECT_EQ(s.paper, Paper::B4);
+    EXPECT_EQ(s.paper, Paper::A4);
     EXPECT_EQ(s.orientation, Orientation::Landscape);
     EXPECT_EQ(s.district, "港区芝公園");
     EXPECT_EQ(s.lotNumber, "12番3");
@@ -77,7 +77,7 @@ TEST(SheetSettings, OnlyKeysTheFileHoldsOrThatDifferFromTheDefaultAreWritten) {
 
     // A key the file holds is written back at its default too.
     WriteSheetSettings(ini, SheetSettings{});
-    EXPECT_EQ(ini.ToBytes(), window + "[Orvik_Sheet]\r\nYousi=A4\r\nZahyoukei=\r\nSinseinin=\r\n");
+    EXPECT_EQ(ini.ToBytes(), window + "[Orvik_Sheet]\r\nYousi=B4\r\nZahyoukei=\r\nSinseinin=\r\n");
     EXPECT_EQ(ReadSheetSettings(ini), SheetSettings{});
 }
 
@@ -129,5 +129,60 @@ TEST(TitleBlockTexts, AreaIsTheSettingElseTheLastTableThatHasOne) {
     EXPECT_EQ(TitleEntries(s, {coordinates})[2].text, "300 m²");
 }
 
+// Without a 地積 anywhere the entry is named 面積, so a plain area never passes for the
+// registry's; a typed 地積 or a table's row 地積 keeps the name 地積.
+TEST(TitleBlockTexts, AreaWithoutALandCategoryIsCalledMenseki) {
+    const TableRows plain{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "面積", "10.00"}};
+    const TableRows registered{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "地積", "9.99"}};
+    struct Case {
+        const char* name;
+        std::vector<TableRows> tables;
+        std::string typed;
+        std::string_view caption;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plain table", {plain}, "", "面積", "10.00 m²"},
+        {"a 地積 before a plain table", {registered, plain}, "", "地積", "9.99 m²"},
+        {"typed", {plain}, "12.34", "地積", "12.34 m²"},
+        {"no table", {}, "", "地積", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetSettings s;
+        s.area = c.typed;
+        const TitleEntry entry = TitleEntries(s, c.tables)[2];
+        EXPECT_EQ(entry.caption, c.caption);
+        EXPECT_EQ(entry.text, c.text);
+    }
+}
+
 }  // namespace
+// The page and 作成者 come from the first, everything about the lot from the second.
+TEST(SheetSettings, LotEntriesAreAllButThePageAndTheAuthor) {
+    SheetSettings page;
+    page.scale = 500;
+    page.paper = Paper::B4;
+    page.orientation = Orientation::Landscape;
+    page.author = "佐藤";
+    page.lotNumber = "1番";
+    SheetSettings lot;
+    lot.district = "中央";
+    lot.lotNumber = "123番4";
+    lot.area = "294.61";
+    lot.zone = 9;
+    lot.datum = 2024;
+    lot.surveyDate = "令和8年12月1日";
+    lot.applicant = "山田";
+    lot.madeDate = "令和8年12月17日";
+    lot.author = "別人";
+    SheetSettings expected = lot;
+    expected.scale = 500;
+    expected.paper = Paper::B4;
+    expected.orientation = Orientation::Landscape;
+    expected.author = "佐藤";
+    EXPECT_EQ(WithLotEntries(page, lot), expected);
+    EXPECT_EQ(WithLotEntries(page, SheetSettings{}).lotNumber, "");
+}
+
 }  // namespace orvik::app

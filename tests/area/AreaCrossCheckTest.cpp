@@ -132,14 +132,21 @@ TEST(CheckTriangles, SumOfTheirOwnAreas) {
 }
 
 TEST(CheckTable, FinalAreaAgainstExactSides) {
-    for (int method : {0, 1}) {
-        SCOPED_TRACE(method);
+    // Sides 10.004, 10.004, 14.1478 shown as 10.00, 10.00, 14.15: by three sides Heron gives
+    // 50.0000; by base and height 14.15 × 7.07 (2 × 50.040008 / 14.1478 = 7.0739) = 100.0405,
+    // halved 50.02.
+    const struct {
+        int method;
+        double table;
+    } cases[] = {{0, 50.00}, {1, 50.02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
         settings::ToolSettings tool;
-        tool.method = method;
+        tool.method = c.method;
         const AreaTableSettings settings = ReadAreaTableSettings(tool);
         const AreaTable table = ComputeAreaTable({TableRecordOf(kDrift, 1)}, settings);
         const AreaCrossCheck check = CheckTable(table, settings);
-        EXPECT_DOUBLE_EQ(check.tableArea, table.area);
+        EXPECT_DOUBLE_EQ(check.tableArea, c.table);
         EXPECT_NEAR(check.coordinateArea, 50.040008, 1e-6);
     }
 }

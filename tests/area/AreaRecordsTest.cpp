@@ -65,6 +65,53 @@ TEST(NumberKey, DecimalIntegersOnly) {
     for (const auto& [text, key] : cases) EXPECT_EQ(NumberKey(text), key) << "'" << text << "'";
 }
 
+TEST(TriangleFault, SidesBeyondTheirRoundingMakeNoTriangle) {
+    struct Case {
+        Sides sides;
+        bool fault;
+    };
+    const std::vector<Case> cases = {
+        {{3, 4, 5}, false},
+        {{1, 1, 2}, false},               // flat: a triangle of area 0
+        {{1, 1, 2.00000001}, false},      // within the eight decimals of three sides
+        {{1, 1, 2.00000002}, true},
+        {{1, 10, 1}, true},               // whichever side is the longest
+        {{1e11, 1e11, 2e11 + 1e-6}, false},  // a double at this size holds less than eight decimals
+        {{1e11, 1e11, 2e11 + 1e-3}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = TriangleFault({"1", c.sides.a, c.sides.b, c.sides.c});
+        EXPECT_EQ(!fault.empty(), c.fault) << c.sides.a << " " << c.sides.b << " " << c.sides.c;
+        if (c.fault) {
+            EXPECT_EQ(fault, "辺の長さが三角形になりません");
+        }
+    }
+}
+
+TEST(NumberFaults, RepeatedAndMissingNumbersNamedOnceEach) {
+    std::vector<AreaRecord> records;
+    for (const char* n : {"1", "2", "02", " ", "A", "3", "", "2", "a", "A"}) records.push_back({n, 3, 4, 5});
+    const std::vector<RecordFault> faults = NumberFaults(records);
+    std::vector<std::string> named;
+    for (const RecordFault& f : faults) {
+        EXPECT_TRUE(f.listed) << f.numberText;
+        named.push_back("「" + f.numberText + "」" + f.reason);
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"「2」同じ番号が3行あります", "「 」番号のない行が2行あります",
+                                               "「A」同じ番号が2行あります"}));
+    EXPECT_TRUE(NumberFaults({{"1", 3, 4, 5}, {"2", 3, 4, 5}}).empty());
+    EXPECT_EQ(NumberFaults({{"", 3, 4, 5}}).at(0).reason, "番号がありません");
+}
+
+TEST(RecordFaultsMessage, LeftOutFirstThenNumbersToLookAt) {
+    const std::vector<RecordFault> faults = {
+        {"2", "同じ番号が2行あります", true}, {"7", "辺の長さが三角形になりません", false}};
+    EXPECT_EQ(RecordFaultsMessage(faults),
+              "求積データが読めない番号を除きました．\n「7」辺の長さが三角形になりません\n"
+              "番号を確かめてください．\n「2」同じ番号が2行あります");
+    EXPECT_EQ(RecordFaultsMessage({faults[0]}), "番号を確かめてください．\n「2」同じ番号が2行あります");
+}
+
 TEST(SortAreaRecords, NumericOrderWithTheExchangeSortsOrderOfEqualKeys) {
     struct Case {
         std::vector<std::string> numbers;
@@ -120,7 +167,7 @@ TEST(CollectAreaRecords, RecordsOfTextsWithRecordsInSelectionOrder) {
     auto records = CollectAreaRecords(*h.Doc(), true);
     ASSERT_TRUE(records);
     EXPECT_TRUE(records->empty()) << "texts, but no record";
-    h.NumberText("5", 100, Sides{1, 2, 3.123456789});
+    h.NumberText("5", 100, Sides{2, 2, 3.123456789});
     h.NumberText("2", 200, Sides{4, 5, 6});
     cad::AddCircle(h.engine.GetDrawing(), {0, 0, 0}, 5);
     records = CollectAreaRecords(*h.Doc(), true);

@@ -63,8 +63,7 @@ TEST(CoordinateTable, RowsOfASquareAndAnLShape) {
           {"K3", "0.000", "10.000", "10.000", "100.0000"},
           {"K4", "0.000", "0.000", "-10.000", "0.0000"},
           {"", "", "", "倍面積", "200.0000"},
-          {"", "", "", "面積", "100.0000"},
-          {"", "", "", "地積", "100.00"}}},
+          {"", "", "", "面積", "100.00"}}},
         // Arms 8 m wide: 256 m²; the top at 20.0004 m is shown, and counted, as 20.000.
         {"L-shape",
          Metres({{0, 0}, {20, 0}, {20, 8}, {8, 8}, {8, 20.0004}, {0, 20.0004}}),
@@ -76,8 +75,7 @@ TEST(CoordinateTable, RowsOfASquareAndAnLShape) {
           {"K5", "0.000", "20.000", "8.000", "160.0000"},
           {"K6", "0.000", "0.000", "-20.000", "0.0000"},
           {"", "", "", "倍面積", "512.0000"},
-          {"", "", "", "面積", "256.0000"},
-          {"", "", "", "地積", "256.00"}}},
+          {"", "", "", "面積", "256.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,30 +92,100 @@ TEST(CoordinateTable, RowsOfASquareAndAnLShape) {
     }
 }
 
-// With a 地目 the last row 地積 is the registry's: half the sum cut off, never rounded up.
-TEST(CoordinateTable, RegisteredAreaTakesThePlaceOfTheFinalRounding) {
+// With a 地目 the last row 地積 is the registry's: the exact half sum cut off, never rounded up;
+// without one the last row is 面積 at the final digits.
+TEST(CoordinateTable, LastRowIsTheRegistryValueOnlyWithALandCategory) {
     // 10.016 × 9.99 m = 100.05984 m²: 面積 100.0598, rounded 100.06, cut off 100.05.
     const auto points = SurveyPoints(Metres({{0, 0}, {10.016, 0}, {10.016, 9.99}, {0, 9.99}}), 1000);
     const auto widths = ReadCoordinateTableWidths("1500,3500,3500,3500,4500");
     struct Case {
         std::optional<LandCategory> category;
-        const char* registered;
+        Rows totals;
     };
-    const Case cases[] = {{std::nullopt, "100.06"}, {LandCategory::Residential, "100.05"}, {LandCategory::Other, "100"}};
+    const Case cases[] = {
+        {std::nullopt, {{"", "", "", "倍面積", "200.1197"}, {"", "", "", "面積", "100.06"}}},
+        {LandCategory::Residential,
+         {{"", "", "", "倍面積", "200.1197"}, {"", "", "", "面積", "100.0598"}, {"", "", "", "地積", "100.05"}}},
+        {LandCategory::Other,
+         {{"", "", "", "倍面積", "200.1197"}, {"", "", "", "面積", "100.0598"}, {"", "", "", "地積", "100"}}},
+    };
     for (const Case& c : cases) {
         AreaTableSettings s = Defaults();
         s.landCategory = c.category;
         const AreaTable table = ComputeCoordinateTable(points, s, widths);
-        ASSERT_EQ(table.rows[table.rows.size() - 2][3], "面積");
-        EXPECT_EQ(table.rows.back(), (std::vector<std::string>{"", "", "", "地積", c.registered}));
+        EXPECT_EQ(Rows(table.rows.end() - static_cast<std::ptrdiff_t>(c.totals.size()), table.rows.end()), c.totals);
+        EXPECT_EQ(table.lines.size(), table.rows.size() + 1 + 6);
     }
-    // 9.9974 m² stays at its hundredths for every 地目; 四捨 would make it 10.00.
-    const auto small = SurveyPoints(Metres({{0, 0}, {3.226, 0}, {3.226, 3.099}, {0, 3.099}}), 1000);
-    AreaTableSettings s = Defaults();
-    s.landCategory = LandCategory::Other;
-    const AreaTable table = ComputeCoordinateTable(small, s, widths);
-    ASSERT_EQ(table.rows[table.rows.size() - 2][4], "9.9974");
-    EXPECT_EQ(table.rows.back()[4], "9.99");
+}
+
+// An outline given in millimetres of the drawing (scale divisor 1000: survey metres).
+std::vector<TAcadPoint> Millimetres(std::initializer_list<std::array<double, 2>> xy) {
+    std::vector<TAcadPoint> v;
+    for (const auto& p : xy) v.push_back({p[0], p[1], 0});
+    return v;
+}
+
+// 地積 comes from the exact area of the coordinates as shown, whatever the area digits and
+// their rounding: summing rounded 倍面積 rows went one step too high at these boundaries. The
+// areas are exact by hand: a w × h rectangle, or the triangle (0,0) (p,q) (r,s) of twice the
+// area p·s − q·r (mm², coordinates in mm).
+TEST(CoordinateTable, RegistryValueComesFromTheExactAreaAtEveryDisplaySetting) {
+    struct Case {
+        const char* name;
+        std::vector<TAcadPoint> outline;
+        LandCategory category;
+        const char* registered;
+    };
+    const Case cases[] = {
+        // 9999 × 10002 mm² = 100.009998 m².
+        {"宅地 100.009998", Millimetres({{0, 0}, {9999, 0}, {9999, 10002}, {0, 10002}}), LandCategory::Residential,
+         "100.00"},
+        // The same far from the origin, where doubles keep fewer of its digits.
+        {"宅地 100.009998 at survey coordinates",
+         Millimetres({{-35432101, -12345678}, {-35422102, -12345678}, {-35422102, -12335676}, {-35432101, -12335676}}),
+         LandCategory::Residential, "100.00"},
+        // 5000·4000 − 1·1 = 19999999 mm²: 9.9999995 m².
+        {"9.9999995", Millimetres({{0, 0}, {5000, 1}, {1, 4000}}), LandCategory::Residential, "9.99"},
+        {"9.9999995 山林", Millimetres({{0, 0}, {5000, 1}, {1, 4000}}), LandCategory::Other, "9.99"},
+        // 5000·4400 − 1 = 21999999: 10.9999995 m².
+        {"山林 10.9999995", Millimetres({{0, 0}, {5000, 1}, {1, 4400}}), LandCategory::Other, "10"},
+        {"宅地 10.9999995", Millimetres({{0, 0}, {5000, 1}, {1, 4400}}), LandCategory::Residential, "10.99"},
+        // 500000·400000 − 1: 99999.9999995 m².
+        {"山林 99999.9999995", Millimetres({{0, 0}, {500000, 1}, {1, 400000}}), LandCategory::Other, "99999"},
+        {"鉱泉地 99999.9999995", Millimetres({{0, 0}, {500000, 1}, {1, 400000}}), LandCategory::MineralSpring,
+         "99999.99"},
+        // 4000 × 2500: exactly 10 m² does not exceed 10 m²; 5000·4000 + 1 (10.0000005) does.
+        {"山林 10", Millimetres({{0, 0}, {4000, 0}, {4000, 2500}, {0, 2500}}), LandCategory::Other, "10.00"},
+        {"山林 10.0000005", Millimetres({{0, 0}, {5000, -1}, {1, 4000}}), LandCategory::Other, "10"},
+        // 10001·20000 − 1: 100.0099995 m².
+        {"宅地 100.0099995", Millimetres({{0, 0}, {10001, 1}, {1, 20000}}), LandCategory::Residential, "100.00"},
+    };
+    const auto widths = ReadCoordinateTableWidths("1500,3500,3500,3500,4500");
+    for (const Case& c : cases) {
+        for (int digits = 0; digits <= 6; ++digits) {
+            for (int rounding = 0; rounding <= 2; ++rounding) {
+                SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(digits) + " area digits, rounding " +
+                             std::to_string(rounding));
+                AreaTableSettings s = Defaults();
+                s.landCategory = c.category;
+                s.areaDigits = digits;
+                s.areaRounding = rounding;
+                s.finalDigits = digits;
+                s.finalRounding = rounding;
+                const AreaTable table = ComputeCoordinateTable(SurveyPoints(c.outline, 1000), s, widths);
+                EXPECT_EQ(table.rows.back(), (std::vector<std::string>{"", "", "", "地積", c.registered}));
+            }
+        }
+    }
+}
+
+// Without a 地目 the final 面積 is rounded from the exact area too: 10.004999 m² (the triangle
+// 5000·4002 − 1·2 = 20009998 mm²) is 10.00, where rounded rows gave 10.01.
+TEST(CoordinateTable, FinalAreaWithoutALandCategoryIsRoundedFromTheExactArea) {
+    const AreaTable table = ComputeCoordinateTable(SurveyPoints(Millimetres({{0, 0}, {5000, 1}, {2, 4002}}), 1000),
+                                                   Defaults(), ReadCoordinateTableWidths("1500,3500,3500,3500,4500"));
+    EXPECT_EQ(table.rows.back(), (std::vector<std::string>{"", "", "", "面積", "10.00"}));
+    EXPECT_DOUBLE_EQ(table.area, 10.00);
 }
 
 // Each arc side adds its row 弓形 before the totals, its doubled segment in 倍面積: + bulging out
@@ -130,11 +198,14 @@ TEST(CoordinateTable, ArcRowsCountTheirSegments) {
     const std::vector<CoordinateArc> out = CoordinateArcs(square, std::vector<double>{0, 0, 1, 0}, points, 1000);
     ASSERT_EQ(out.size(), 1u);
     const AreaTable table = ComputeCoordinateTable(points, Defaults(), widths, out);
-    const Rows tail(table.rows.end() - 4, table.rows.end());
+    const Rows tail(table.rows.end() - 3, table.rows.end());
     EXPECT_EQ(tail, (Rows{{"弓形", "弦10.000", "R5.000", "K1-K2", "78.5398"},
                           {"", "", "", "倍面積", "278.5398"},
-                          {"", "", "", "面積", "139.2699"},
-                          {"", "", "", "地積", "139.27"}}));
+                          {"", "", "", "面積", "139.27"}}));
+    // With a 地目 the 地積 covers the segment: 100 + 12.5π = 139.2699… m².
+    AreaTableSettings residential = Defaults();
+    residential.landCategory = LandCategory::Residential;
+    EXPECT_EQ(ComputeCoordinateTable(points, residential, widths, out).rows.back()[4], "139.26");
     EXPECT_EQ(table.lines.size(), table.rows.size() + 1 + 6);
     // A shallow arc into the lot on the east side takes its segment away.
     const double theta = 4 * std::atan(0.2), r = 5 / std::sin(theta / 2);

@@ -12,11 +12,14 @@
 
 #include "geom/RegionTriangulation.h"
 #include "geom/PlaneGeometry.h"
+#include "tests/geom/Outlines.h"
 
 namespace orvik {
 namespace {
 
-using Poly = std::vector<TAcadPoint>;
+using testgeom::Poly;
+using testgeom::Shifted;
+using testgeom::Spikes;
 
 constexpr double kPreferredEarAngle = std::numbers::pi / 3;
 
@@ -127,11 +130,6 @@ RegionTriangulation ScanningTriangulation(const Poly& outline, double viewSize) 
 bool Same(Real a, Real b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 bool Same(const TAcadPoint& p, const TAcadPoint& q) { return Same(p.x, q.x) && Same(p.y, q.y) && Same(p.z, q.z); }
 
-Poly Shifted(Poly p, double dx, double dy) {
-    for (TAcadPoint& q : p) q.x += dx, q.y += dy;
-    return p;
-}
-
 Poly Regular(int n, double r) {
     Poly p;
     for (int i = 0; i < n; ++i) {
@@ -234,7 +232,13 @@ std::vector<Lot> Lots() {
         {"Comb10", Comb(10), 30000},
         {"Comb100", Comb(100), 120000},
         {"Spiral", Spiral(12), 30000},
+        {"Spikes", Spikes(600, 40000, 41500), 300000},
+        {"ShallowSpikes", Spikes(300, 40000, 40100), 300000},
     };
+    // Rays shorter than the outline: a cut can change the answer for a midpoint far from it,
+    // through the end of the midpoint's ray.
+    lots.push_back({"StarShortRays14959", Star(14959, 47), 521});
+    lots.push_back({"StarShortRays18907", Star(18907, 35), 733});
     for (unsigned seed = 1; seed <= 12; ++seed) {
         lots.push_back({"Star" + std::to_string(seed), Star(seed, 10 + 30 * static_cast<int>(seed)), 60000});
     }

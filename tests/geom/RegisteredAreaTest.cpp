@@ -78,6 +78,35 @@ TEST(RegisteredAreaTest, BinarySumsJustBelowAStepKeepTheStep) {
     EXPECT_EQ(RegisteredAreaText(std::nextafter(10.0, 11.0), 4, kOther), "10.00");  // noise, not 10 m² more
 }
 
+// Exact areas keep every digit, so the rule sees what rounding would hide.
+TEST(RegisteredAreaTest, ExactAreasAreCutByTheirDigits) {
+    struct Case {
+        ExactArea area;
+        const char* text;
+        LandCategory category;
+        const char* registered;
+    };
+    const Case cases[] = {
+        {{999999995, 8}, "9.99999995", kResidential, "9.99"},
+        {{109999999995, 10}, "10.9999999995", kOther, "10"},
+        {{100000000001, 10}, "10.0000000001", kOther, "10"},
+        {{100000, 4}, "10.0000", kOther, "10.00"},
+        {{999999999995, 7}, "99999.9999995", kOther, "99999"},
+        {{5, 3}, "0.005", kResidential, "0.00"},
+        {{-1000099998, 7}, "-100.0099998", kResidential, "-100.00"},
+        {{12, 0}, "12", kOther, "12"},
+        {{0, 2}, "0.00", kOther, "0.00"},
+        // Beyond 64 bits: 10^20 m² and a hair.
+        {{ExactCount{1'000'000'000'000'000'000} * 100'000 + 1, 3}, "100000000000000000000.001", kResidential,
+         "100000000000000000000.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ExactAreaText(c.area), c.text);
+        EXPECT_EQ(RegisteredAreaOfDecimalText(ExactAreaText(c.area), c.category), c.registered);
+    }
+}
+
 TEST(RegisteredAreaTest, SettingNumbersNameTheCategory) {
     EXPECT_FALSE(LandCategoryOf(0));
     EXPECT_EQ(LandCategoryOf(1), kResidential);

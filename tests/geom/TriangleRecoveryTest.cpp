@@ -164,6 +164,7 @@ TEST(CollectTriangles, AgreesWithTheTripleLoopOnClusteredEnds) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> spread(-0.0012, 0.0012);
     const TAcadPoint centres[] = {P(0, 0), P(0.002, 0), P(0.002, 0.002), P(-0.004, 0.002)};
+    std::size_t total = 0;
     for (int round = 0; round < 20; ++round) {
         std::vector<TAcadLine> segments;
         for (int i = 0; i < 60; ++i) {
@@ -175,7 +176,9 @@ TEST(CollectTriangles, AgreesWithTheTripleLoopOnClusteredEnds) {
         const auto reference = CollectTrianglesReference(segments);
         ASSERT_EQ(fast.size(), reference.size()) << "round " << round;
         for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_TRUE(Same(fast[i], reference[i])) << "round " << round;
+        total += reference.size();
     }
+    EXPECT_GT(total, 0u);  // the clusters really close triangles
 }
 
 Real TotalArea(const std::vector<TAcadTriangle>& triangles) {

@@ -8,8 +8,8 @@
 
 namespace orvik::testsupport {
 
-inline cad::Drawing TenMillionLinesInOneReference() {
-    cad::Drawing d;
+// The blocks B0 … B7 into d, and a reference to B7 at `at` into its model space.
+inline void AddTenMillionLinesReference(cad::Drawing& d, const cad::Point3& at) {
     cad::Entity line;
     line.type = "LINE";
     line.geometry = cad::LineGeom{{0, 0, 0}, {1, 0, 0}};
@@ -23,7 +23,12 @@ inline cad::Drawing TenMillionLinesInOneReference() {
             d.AddToBlock(block, insert);
         }
     }
-    cad::AddInsert(d, "B7", {0, 0, 0});
+    cad::AddInsert(d, "B7", at);
+}
+
+inline cad::Drawing TenMillionLinesInOneReference() {
+    cad::Drawing d;
+    AddTenMillionLinesReference(d, {0, 0, 0});
     return d;
 }
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/Drawing.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FaultSweep.h"
+#include "tools/MoveNumber.h"
 #include "tools/Tools.h"
 
 namespace orvik {
@@ -296,7 +298,27 @@ TEST(MoveNumberCommand, CancelledMoveDrawsNothing) {
     }
 }
 
-TEST(MoveNumberCommand, PickThatIsNotOneNumberDoesNothing) {
+// A click on the circle's rim or on the digit takes the whole number, as a window round it does.
+TEST(MoveNumberCommand, AClickOnTheCircleOrTheDigitTakesTheNumber) {
+    const std::pair<const char*, host::Point3> clicks[] = {{"rim", {1500, 1000, 0}}, {"digit", {1000, 1000, 0}}};
+    for (const auto& [what, at] : clicks) {
+        SCOPED_TRACE(what);
+        MoveFixture f;
+        f.Number(false);
+        f.Line(-5000, 1000, -4000, 1000);  // something else in the drawing stays put
+        f.user->Point(at.x, at.y).Point(4000, 1000);
+        Button5Click(f.ctx);
+        EXPECT_TRUE(f.messages.shown.empty());
+        EXPECT_EQ(f.user->Remaining(), 0u);
+        ExpectPoint(f.CircleCentre(), 4000, 1000);
+        ExpectPoint(std::get<cad::TextGeom>(f.Live("TEXT").at(0)->geometry).alignment, 4000, 1000);
+        ASSERT_EQ(f.Leaders().size(), 1u);
+        ExpectPoint(f.Leaders()[0].vertices[1], 3500, 1000);
+        ExpectPoint(f.Lines().at(0).start, -5000, 1000);
+    }
+}
+
+TEST(MoveNumberCommand, PickThatIsNotOneNumberIsRefused) {
     struct Case {
         const char* what;
         void (*draw)(MoveFixture&);
@@ -323,7 +345,39 @@ TEST(MoveNumberCommand, PickThatIsNotOneNumberDoesNothing) {
         f.Move(4000, 1000);
         ExpectPoint(f.CircleCentre(), 1000, 1000);
         EXPECT_TRUE(f.Leaders().empty()) << c.what;
-        EXPECT_TRUE(f.messages.shown.empty()) << c.what;
+        ASSERT_EQ(f.messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(f.messages.shown[0].text, kNotANumberMessage) << c.what;
+    }
+}
+
+// A click whose number cannot be taken alone by a window round its circle, or that hits a text
+// no circle is centred on, is refused too.
+TEST(MoveNumberCommand, AClickThatTakesNoNumberAloneIsRefused) {
+    struct Case {
+        const char* what;
+        void (*draw)(MoveFixture&);
+        host::Point3 click;
+    };
+    const Case cases[] = {
+        {"a text inside the circle beside the number",
+         [](MoveFixture& f) {
+             f.Number(false);
+             f.doc->ModelSpace()->AddText("x", {1200, 700, 0}, 100);
+         },
+         {1500, 1000, 0}},
+        {"a text without a circle", [](MoveFixture& f) { f.doc->ModelSpace()->AddText("12", {1000, 1000, 0}, 400); },
+         {1100, 1100, 0}},
+        {"nothing", [](MoveFixture& f) { f.Number(false); }, {8000, 8000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveFixture f;
+        c.draw(f);
+        f.user->Point(c.click.x, c.click.y).Point(4000, 1000);
+        Button5Click(f.ctx);
+        EXPECT_TRUE(f.Leaders().empty());
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].text, kNotANumberMessage);
     }
 }
 

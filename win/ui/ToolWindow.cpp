@@ -281,11 +281,7 @@ void ToolWindow::SaveSima() {
     if (running_ || !model_.Enabled(ControlId::Button18)) return;
     const std::optional<std::filesystem::path> file = services_.chooseSimaToSave(window_);
     if (!file) return;
-    try {
-        app::SaveSessionSima(model_, *file);
-    } catch (const std::exception& e) {
-        services_.messages.Show(e.what(), host::kApplicationTitle, host::MessageIcon::Stop, host::MessageButtons::Ok);
-    }
+    RunCommand([&](host::CommandContext& ctx) { app::SaveDrawingSima(ctx, *file); });
 }
 
 void ToolWindow::CloseNow() {

@@ -21,6 +21,15 @@ const std::string kSound = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC101
 const std::string kDxflib = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n  9\n$DIMASZ\n 40\n2.5\n  0\nENDSEC\n" +
                             kLayers + kEntities + "  0\nEOF\n";
 
+const std::string kCountedOutline = [] {
+    std::string entities = "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  5\n2B\n  8\n0\n 90\n-5\n 70\n1\n";
+    for (int i = 0; i < 5; ++i) entities += " 10\n" + std::to_string(i) + ".0\n 20\n" + std::to_string(i % 2) + ".0\n";
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n" + kLayers + entities +
+           "  0\nENDSEC\n  0\nEOF\n";
+}();
+const std::string kHeaderTwice = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$ACADVER\n  1\nAC1015\n"
+                                 "  0\nENDSEC\n" + kLayers + kEntities + "  0\nEOF\n";
+
 fs::path WriteFixture(const std::string& name, const std::string& bytes) {
     const fs::path dir = fs::temp_directory_path() / ("orvik-audit-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::create_directories(dir);
@@ -55,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         AuditRun{"Sound", kSound, kExitOk, ""},
         AuditRun{"StrayEndsec", kDxflib, kExitRepaired,
                  "HEADER_AFTER_ENDSEC: header variables after a stray ENDSEC (line 9) joined to the header\n"},
+        AuditRun{"VertexCount", kCountedOutline, kExitRepaired,
+                 "VERTEX_COUNT_MISMATCH: LWPOLYLINE 2B (line 45) states -5 vertices in group 90 and has 5; written with 5\n"},
+        AuditRun{"HeaderVariableTwice", kHeaderTwice, kExitRepaired,
+                 "HEADER_VARIABLE_REPEATED: $ACADVER given again (line 9, first at line 5): the later value kept\n"},
         AuditRun{"Unreadable", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n", kExitUnusable, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

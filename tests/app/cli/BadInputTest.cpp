@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -41,6 +42,14 @@ TEST_F(BadInput, SettingsAStepCannotUseAreRefusedBeforeAnyStep) {
         {"EmptyLayer", "M_Layer=", "作成", "M_Layer="},
         {"ForbiddenCharacters", "H_Layer=<>", "分割", "H_Layer=<>"},
         {"LongLayer", "T_Layer=" + std::string(256, 'L'), "自動", "T_Layer=LLLL"},
+        // Lengths beyond 1e12 drawing units would overflow the coordinates they make.
+        {"HugeRowHeight", "G_Taka=1e308", "作成", "G_Taka=1e308: must be at most 1e12"},
+        {"HugeNumberHeight", "N_Taka1=1e13", "自動", "N_Taka1=1e13: must be at most 1e12"},
+        {"HugeWidth", "Haba1=1500,1e308,3000,3000,4500", "作成", "Haba1=1500,1e308,3000,3000,4500: each width"},
+        {"WidthNotANumber", "Haba1=1500,x,3000,3000,4500", "作成", "Haba1=1500,x"},
+        {"HugeCoordinateWidth", "Haba3=1500,3500,3500,3500,1e20", "座標求積", "Haba3=1500,3500,3500,3500,1e20: each"},
+        {"HugeSide", "A_Hen=1e300", "baseline", "A_Hen=1e300: must be at most 1e12"},
+        {"SideNotANumber", "B_Hen=b", "baseline", "B_Hen=b: not a number"},
         // A line break is refused whatever the steps.
         {"LineBreak", "M_Layer=A\rB", "max", "M_Layer=A?B"},
         {"LineBreakInAnExtensionValue", "Haba3=1\n2", "max", "Haba3=1?2"},
@@ -89,29 +98,69 @@ void AddNumber(cad::Drawing& d, const std::string& number, std::vector<cad::XDat
     text.xdata.push_back({"LT_ORVIK", std::move(items)});
 }
 
-TEST_F(BadInput, DamagedRecordsAreSkippedAndNamedAfterTheTable) {
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Records a table cannot take as they are: the faults that leave a record out of the table and
+// those that keep its row but question its number, each named with its reason in the message,
+// the cross-check line and the report; the run fails and the table holds the other rows.
+TEST_F(BadInput, MalformedRecordsAreNamedAndTheTableHoldsTheOthers) {
     using Sides = std::vector<double>;
+    using Items = std::vector<cad::XDataItem>;
+    const Items sound{{1010, Sides{3000, 4000, 5000}}};
+    struct Record {
+        std::string number;
+        Items items;
+        std::string reason;  // empty: no fault
+        bool inTable;
+    };
+    const std::vector<Record> records{
+        {"1", sound, "", true},
+        {"2", {}, "辺の長さがありません", false},
+        {"3", {{1000, std::string("3000,4000,5000")}}, "辺の長さが点ではありません", false},
+        {"4", {{1040, 3000.0}, {1040, 4000.0}, {1040, 5000.0}}, "辺の長さが点ではありません", false},
+        {"5", {{1010, Sides{-3000, 4000, 5000}}}, "辺の長さが0以下です", false},
+        {"6", {{1010, Sides{3000, 0, 5000}}}, "辺の長さが0以下です", false},
+        {"7", {{1010, Sides{1e300, 1e300, 1e300}}}, "辺の長さが大きすぎます", false},
+        {"8", {{1010, Sides{1000, 1000, 10000}}}, "辺の長さが三角形になりません", false},
+        {"9", {{1010, Sides{3000, 4000, 5000}}, {1010, Sides{1, 1, 1}}}, "辺の長さの点が2つあります", false},
+        // A flat triangle is a triangle of area 0, not a fault.
+        {"10", {{1010, Sides{1000, 1000, 2000}}}, "", true},
+        // The same number twice, named once at its first row in the table's order.
+        {"11", sound, "", true},
+        {"011", sound, "同じ番号が2行あります", true},
+        {"", sound, "番号がありません", true},
+    };
     cad::Drawing d;
-    AddNumber(d, "1", {{1010, Sides{3000, 4000, 5000}}});
-    AddNumber(d, "2", {});
-    AddNumber(d, "3", {{1000, std::string("3000,4000,5000")}});
-    AddNumber(d, "4", {{1040, 3000.0}, {1040, 4000.0}, {1040, 5000.0}});
-    AddNumber(d, "5", {{1010, Sides{-3000, 4000, 5000}}});
-    AddNumber(d, "6", {{1010, Sides{3000, 0, 5000}}});
-    AddNumber(d, "7", {{1010, Sides{1e300, 1e300, 1e300}}});
+    for (const Record& r : records) AddNumber(d, r.number, r.items);
     cad::dxf::SaveDxf(d, P("records.dxf"));
 
-    const Outcome r = Orvik({"-o", P("out.dxf"), "--table-csv", P("table.csv"), P("records.dxf"), "作成", "0,10000"});
+    const Outcome r = Orvik({"-o", P("out.dxf"), "--table-csv", P("table.csv"), "--report", P("report.json"),
+                             P("records.dxf"), "作成", "0,10000"});
     EXPECT_EQ(r.status, kExitStepFailed) << r.err;
-    const std::vector<std::pair<std::string, std::string>> named{
-        {"「2」", "辺の長さがありません"},   {"「3」", "辺の長さが点ではありません"},
-        {"「4」", "辺の長さが点ではありません"}, {"「5」", "辺の長さが0以下です"},
-        {"「6」", "辺の長さが0以下です"},     {"「7」", "辺の長さが大きすぎます"},
-    };
-    for (const auto& [number, why] : named) EXPECT_NE(r.err.find(number + why), std::string::npos) << number << r.err;
-    EXPECT_EQ(r.err.find("「1」"), std::string::npos) << r.err;
-    // The table holds the sound record.
-    EXPECT_TRUE(fs::exists(P("table.csv")));
+    const std::string report = ReadText(P("report.json"));
+    const std::string csv = ReadText(P("table.csv"));
+    for (const Record& rec : records) {
+        const std::string named = "「" + rec.number + "」" + rec.reason;
+        const std::string row = "\n" + (rec.number.empty() ? "" : rec.number + ",");
+        if (rec.reason.empty()) {
+            EXPECT_EQ(r.err.find("「" + rec.number + "」"), std::string::npos) << rec.number << r.err;
+        } else {
+            EXPECT_NE(r.err.find(named), std::string::npos) << rec.number << r.err;
+            EXPECT_NE(r.out.find(named), std::string::npos) << rec.number << " on the cross-check: " << r.out;
+            EXPECT_NE(report.find("{\"number\": \"" + rec.number + "\", \"reason\": \"" + rec.reason +
+                                  "\", \"in_table\": " + (rec.inTable ? "true" : "false")),
+                      std::string::npos)
+                << rec.number << report;
+        }
+        EXPECT_EQ(csv.find(row) != std::string::npos, rec.inTable) << rec.number << csv;
+    }
+    EXPECT_NE(r.out.find("（除外：「2」"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("（番号：「」"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(P("out.dxf")));
 }
 

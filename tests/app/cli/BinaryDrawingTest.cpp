@@ -13,6 +13,7 @@
 #include "cad/Drawing.h"
 #include "cad/dxf/DxfBinary.h"
 #include "cad/dxf/DxfFile.h"
+#include "tests/support/MissingTool.h"
 
 namespace orvik::app::cli {
 namespace {
@@ -48,7 +49,7 @@ class BinaryDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 has no ezdxf";
+        if (!HaveEzdxf()) ORVIK_SKIP_WITHOUT("ezdxf for /usr/bin/python3 (python3-ezdxf)");
         dir_ = fs::temp_directory_path() / ("orvik_cli_binary_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);

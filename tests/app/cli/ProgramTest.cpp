@@ -12,9 +12,11 @@
 #include <numbers>
 #include <sstream>
 
+#include "app/Controls.h"
 #include "area/SimaFile.h"
 #include "cad/Drawing.h"
 #include "cad/dxf/DxfFile.h"
+#include "tests/support/MissingTool.h"
 
 namespace orvik::app::cli {
 namespace {
@@ -298,7 +300,8 @@ std::string CutOff(const std::string& text, int decimals) {
 }
 
 // --set Timoku: 作成 adds 地積 under 面積, cut off from the rows' sum; 座標求積's 地積 is cut
-// off from its 面積. The example lot exceeds 10 m², so other land keeps whole m².
+// off from its exact area, which its 面積 shows rounded to 4 decimals. The example lot exceeds
+// 10 m², so other land keeps whole m².
 TEST_F(ProgramTest, LandCategoryGivesTheRegisteredArea) {
     for (const auto& [setting, decimals] : {std::pair{"Timoku=1", 2}, std::pair{"Timoku=3", 0}}) {
         SCOPED_TRACE(setting);
@@ -322,10 +325,39 @@ TEST_F(ProgramTest, LandCategoryGivesTheRegisteredArea) {
     }
 }
 
+// With a 地目, a 地積 covers the arc sides even with 弓形 off: examples/make_arc_lot.py draws a
+// 16 × 12 m lot whose road side is an arc of radius 32.5 m over a 16 m chord, 192 m² of chords
+// and a segment of 32.5²/2 · (θ − sin θ), θ = 2 asin(8/32.5): 10.6999… m², 202.6999… m² in all.
+TEST_F(ProgramTest, RegisteredAreaOfAnArcLotIncludesItsSegment) {
+    const fs::path arcLot = fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "arc_lot.dxf";
+    struct Case {
+        const char* setting;
+        std::vector<std::string> steps;
+        const char* registered;
+    };
+    const Case cases[] = {
+        {"Timoku=1", {"自動", "8000,6000", "作成", kTableCorner}, "202.69"},
+        {"Timoku=3", {"自動", "8000,6000", "作成", kTableCorner}, "202"},
+        {"Timoku=1", {"座標求積", "8000,6000", kTableCorner}, "202.69"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.steps.front());
+        std::vector<std::string> args{arcLot.string(), "-o", P("out.dxf"), "--table-csv", P("table.csv"), "--set",
+                                      c.setting};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto rows = ReadCsv(P("table.csv"));
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row[0] == "弓形"; }), 1);
+        ASSERT_EQ(rows.back()[3], "地積");
+        EXPECT_EQ(rows.back()[4].substr(0, rows.back()[4].find(' ')), c.registered);
+    }
+}
+
 // A SIMA file by hand (layout: G00 header; A00, A01,<点番号>,<点名>,<X north>,<Y east>,<Z>, …
-// A99; D00,<画地番号>,<画地名>,1, then B01,<点番号>,<点名>, per vertex, D99): a 20 × 10 m lot
-// far above the example lot (X 100 … 110 m, Y 200 … 220 m) and a boundary mark 境界杭 (CP932
-// bytes) of no parcel.
+// A99; D00,<画地番号>,<画地名>,1, then B01,<点番号>,<点名>, per vertex and the first again, D99):
+// a 20 × 10 m lot far above the example lot (X 100 … 110 m, Y 200 … 220 m) and a boundary mark
+// 境界杭 (CP932 bytes) of no parcel.
 const std::string kSimaLot =
     "G00,01,lot,\r\n"
     "A00,\r\n"
@@ -336,7 +368,7 @@ const std::string kSimaLot =
     "A01,5,\x8B\xAB\x8A\x45\x8D\x59,105.500,225.125,0.000,\r\n"
     "A99,\r\n"
     "D00,1,P1,1,\r\n"
-    "B01,1,K1,\r\nB01,2,K2,\r\nB01,3,K3,\r\nB01,4,K4,\r\n"
+    "B01,1,K1,\r\nB01,2,K2,\r\nB01,3,K3,\r\nB01,4,K4,\r\nB01,1,K1,\r\n"
     "D99,\r\n";
 
 // --sima draws the parcel's sides and every name (X north = drawing y, metres × 1000); 座標求積
@@ -360,9 +392,11 @@ TEST_F(ProgramTest, SimaParcelDrawnTabulatedAndWrittenBack) {
         if (e.type == "TEXT" && e.layer == "H_TEXT") names.push_back(std::get<cad::TextGeom>(e.geometry).text);
     }
     EXPECT_EQ(sides, 4);
-    // The file's names, then 座標求積's own K1 … K4 at the same corners and the table's copy.
+    // The file's names, which the table takes (座標求積 draws no K1 … of its own over them), and
+    // the 画地名 inside the parcel and above the table.
     EXPECT_EQ(std::count(names.begin(), names.end(), "境界杭"), 1);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "K1"), 3);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "K1"), 2);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "P1"), 2);
 
     const SimaFile in = ReadSima(kSimaLot);
     const SimaFile back = ReadSima(ReadAll(P("back.sim")));
@@ -373,6 +407,52 @@ TEST_F(ProgramTest, SimaParcelDrawnTabulatedAndWrittenBack) {
         EXPECT_EQ(p.name, in.points[k].name);
         EXPECT_DOUBLE_EQ(p.x, in.points[k].x);
         EXPECT_DOUBLE_EQ(p.y, in.points[k].y);
+    }
+}
+
+// Two parcels sharing a side, as a field file has them: heights, a route section (F00 … F99 with
+// a B01 of its own) and an end-of-file byte. Each gets its table; --sima-out writes the shared
+// corners once, with the file's numbers, names and heights, each parcel with its 画地名; the
+// skipped section is one note on standard error and the run succeeds.
+TEST_F(ProgramTest, TwoSimaParcelsWrittenBackWithTheirIdentity) {
+    const std::string file =
+        "G00,01,lot,\r\nA00,\r\n"
+        "A01,101,N1,110.000,200.000,5.250,\r\nA01,102,N2,110.000,210.000,5.300,\r\n"
+        "A01,103,N3,100.000,210.000,,\r\nA01,104,N4,100.000,200.000,5.000,\r\n"
+        "A01,105,N5,110.000,220.000,,\r\nA01,106,N6,100.000,220.000,,\r\nA99,\r\n"
+        "F00,1,route,\r\nB01,101,N1,\r\nF99,\r\n"
+        "D00,7,848-1,1,\r\nB01,101,N1,\r\nB01,102,N2,\r\nB01,103,N3,\r\nB01,104,N4,\r\nB01,101,N1,\r\nD99,\r\n"
+        "D00,8,848-2,1,\r\nB01,102,N2,\r\nB01,105,N5,\r\nB01,106,N6,\r\nB01,103,N3,\r\nB01,102,N2,\r\nD99,\r\n"
+        "\x1A";
+    std::ofstream(P("two.sim"), std::ios::binary) << file;
+    const Result r = Run({lot_.string(), "-o", P("out.dxf"), "--sima", P("two.sim"), "--sima-out", P("back.sim"), "座標求積",
+                          "205000,105000", "240000,120000", "座標求積", "215000,105000", "260000,140000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "orvik: " + P("two.sim") + ": lines 10-12: F00 … F99 (路線) not used here, passed over\n");
+    EXPECT_NE(r.out.find("(2 parcels)"), std::string::npos) << r.out;
+
+    const SimaFile in = ReadSima(file);
+    const SimaFile back = ReadSima(ReadAll(P("back.sim")));
+    ASSERT_EQ(back.points.size(), 6u);
+    for (const SimaPoint& p : back.points) {
+        const auto same = std::find_if(in.points.begin(), in.points.end(), [&](const SimaPoint& q) { return q.number == p.number; });
+        ASSERT_NE(same, in.points.end()) << p.number;
+        EXPECT_EQ(p.name, same->name);
+        EXPECT_DOUBLE_EQ(p.x, same->x);
+        EXPECT_DOUBLE_EQ(p.y, same->y);
+        EXPECT_EQ(p.z, same->z);
+    }
+    ASSERT_EQ(back.parcels.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.parcels[i].number, in.parcels[i].number);
+        EXPECT_EQ(back.parcels[i].name, in.parcels[i].name);
+        EXPECT_TRUE(back.parcels[i].closed);
+        std::vector<std::string> numbers, wanted;
+        for (std::size_t v : back.parcels[i].vertices) numbers.push_back(back.points[v].number);
+        for (std::size_t v : in.parcels[i].vertices) wanted.push_back(in.points[v].number);
+        // The table walks clockwise from the top-left corner: the same ring, perhaps from another start.
+        std::rotate(wanted.begin(), std::find(wanted.begin(), wanted.end(), numbers.front()), wanted.end());
+        EXPECT_EQ(numbers, wanted);
     }
 }
 
@@ -474,7 +554,7 @@ TEST_F(ProgramTest, ReportHasEveryStepsTrianglesChecksAndMessages) {
 // equal as numbers, texts as texts; the first total is a formula whose cached value is the text.
 TEST_F(ProgramTest, WorkbookHoldsTheTablesAsTheDrawingShowsThem) {
 #ifndef ORVIK_XLSX
-    GTEST_SKIP() << "built without libxlsxwriter";
+    ORVIK_SKIP_WITHOUT("libxlsxwriter");
 #else
     Result r = Run({lot_.string(), "-o", P("out.dxf"), "--table-csv", P("t.csv"), "--table-xlsx", P("t.xlsx"),
                     "自動", kInside, "作成", kTableCorner, "座標求積", kInside, "30000,30000"});
@@ -514,10 +594,10 @@ TEST_F(ProgramTest, CoordinateTableOfTheExampleLot) {
                     kTableCorner});
     ASSERT_EQ(r.status, 0) << r.err;
     auto rows = ReadCsv(P("table.csv"));
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBoundaryVertices + 4));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBoundaryVertices + 3));
     EXPECT_EQ(rows[0], (std::vector<std::string>{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}));
     for (int i = 1; i <= kBoundaryVertices; ++i) EXPECT_EQ(rows[i][0], "K" + std::to_string(i));
-    EXPECT_EQ(rows.back()[3], "地積");
+    EXPECT_EQ(rows.back()[3], "面積");  // no 地目: nothing here is the registry's 地積
     EXPECT_NEAR(std::stod(rows.back()[4]), LotArea() / 1e6, 0.006);
     // The names stand in the drawing on the text layer, beside the table's own copies.
     int names = 0;
@@ -618,7 +698,7 @@ TEST_F(ProgramTest, AnswersNotAskedForAndCancelledPrompts) {
         {{"auto"}, "step 1 (auto): no answer for a point at the prompt"},
         {{"max", "length"}, "step 2 (length): no answer for a point on a side at the prompt \"長さ記入の1辺を選択 :\""},
         {{"group", "auto", kInside}, "step 1 (group): no answer for a selection"},
-        {{"auto", kInside, "table"}, "step 2 (table): no answer for a point"},
+        {{"auto", kInside, "table"}, "step 2 (table): no answer for a point at the prompt \"挿入点を指定"},
     };
     for (const Case& c : missing) {
         std::vector<std::string> args{lot_.string(), "-o", P("missing.dxf")};
@@ -673,7 +753,36 @@ TEST_F(ProgramTest, GroupAfterSplitFindsEveryTriangle) {
     }
 }
 
-// With Yumigata=1 the coordinate table of the arc lot has a row 弓形 and its 地積 includes the
+// A lot on a road edge that runs past both its corners: a window round the lot after 分割 leaves
+// out the road edge and so the triangle on it. The check names the missing triangle of the
+// outline, the report counts it, and the run ends with status 1; a crossing takes them all.
+TEST_F(ProgramTest, GroupByWindowThatMissesATriangleOfTheSplitExitsOne) {
+    cad::Drawing d;
+    cad::AddLine(d, {-5000, 0, 0}, {15000, 0, 0});
+    const std::vector<cad::Point3> rest{{10000, 0, 0}, {12000, 6000, 0}, {6000, 10000, 0}, {0, 8000, 0}, {-2000, 4000, 0}, {0, 0, 0}};
+    for (std::size_t i = 0; i + 1 < rest.size(); ++i) cad::AddLine(d, rest[i], rest[i + 1]);
+    cad::dxf::SaveDxf(d, P("road.dxf"));
+
+    Result window = Run({P("road.dxf"), "-o", P("out.dxf"), "--report", P("run.json"), "分割", "5000,4000", "群選択",
+                         "window:-3000,-1000,13000,11000"});
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_NE(window.out.find("1 of 4 triangles of the outline"), std::string::npos) << window.out;
+    EXPECT_NEAR(CheckLineOf(window.out, "step 2 (群選択)").coordinates, 104, 1e-4) << window.out;
+    EXPECT_NE(window.err.find("step 2 (群選択): triangles of a traced outline are missing"), std::string::npos)
+        << window.err;
+    const ScriptRun report = RunPython(
+        "import json,sys\n"
+        "d=json.load(open(sys.argv[1]))\n"
+        "print(d['steps'][1]['checks'][-1]['missing'])\n",
+        {P("run.json")});
+    EXPECT_EQ(report.output, "[{'missing': 1, 'of': 4}]\n");
+
+    Result crossing = Run({P("road.dxf"), "-o", P("out.dxf"), "分割", "5000,4000", "群選択", "crossing:13000,11000,-3000,-1000"});
+    EXPECT_EQ(crossing.status, 0) << crossing.err;
+    EXPECT_EQ(crossing.out.find("triangles of the outline"), std::string::npos) << crossing.out;
+}
+
+// With Yumigata=1 the coordinate table of the arc lot has a row 弓形 and its 面積 includes the
 // arc: table and coordinates agree within rounding.
 TEST_F(ProgramTest, ArcRowsMakeTheCoordinateTableIncludeTheArc) {
     const fs::path arcLot = fs::path(std::getenv("ORVIK_SOURCE_DIR")) / "examples" / "arc_lot.dxf";
@@ -684,8 +793,8 @@ TEST_F(ProgramTest, ArcRowsMakeTheCoordinateTableIncludeTheArc) {
     EXPECT_NEAR(check.table, check.coordinates, 0.0002) << r.out;
     const auto rows = ReadCsv(P("table.csv"));
     ASSERT_GE(rows.size(), 5u);
-    EXPECT_EQ(rows[rows.size() - 4][0], "弓形");
-    EXPECT_EQ(rows[rows.size() - 4][2], "R32.500");
+    EXPECT_EQ(rows[rows.size() - 3][0], "弓形");
+    EXPECT_EQ(rows[rows.size() - 3][2], "R32.500");
     EXPECT_EQ(rows.back()[4], "202.70");
 }
 
@@ -882,30 +991,40 @@ TEST_F(ProgramTest, ToolsRunThroughTheCommandLine) {
         s << x << "," << y;
         return s.str();
     };
-    std::string window = "window:" + at(centre.x - 600, centre.y - 600) + "," +
-                         at(centre.x + 600, centre.y + 600);
-    // 123番5 stands middle-centred at (25000, 5000).
-    Result r = Run({P("a.dxf"), "-o", P("b.dxf"), "番号移動", window, at(centre.x + 3000, centre.y),
-                    "文字回転", "25000,5000"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    cad::Drawing b = cad::dxf::LoadDxf(P("b.dxf"));
-    int leaders = 0;
-    for (const cad::Entity& e : b.entities) {
-        if (e.erased) continue;
-        if (e.type == "LEADER") {
-            ++leaders;
-            const auto& g = std::get<cad::LeaderGeom>(e.geometry);
-            ASSERT_EQ(g.vertices.size(), 2u);
-            EXPECT_NEAR(g.vertices[0].x, centre.x, 1e-3);
-            EXPECT_NEAR(g.vertices[1].x, centre.x + 3000 - 500, 1e-3);  // rim of the moved circle
-            EXPECT_NEAR(g.vertices[1].y, centre.y, 1e-3);
+    // The number taken by a window round it or by a point on its circle.
+    const std::string selections[] = {
+        "window:" + at(centre.x - 600, centre.y - 600) + "," + at(centre.x + 600, centre.y + 600),
+        at(centre.x + 500, centre.y),
+    };
+    for (const std::string& selection : selections) {
+        SCOPED_TRACE(selection);
+        // 123番5 stands middle-centred at (25000, 5000).
+        Result r = Run({P("a.dxf"), "-o", P("b.dxf"), "番号移動", selection, at(centre.x + 3000, centre.y),
+                        "文字回転", "25000,5000"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        cad::Drawing b = cad::dxf::LoadDxf(P("b.dxf"));
+        int leaders = 0;
+        for (const cad::Entity& e : b.entities) {
+            if (e.erased) continue;
+            if (e.type == "LEADER") {
+                ++leaders;
+                const auto& g = std::get<cad::LeaderGeom>(e.geometry);
+                ASSERT_EQ(g.vertices.size(), 2u);
+                EXPECT_NEAR(g.vertices[0].x, centre.x, 1e-3);
+                EXPECT_NEAR(g.vertices[1].x, centre.x + 3000 - 500, 1e-3);  // rim of the moved circle
+                EXPECT_NEAR(g.vertices[1].y, centre.y, 1e-3);
+            }
+            if (e.type == "TEXT" && std::get<cad::TextGeom>(e.geometry).text == "123番5") {
+                EXPECT_NEAR(std::get<cad::TextGeom>(e.geometry).rotation, std::numbers::pi, 1e-9);
+            }
         }
-        if (e.type == "TEXT" && std::get<cad::TextGeom>(e.geometry).text == "123番5") {
-            EXPECT_NEAR(std::get<cad::TextGeom>(e.geometry).rotation, std::numbers::pi, 1e-9);
-        }
+        EXPECT_EQ(leaders, 1);
+        EXPECT_EQ(EzdxfAudit(P("b.dxf")), "");
     }
-    EXPECT_EQ(leaders, 1);
-    EXPECT_EQ(EzdxfAudit(P("b.dxf")), "");
+    // A point on nothing: refused with what to select, the new centre left over.
+    Result nothing = Run({P("a.dxf"), "-o", P("c.dxf"), "番号移動", "90000,90000", "1,1"});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_NE(nothing.err.find("番号を選択してください"), std::string::npos) << nothing.err;
 }
 
 // Every command of the window runs through orvik: its status, its message, and what it leaves
@@ -964,10 +1083,54 @@ TEST_F(ProgramTest, HelpAndVersion) {
     Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("move-number | 番号移動"), std::string::npos);
+    // Every key of the tool window's sections, each on a line of its own with what it sets.
+    for (const SettingKey& key : kSettingKeys) {
+        if (key.section == kFormSection) continue;
+        const std::size_t at = help.out.find("\n  " + std::string(key.key) + " ");
+        ASSERT_NE(at, std::string::npos) << key.key;
+        const std::string line = help.out.substr(at + 1, help.out.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find("[" + std::string(key.section) + "] "), std::string::npos) << line;
+        EXPECT_GT(line.size(), 14 + key.section.size() + 4) << line;
+    }
     Result version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("orvik ", 0), 0u);
 }
 
 }  // namespace
+// 座標求積 writes each side's length (筆界点間の距離) on the text layer, as 長さ記入 does, so that a
+// sheet from coordinates alone has them; a side whose length is already written (after 自動)
+// keeps its one text; Hencho=0 leaves them out.
+TEST_F(ProgramTest, CoordinateTableWritesTheBoundaryLengths) {
+    SaveLines({{{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}, {0, 0}}}, dir_ / "box.dxf");
+    const std::string box = (dir_ / "box.dxf").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int tens, eights;  // texts 10.00 and 8.00 on the text layer
+    };
+    const Case cases[] = {
+        {"座標求積", {"座標求積", "5000,4000", kTableCorner}, 2, 2},
+        // 自動 splits the box along a diagonal: 座標求積 takes the lower triangle.
+        {"自動 first", {"自動", "7000,2000", "座標求積", "7000,2000", kTableCorner}, 2, 2},
+        {"off", {"--set", "Hencho=0", "座標求積", "5000,4000", kTableCorner}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{box, "-o", P("out.dxf")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        int tens = 0, eights = 0;
+        for (const cad::Entity& e : cad::dxf::LoadDxf(P("out.dxf")).entities) {
+            if (e.erased || e.type != "TEXT" || e.layer != "H_TEXT") continue;
+            const std::string& text = std::get<cad::TextGeom>(e.geometry).text;
+            tens += text == "10.00";
+            eights += text == "8.00";
+        }
+        EXPECT_EQ(tens, c.tens);
+        EXPECT_EQ(eights, c.eights);
+    }
+}
+
 }  // namespace orvik::app::cli

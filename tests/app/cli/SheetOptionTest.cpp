@@ -13,6 +13,7 @@
 #include "app/cli/Arguments.h"
 #include "app/cli/Orvik.h"
 #include "tests/app/cli/OrvikRun.h"
+#include "tests/support/MissingTool.h"
 
 namespace orvik::app::cli {
 namespace {
@@ -101,11 +102,13 @@ TEST_F(SheetOption, TitleBlockFromTheSettingsFileTheSetsAndTheRunsCoordinateTabl
               std::string::npos)
         << ReadAll(P("report.json"));
     ASSERT_TRUE(ReadAll(P("lot.pdf")).starts_with("%PDF-"));
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils not installed";
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) ORVIK_SKIP_WITHOUT("poppler-utils (pdftotext)");
     const std::string text = PdfText(P("lot.pdf"));
-    for (const char* expected : {"港区芝公園", "123番4", "294.51 m²", "第IX系", "世界測地系（測地成果2011）", "1/250"}) {
+    // No 地目: the block states the last table's 面積 (作成's) under that name; nothing is a 地積.
+    for (const char* expected : {"港区芝公園", "123番4", "294.61 m²", "第IX系", "世界測地系（測地成果2011）", "1/250"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
     }
+    EXPECT_EQ(text.find("地積"), std::string::npos) << text;
     EXPECT_EQ(text.find("99番"), std::string::npos);  // --set comes after the file
 }
 

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
@@ -19,8 +21,10 @@
 #include <sstream>
 
 #include "GuiTestSupport.h"
+#include "app/TitleBlockTexts.h"
 #include "app/cli/Orvik.h"
 #include "cad/dxf/DxfFile.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/NestedBlocks.h"
 #include "tests/support/RecordingMessageSink.h"
 
@@ -355,6 +359,21 @@ TEST_F(GuiSession, MoveNumberDragsFromTheOldCentreToTheClick) {
     EXPECT_NEAR(after->center.y, y + 500, 1e-3);
     EXPECT_FALSE(W().View().Anchor().has_value());
     EXPECT_TRUE(messages_.shown.empty());
+
+    // A click on the digit or on the circle takes the number as the window did.
+    W().View().SetView({x + 2000, y + 1000}, 8);
+    const QPointF clicks[] = {{x + 1000, y + 500}, {x + 2000 + r, y + 1000}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "digit" : "circle");
+        script.Then([&](DrawingView& v) { ClickAt(v, clicks[i].x(), clicks[i].y()); });
+        script.Then([&](DrawingView& v) { ClickAt(v, x + 2000 * (i + 1), y + 1000 * (i + 1)); });
+        PressButton(W(), ControlId::Button5);
+        EXPECT_EQ(script.Remaining(), 0u);
+        ASSERT_NE(circleOfNumberOne(), nullptr);
+        EXPECT_NEAR(circleOfNumberOne()->center.x, x + 2000 * (i + 1), 1e-3);
+        EXPECT_NEAR(circleOfNumberOne()->center.y, y + 1000 * (i + 1), 1e-3);
+        EXPECT_TRUE(messages_.shown.empty());
+    }
 }
 
 // Opening a drawing starts No. after its highest number (1 without any), whatever the drawing
@@ -462,10 +481,14 @@ TEST_F(GuiSession, SaveAsAddsTheExtensionAndTheFileMenuListsRecentDrawings) {
     auto* menu = W().findChild<QMenu*>("recentFiles");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 4);
-    EXPECT_EQ(menu->actions().front()->text(), "two.dots.dxf");
+    // Each with its folder: two drawings of one name stay apart.
+    EXPECT_EQ(menu->actions().front()->text(), "two.dots.dxf　（" + QString::fromStdString(dir_.string()) + "）");
     menu->actions().back()->trigger();  // lot.dxf again, now the newest
     EXPECT_EQ(W().File(), QFileInfo(lot).absoluteFilePath());
-    EXPECT_EQ(menu->actions().front()->text(), "lot.dxf");
+    EXPECT_EQ(menu->actions().front()->text(), "lot.dxf　（" + QFileInfo(lot).absolutePath() + "）");
+    EXPECT_TRUE(W().StatusNote().isEmpty()) << "opening is no save";
+    W().SaveTo(last);
+    EXPECT_EQ(W().StatusNote(), "図面を保存しました：" + last);
 
     MainWindow again(dir_ / "orvik-gui.ini", &messages_);
     EXPECT_EQ(again.RecentFiles(), W().RecentFiles());
@@ -536,13 +559,13 @@ TEST_F(GuiSession, LastTabOptionsSplitAndTabulateAsTheCommandLineDoes) {
 }
 
 // A SIMA file by hand (layout: A00, A01,<点番号>,<点名>,<X north>,<Y east>,<Z>, … A99;
-// D00,<画地番号>,<画地名>,1, B01,<点番号>,<点名>, per vertex, D99), a 20 × 10 m lot above the
-// example lot (LF line ends).
+// D00,<画地番号>,<画地名>,1, B01,<点番号>,<点名>, per vertex and the first again, D99), a 20 × 10 m
+// lot above the example lot (LF line ends).
 const char kSimaLot[] =
     "G00,01,lot,\nA00,\n"
     "A01,1,K1,110.000,200.000,0.000,\nA01,2,K2,110.000,220.000,0.000,\n"
     "A01,3,K3,100.000,220.000,0.000,\nA01,4,K4,100.000,200.000,0.000,\n"
-    "A99,\nD00,1,P1,1,\nB01,1,K1,\nB01,2,K2,\nB01,3,K3,\nB01,4,K4,\nD99,\n";
+    "A99,\nD00,1,P1,1,\nB01,1,K1,\nB01,2,K2,\nB01,3,K3,\nB01,4,K4,\nB01,1,K1,\nD99,\n";
 
 // SIMA読込 draws the file as --sima does, 座標求積 runs on it, SIMA保存 (on once a coordinate
 // table is made) writes what --sima-out writes; a malformed file is one message and no change.
@@ -567,10 +590,16 @@ TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
     messages_.shown.clear();
 
     toRead = sim;
+    W().View().SetView({0, 0}, 10);  // far from the parcel
     PressButton(W(), ControlId::Button17);
     EXPECT_TRUE(messages_.shown.empty());
-    EXPECT_EQ(W().Engine().GetDrawing().entities.size(), entities + 4 + 4);  // sides and names
+    EXPECT_EQ(W().Engine().GetDrawing().entities.size(), entities + 4 + 4 + 1);  // sides, names and the 画地名
     EXPECT_TRUE(W().Modified());
+    EXPECT_EQ(W().StatusNote(), "SIMA を読み込みました：4 点、1 画地（lot.sim）");
+    // The view shows what it drew, beside the tool window.
+    const QRect free = W().View().FreeRect();
+    for (const QPointF corner : {QPointF(200000, 100000), QPointF(220000, 110000)})
+        EXPECT_TRUE(free.contains(W().View().ToPixel(corner).toPoint())) << corner.x() << "," << corner.y();
     W().View().SetView({215000, 108000}, 100);
     PickScript script(W().View());
     script.Then([](DrawingView& v) { ClickAt(v, 210000, 105000); });
@@ -580,6 +609,7 @@ TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
     ASSERT_TRUE(W().Tools().Control(ControlId::Button18)->isEnabled());
     PressButton(W(), ControlId::Button18);
     EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_TRUE(W().StatusNote().startsWith("SIMA を保存しました：")) << W().StatusNote().toStdString();
 
     const auto cli = dir_ / "cli.sim";
     std::ostringstream out, err;
@@ -595,7 +625,7 @@ TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
 // 座標求積 with the width list typed on the last tab, then the save button: the drawing and the
 // workbook are those of the command line given the same steps and --set Haba3.
 TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
-    if (!kWorkbooks) GTEST_SKIP() << "built without libxlsxwriter";
+    if (!kWorkbooks) ORVIK_SKIP_WITHOUT("libxlsxwriter");
     const auto lot = SourceDir() / "examples" / "lot.dxf";
     ASSERT_TRUE(W().Open(QString::fromStdString(lot.string())));
     W().View().SetView({16000, 19000}, 100);
@@ -660,8 +690,110 @@ TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     ASSERT_EQ(pclose(pipe), 0) << output;
     // Two sheets; the coordinate table of the picked triangle has a header, three points and
-    // three totals.
-    EXPECT_EQ(output, "求積表1 座標求積表1 7 True\n");
+    // two totals (倍面積 and 面積: no 地目).
+    EXPECT_EQ(output, "求積表1 座標求積表1 6 True\n");
+}
+
+// A lot on a road edge that runs past both its corners (see the command line's test): 分割 by a
+// click, then 群選択 by a window that leaves out the road edge. The status line and the tool
+// window's check name the missing triangle; undo takes the line back with the drawing.
+TEST_F(GuiSession, GroupByWindowNamesTheMissingTriangleAndUndoTakesTheLineBack) {
+    cad::Drawing d;
+    cad::AddLine(d, {-5000, 0, 0}, {15000, 0, 0});
+    const std::vector<cad::Point3> rest{{10000, 0, 0}, {12000, 6000, 0}, {6000, 10000, 0}, {0, 8000, 0}, {-2000, 4000, 0}, {0, 0, 0}};
+    for (std::size_t i = 0; i + 1 < rest.size(); ++i) cad::AddLine(d, rest[i], rest[i + 1]);
+    const auto file = dir_ / "road.dxf";
+    cad::dxf::SaveDxf(d, file);
+    ASSERT_TRUE(W().Open(QString::fromStdString(file.string())));
+    W().View().SetView({5000, 5000}, 40);
+
+    PickScript script(W().View());
+    script.Then([](DrawingView& v) { ClickAt(v, 5000, 4000); });
+    PressButton(W(), ControlId::Button12);  // 分割
+    const QString afterSplit = W().CrossCheck();
+    ASSERT_TRUE(afterSplit.startsWith("分割")) << afterSplit.toStdString();
+    script.Then([](DrawingView& v) { DragFromTo(v, -3000, 11000, 13000, -1000); });
+    PressButton(W(), ControlId::Button13);  // 群選択
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_EQ(NumberedTriangles(W().Engine().GetDrawing()), 3);
+    EXPECT_TRUE(W().CrossCheck().contains("1 of 4 triangles of the outline")) << W().CrossCheck().toStdString();
+    auto* box = static_cast<QLabel*>(W().Tools().Control(ControlId::Label27));
+    EXPECT_EQ(box->text(), W().CrossCheck());
+    EXPECT_TRUE(messages_.shown.empty());
+
+    W().Undo();
+    EXPECT_EQ(W().CrossCheck(), afterSplit);
+    EXPECT_EQ(box->text(), afterSplit);
+    W().Undo();
+    EXPECT_TRUE(W().CrossCheck().isEmpty());
+    EXPECT_TRUE(box->text().isEmpty());
+    W().Redo();
+    EXPECT_EQ(W().CrossCheck(), afterSplit);
+
+    // A line longer than the box scrolls in it; none of it is cut off.
+    W().Model().SetCrossCheck(W().CrossCheck().toStdString() + std::string(4, ' ') + "（弧を含む：弓形 +10.6999 m²）（重なり：1と2、1と3、2と4、3と4）");
+    W().Tools().Refresh();
+    auto* tabs = W().Tools().findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(tabs->count() - 1);  // 拡張, where the box is
+    QApplication::processEvents();
+    auto* area = qobject_cast<QScrollArea*>(box->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box->text().toStdString(), W().Model().CrossCheck());
+
+    // A window that catches no triangle says so.
+    script.Then([](DrawingView& v) { DragFromTo(v, 20000, 20000, 21000, 19000); });
+    PressButton(W(), ControlId::Button13);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_NE(messages_.shown[0].text.find("三角形がありません"), std::string::npos) << messages_.shown[0].text;
+}
+
+// The tables the sheet and the workbook take are those of the drawing as it is: undo takes a
+// table back, redo brings it again, and opening another drawing leaves none.
+TEST_F(GuiSession, TablesFollowUndoAndTheDrawingOpened) {
+    const auto lot = QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string());
+    ASSERT_TRUE(W().Open(lot));
+    W().View().SetView({16000, 19000}, 100);
+    PickScript script(W().View());
+    script.Then([](DrawingView& v) { ClickAt(v, 9000, 8000); });
+    script.Then([](DrawingView& v) { ClickAt(v, -19000, 30000); });
+    W().Model().Settings().landCategory = 1;  // 宅地: 座標求積's table ends with a row 地積
+    PressButton(W(), ControlId::Button15);
+    ASSERT_EQ(W().Model().Tables().size(), 1u);
+    const std::string area = AreaFromTables(W().Model().Tables());
+    EXPECT_FALSE(area.empty());
+    const SheetSettings typed{};
+    auto entryOf = [&](std::string_view caption) {
+        for (const TitleEntry& e : TitleEntries(typed, W().Model().Tables()))
+            if (e.caption == caption) return e.text;
+        return std::string("?");
+    };
+    EXPECT_EQ(entryOf("地積"), area + " m²");
+
+    W().Undo();
+    EXPECT_TRUE(W().Model().Tables().empty());
+    EXPECT_EQ(entryOf("地積"), "");
+    W().Redo();
+    EXPECT_EQ(W().Model().Tables().size(), 1u);
+    ASSERT_TRUE(W().Open(lot));
+    EXPECT_TRUE(W().Model().Tables().empty());
+    EXPECT_EQ(entryOf("地積"), "");
+}
+
+// Home fits the drawing in the part of the view the tool window leaves free.
+TEST_F(GuiSession, HomeFitsTheDrawingBesideTheToolWindow) {
+    ASSERT_TRUE(W().Open(QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string())));
+    W().Tools().move(W().View().mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    W().View().SetView({0, 0}, 1000);
+    W().View().setFocus();
+    QTest::keyClick(&W().View(), Qt::Key_Home);
+    const QRect tools(W().View().mapFromGlobal(W().Tools().frameGeometry().topLeft()), W().Tools().frameGeometry().size());
+    const QRectF extents = W().View().Index().Extents();
+    const QRectF shown(W().View().ToPixel(extents.topLeft()), W().View().ToPixel(extents.bottomRight()));
+    EXPECT_FALSE(shown.normalized().intersects(tools)) << "the drawing lies under the tool window";
+    EXPECT_TRUE(QRectF(W().View().rect()).contains(shown.normalized()));
 }
 
 }  // namespace

@@ -61,19 +61,19 @@ TEST_F(SheetExport, DialogEditsTheSettingsAndKeepsThePreviewAndTheCheckUpToDate)
     EXPECT_EQ(Child<QLineEdit>(dialog, "area")->placeholderText(), "表から 200.00");
     EXPECT_EQ(dialog.Check(), "未記入（空欄のまま出力します）：地番区域、測地成果、測量年月日、作成年月日、申請人、作成者");
     ASSERT_FALSE(dialog.Preview().isNull());
-    EXPECT_GT(dialog.Preview().height(), dialog.Preview().width());  // A4, portrait as the lot fits it
+    EXPECT_GT(dialog.Preview().height(), dialog.Preview().width());  // B4, portrait as the lot fits it
 
     Child<QLineEdit>(dialog, "district")->setText("港区芝公園");
     Child<QLineEdit>(dialog, "applicant")->setText("山田太郎");
     Child<QComboBox>(dialog, "datum")->setCurrentIndex(2);
-    Child<QComboBox>(dialog, "paper")->setCurrentIndex(2);
+    Child<QComboBox>(dialog, "paper")->setCurrentIndex(1);
     Child<QComboBox>(dialog, "orientation")->setCurrentIndex(2);
     Child<QSpinBox>(dialog, "scale")->setValue(500);
     const SheetSettings edited = dialog.Settings();
     EXPECT_EQ(edited.district, "港区芝公園");
     EXPECT_EQ(edited.applicant, "山田太郎");
     EXPECT_EQ(edited.datum, 2024);
-    EXPECT_EQ(edited.paper, Paper::B4);
+    EXPECT_EQ(edited.paper, Paper::A3);
     EXPECT_EQ(edited.orientation, Orientation::Landscape);
     EXPECT_EQ(edited.scale, 500);
     EXPECT_EQ(edited.zone, 9);
@@ -100,8 +100,10 @@ TEST_F(SheetExport, WindowWritesTheSheetAndKeepsItsSettingsBesideTheOthers) {
     EXPECT_TRUE(ReadFile(dir_ / "lot.pdf").starts_with("%PDF-"));
     EXPECT_TRUE(messages_.shown.empty());
     const std::string stored = ReadFile(settingsFile);
-    EXPECT_EQ(stored, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Sheet]\r\nYousi=A3\r\nTiban=123番4\r\n");
-    EXPECT_EQ(ReadSheetSettings(ReadSettingsFile(settingsFile)), settings);
+    // The page goes to the settings file; the lot's 地番 stays with the drawing.
+    EXPECT_EQ(stored, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Sheet]\r\nYousi=A3\r\n");
+    EXPECT_EQ(ReadSheetSettings(ReadSettingsFile(settingsFile)), WithLotEntries(settings, SheetSettings{}));
+    EXPECT_EQ(w.LotEntries().lotNumber, "123番4");
 
     // A sheet that cannot be written is one message box, and the settings stay as they were.
     settings.scale = 10;
@@ -110,6 +112,10 @@ TEST_F(SheetExport, WindowWritesTheSheetAndKeepsItsSettingsBesideTheOthers) {
     EXPECT_NE(messages_.shown[0].text.find("measures"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "small.tif"));
     EXPECT_EQ(ReadFile(settingsFile), stored);
+
+    // Another drawing starts with no lot entries: none of the last lot's reach its sheet.
+    ASSERT_TRUE(w.Open(QString::fromStdString((SourceDir() / "examples" / "arc_lot.dxf").string())));
+    EXPECT_EQ(w.LotEntries(), SheetSettings{});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "app/gui/ApplicationSetup.h"
 #include "app/gui/SettingsLocation.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::app::gui::testing {
@@ -241,7 +242,7 @@ TEST_F(ToolWindowTest, SettingsAreReadAtStartAndWrittenAtClose) {
 TEST(ApplicationSetup, NumbersKeepTheirPointUnderACommaLocale) {
     EnsureApplication();
     testsupport::CommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no comma-decimal locale on this system";
+    if (!comma.active()) ORVIK_SKIP_WITHOUT("a comma-decimal locale (package locales)");
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     AfterApplication();
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
-#include <QImage>
+#include <tiffio.h>
+
+#include <QPointF>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "app/picture/FontSetup.h"
 #include "app/sheet/SheetFile.h"
 #include "cad/Drawing.h"
+#include "tests/support/MissingTool.h"
 
 namespace orvik::app::sheet {
 namespace {
@@ -111,7 +114,7 @@ std::vector<Segment> Strokes(const std::string& svg) {
 }
 
 TEST_F(SheetFileTest, PdfPageIsThePapersSizeInPoints) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo) not installed";
+    if (!HavePoppler()) ORVIK_SKIP_WITHOUT("poppler-utils (pdfinfo)");
     struct Case {
         Paper paper;
         Orientation orientation;
@@ -138,7 +141,7 @@ TEST_F(SheetFileTest, PdfPageIsThePapersSizeInPoints) {
 }
 
 TEST_F(SheetFileTest, PdfLineMeasuresItsLengthAtScaleAndNoLineIsWiderThanTwoTenthsOfAMillimetre) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdftocairo) not installed";
+    if (!HavePoppler()) ORVIK_SKIP_WITHOUT("poppler-utils (pdftocairo)");
     const std::string file = Temp("line.pdf");
     const SheetContent sheet = Sheet(Paper::A4, Orientation::Portrait);
     SaveSheet(sheet, file);
@@ -160,7 +163,7 @@ TEST_F(SheetFileTest, PdfLineMeasuresItsLengthAtScaleAndNoLineIsWiderThanTwoTent
 }
 
 TEST_F(SheetFileTest, PdfHasTheTitleBlocksTextsInAnEmbeddedFont) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdffonts) not installed";
+    if (!HavePoppler()) ORVIK_SKIP_WITHOUT("poppler-utils (pdftotext, pdffonts)");
     const std::string file = Temp("title.pdf");
     SaveSheet(Sheet(Paper::B4, Orientation::Landscape), file);
     const std::string text = Output("pdftotext '" + file + "' -");
@@ -183,73 +186,99 @@ TEST_F(SheetFileTest, PdfHasTheTitleBlocksTextsInAnEmbeddedFont) {
     EXPECT_GT(listed, 0) << fonts;
 }
 
-// The entry of a tag in a baseline TIFF's first directory: its value, or the offset of its
-// value when that does not fit in four bytes.
-struct TiffTags {
-    bool little = true;
-    std::string bytes;
-    std::uint32_t Read(std::size_t at, int size) const {
-        std::uint32_t v = 0;
-        for (int i = 0; i < size; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(little ? i : size - 1 - i)));
-            v |= static_cast<std::uint32_t>(byte) << (8 * i);
-        }
-        return v;
-    }
-    std::optional<std::uint32_t> Value(std::uint16_t tag) const {
-        const std::uint32_t ifd = Read(4, 4);
-        const std::uint32_t count = Read(ifd, 2);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::size_t entry = ifd + 2 + 12 * i;
-            if (Read(entry, 2) != tag) continue;
-            const std::uint32_t type = Read(entry + 2, 2);
-            return type == 3 ? Read(entry + 8, 2) : Read(entry + 8, 4);  // SHORT sits left-aligned
-        }
-        return std::nullopt;
-    }
-    // A RATIONAL tag as a double.
-    double Rational(std::uint16_t tag) const {
-        const std::uint32_t at = Value(tag).value_or(0);
-        return static_cast<double>(Read(at, 4)) / Read(at + 4, 4);
+// A TIFF file read back with libtiff: its first page's tags and pixels.
+struct TiffPage {
+    int pages = 0;
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t bitsPerSample = 0, compression = 0, photometric = 0, resolutionUnit = 0;
+    float xResolution = 0, yResolution = 0;
+    std::vector<std::vector<std::uint8_t>> rows;
+    // Black at (x, y), for a MinIsWhite page of one bit a pixel.
+    bool Black(int x, int y) const {
+        return (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 8] >> (7 - x % 8)) & 1;
     }
 };
 
-TEST_F(SheetFileTest, TiffIsABilevelPageAt400DpiWithTheLineWhereItBelongs) {
-    const std::string file = Temp("line.tif");
-    const SheetContent sheet = Sheet(Paper::A4, Orientation::Portrait);
-    SaveSheet(sheet, file);
-    TiffTags tiff;
-    tiff.bytes = ReadAll(file);
-    ASSERT_GT(tiff.bytes.size(), 8u);
-    ASSERT_TRUE(tiff.bytes.starts_with("II*") || tiff.bytes.starts_with("MM"));
-    tiff.little = tiff.bytes[0] == 'I';
-    EXPECT_EQ(tiff.Value(256), 3307u);  // 210 mm at 400 dpi
-    EXPECT_EQ(tiff.Value(257), 4677u);  // 297 mm
-    EXPECT_EQ(tiff.Value(258), 1u);     // one bit a pixel
-    EXPECT_EQ(tiff.Value(296), 2u);     // resolution in dots per inch
-    EXPECT_DOUBLE_EQ(tiff.Rational(282), 400);
-    EXPECT_DOUBLE_EQ(tiff.Rational(283), 400);
+TiffPage ReadTiff(const std::string& file) {
+    TiffPage page;
+    TIFF* tiff = TIFFOpen(file.c_str(), "r");
+    if (!tiff) return page;
+    do ++page.pages;
+    while (TIFFReadDirectory(tiff));
+    TIFFSetDirectory(tiff, 0);
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &page.width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &page.height);
+    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &page.bitsPerSample);
+    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &page.compression);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &page.photometric);
+    TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &page.resolutionUnit);
+    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &page.xResolution);
+    TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &page.yResolution);
+    for (std::uint32_t y = 0; y < page.height; ++y) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+        if (TIFFReadScanline(tiff, row.data(), y, 0) != 1) break;
+        page.rows.push_back(std::move(row));
+    }
+    TIFFClose(tiff);
+    return page;
+}
 
-    // Ink along the line (a quarter and three quarters of the way), none past its ends.
-    const QImage image(QString::fromStdString(file));
-    ASSERT_FALSE(image.isNull());
-    const double dotsPerMm = kTiffDpi / 25.4;
-    const auto inkNear = [&](QPointF mm) {
-        const QPoint p = (mm * dotsPerMm).toPoint();
-        for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) {
-                if (qGray(image.pixel(p + QPoint(dx, dy))) < 128) return true;
-            }
-        }
-        return false;
+TEST_F(SheetFileTest, TiffIsOneBilevelGroup4PageAt400DpiOfThePapersSize) {
+    struct Case {
+        Paper paper;
+        Orientation orientation;
+        std::uint32_t width, height;  // pixels: millimetres / 25.4 × 400
     };
-    const QPointF middle = sheet.layout.drawingArea.center();
-    const QPointF half(12, -16);  // half the line: 20 mm, north up
-    EXPECT_TRUE(inkNear(middle + half * 0.5));
-    EXPECT_TRUE(inkNear(middle - half * 0.5));
-    EXPECT_TRUE(inkNear(middle + half * 0.95));
-    EXPECT_FALSE(inkNear(middle + half * 1.1));
-    EXPECT_FALSE(inkNear(middle - half * 1.1));
+    const Case cases[] = {
+        {Paper::B4, Orientation::Portrait, 4047, 5732},   // 257 × 364 mm
+        {Paper::A4, Orientation::Portrait, 3307, 4677},   // 210 × 297 mm
+        {Paper::A3, Orientation::Landscape, 6614, 4677},  // 420 × 297 mm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(PaperName(c.paper)) + " " + std::string(OrientationName(c.orientation)));
+        const std::string file = Temp("page.tif");
+        SaveSheet(Sheet(c.paper, c.orientation), file);
+        const TiffPage page = ReadTiff(file);
+        EXPECT_EQ(page.pages, 1);
+        EXPECT_EQ(page.width, c.width);
+        EXPECT_EQ(page.height, c.height);
+        EXPECT_EQ(page.bitsPerSample, 1);
+        EXPECT_EQ(page.compression, COMPRESSION_CCITTFAX4);
+        EXPECT_EQ(page.photometric, PHOTOMETRIC_MINISWHITE);
+        EXPECT_EQ(page.resolutionUnit, RESUNIT_INCH);
+        EXPECT_FLOAT_EQ(page.xResolution, 400);
+        EXPECT_FLOAT_EQ(page.yResolution, 400);
+        EXPECT_EQ(page.rows.size(), c.height);  // every row decodes
+    }
+}
+
+// The 10 m line at 1/250 is 40 mm on paper: 40 / 25.4 × 400 = 629.9 pixels from end to end
+// along it, its middle on the drawing area's, and nothing but it in a window around it.
+TEST_F(SheetFileTest, TiffLineMeasuresTenMetresAtScaleInPixels) {
+    const std::string file = Temp("line.tif");
+    const SheetContent sheet = Sheet(Paper::B4, Orientation::Portrait);
+    SaveSheet(sheet, file);
+    const TiffPage page = ReadTiff(file);
+    ASSERT_EQ(page.rows.size(), page.height);
+    const double dotsPerMm = 400 / 25.4;
+    const QPointF middle = sheet.layout.drawingArea.center() * dotsPerMm;
+    const QPointF along(0.6, -0.8);  // north up: right 24 mm and up 32 mm
+    double first = 1e9, last = -1e9, off = 0;
+    const int reach = static_cast<int>(30 * dotsPerMm);  // a window of 60 mm around the middle
+    for (int y = static_cast<int>(middle.y()) - reach; y <= static_cast<int>(middle.y()) + reach; ++y) {
+        for (int x = static_cast<int>(middle.x()) - reach; x <= static_cast<int>(middle.x()) + reach; ++x) {
+            if (!page.Black(x, y)) continue;
+            const QPointF d = QPointF(x + 0.5, y + 0.5) - middle;
+            const double t = d.x() * along.x() + d.y() * along.y();
+            first = std::min(first, t);
+            last = std::max(last, t);
+            off = std::max(off, std::abs(d.x() * along.y() - d.y() * along.x()));
+        }
+    }
+    // The ends are square with the pen, at most 0.2 mm (3.1 pixels) wide.
+    EXPECT_NEAR(last - first, 629.9, 3.5);
+    EXPECT_NEAR(last + first, 0, 2);
+    EXPECT_LE(off, 3);
 }
 
 TEST_F(SheetFileTest, TheExtensionChoosesTheFormatAndTheOldFileStaysWhenWritingFails) {

@@ -93,7 +93,7 @@ TEST_F(MakeSheetTest, AutoTakesPortraitWhenTheDrawingFitsItElseLandscape) {
         SheetSettings settings;
         settings.orientation = c.asked;
         const SheetContent sheet = MakeSheet(Box(c.width, c.height), settings, {});
-        EXPECT_EQ(sheet.layout.paper, LayoutSheet(Paper::A4, c.laidOut).paper);
+        EXPECT_EQ(sheet.layout.paper, LayoutSheet(Paper::B4, c.laidOut).paper);  // the default paper
         EXPECT_TRUE(std::all_of(sheet.scene.paths.begin(), sheet.scene.paths.end(),
                                 [](const picture::ScenePath& p) { return p.color == Qt::black; }));
     }
@@ -107,7 +107,7 @@ TEST_F(MakeSheetTest, ADrawingLargerThanThePaperAtItsScaleIsRefusedWithItsSize) 
         FAIL() << "no SheetError";
     } catch (const SheetError& e) {
         EXPECT_NE(std::string(e.what()).find("measures 240 x 120 mm"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("portrait (180 x 232 mm)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("more than B4 leaves for it in portrait (227 x 299 mm)"), std::string::npos) << e.what();
     }
     // At 1/500 it fits.
     settings.scale = 500;

@@ -19,6 +19,13 @@ const std::string kLayers =
     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n"
     "  0\nENDTAB\n  0\nENDSEC\n";
 const std::string kEof = "  0\nEOF\n";
+// A closed outline of five vertices whose group 90 states `count`.
+std::string Outline(const std::string& count)
+{
+    std::string out = "  0\nLWPOLYLINE\n  5\n2B\n100\nAcDbEntity\n  8\n0\n100\nAcDbPolyline\n 90\n" + count + "\n 70\n1\n";
+    for (int i = 0; i < 5; ++i) out += " 10\n" + std::to_string(i * 10) + ".0\n 20\n" + std::to_string(i % 2) + ".0\n";
+    return out;
+}
 
 struct AuditCase {
     const char* name;
@@ -48,6 +55,8 @@ TEST_P(Audit, ReportsItsCodesAndSavesASoundFile)
     EXPECT_FALSE(again.Has(AuditCode::HeaderAfterEndsec));
     EXPECT_FALSE(again.Has(AuditCode::EofMissing));
     EXPECT_EQ(again.Has(AuditCode::Utf8UnderCodePage), audit.Has(AuditCode::Utf8UnderCodePage));
+    EXPECT_FALSE(again.Has(AuditCode::VertexCountMismatch));
+    EXPECT_FALSE(again.Has(AuditCode::HeaderVariableRepeated));
 }
 
 // Header variables after a stray ENDSEC, as old dxflib writers put them.
@@ -74,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         AuditCase{"HeaderAfterStrayEndsec", kDxflibHeader + kLayers + Entities(Line("0")) + kEof, {AuditCode::HeaderAfterEndsec}},
         AuditCase{"DuplicateEntityHandle", Header(Version("AC1015")) + kLayers + Entities(Line("0") + Line("0")) + kEof,
                   {AuditCode::HandleRenumbered}},
+        AuditCase{"VertexCountTooLarge", Header(Version("AC1015")) + kLayers + Entities(Outline("2147483647")) + kEof,
+                  {AuditCode::VertexCountMismatch}},
+        AuditCase{"VertexCountNegative", Header(Version("AC1015")) + kLayers + Entities(Outline("-5")) + kEof,
+                  {AuditCode::VertexCountMismatch}},
+        AuditCase{"VertexCountRight", Header(Version("AC1015")) + kLayers + Entities(Outline("5")) + kEof, {}},
+        AuditCase{"HeaderVariableTwice", Header(Version("AC1015") + "  9\n$DIMASZ\n 40\n2.5\n" + Version("AC1015")) + kLayers +
+                                             Entities(Line("0")) + kEof,
+                  {AuditCode::HeaderVariableRepeated}},
         AuditCase{"NoEof", Header(Version("AC1015")) + kLayers + Entities(Line("0")), {AuditCode::EofMissing}},
         AuditCase{"NoEofNoLayers", Header(Version("AC1015")) + Entities(Line("0")), {AuditCode::EofMissing, AuditCode::LayerTableMissing}}));
 
@@ -135,6 +152,33 @@ TEST(Audit, TakenEntityHandleIsRenumberedAboveEveryHandle)
     EXPECT_GT(std::stoull(d.NewHandle(), nullptr, 16), 0x30ull);
     const Drawing back = ReadDxf(WriteDxf(d), "saved.dxf");
     EXPECT_EQ(back.entities[1].handle, "30");
+}
+
+// The line names the record, the place and both counts; the saved record states the vertices it holds.
+TEST(Audit, WrongVertexCountIsNamedAndWrittenRight)
+{
+    DxfAudit audit;
+    const Drawing d = ReadDxf(Header(Version("AC1015")) + kLayers + Entities(Outline("2147483647")) + kEof, "count.dxf", &audit);
+    ASSERT_EQ(audit.findings.size(), 1u);
+    EXPECT_EQ(FormatAudit(audit),
+              "VERTEX_COUNT_MISMATCH: LWPOLYLINE 2B (line 49) states 2147483647 vertices in group 90 and has 5; "
+              "written with 5\n");
+    const TagFile saved = SplitTags(WriteDxf(d), "saved.dxf");
+    EXPECT_EQ(std::count(saved.tags.begin(), saved.tags.end(), Tag{90, "5"}), 1);
+    EXPECT_EQ(std::count_if(saved.tags.begin(), saved.tags.end(), [](const Tag& t) { return t.code == 90; }), 1);
+}
+
+TEST(Audit, RepeatedHeaderVariableKeepsTheLaterValueWrittenOnce)
+{
+    DxfAudit audit;
+    const std::string twice = "  9\n$DIMASZ\n 40\n2.5\n  9\n$DIMASZ\n 40\n4.0\n";
+    const Drawing d = ReadDxf(Header(Version("AC1015") + twice) + kLayers + Entities(Line("0")) + kEof, "twice.dxf", &audit);
+    EXPECT_EQ(FormatAudit(audit),
+              "HEADER_VARIABLE_REPEATED: $DIMASZ given again (line 13, first at line 9): the later value kept\n");
+    EXPECT_EQ(std::get<double>(d.header.at("DIMASZ")), 4.0);
+    const TagFile saved = SplitTags(WriteDxf(d), "saved.dxf");
+    EXPECT_EQ(std::count(saved.tags.begin(), saved.tags.end(), Tag{9, "$DIMASZ"}), 1);
+    EXPECT_EQ(std::get<double>(ReadDxf(WriteDxf(d), "saved.dxf").header.at("DIMASZ")), 4.0);
 }
 
 TEST(Audit, FileCutInsideASectionIsStillRefused)

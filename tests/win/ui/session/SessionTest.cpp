@@ -154,8 +154,8 @@ TEST_F(SessionTest, WidestSplitAndStatusLineAndWorkbookFromTheLastTab) {
 }
 
 // SIMA読込 draws a hand-written file through the host (layout: A00, A01,<点番号>,<点名>,<X north>,
-// <Y east>,<Z>, … A99; D00,<画地番号>,<画地名>,1, B01,<点番号>,<点名>, per vertex, D99), 座標求積
-// runs on it, and SIMA保存 writes back the same corners.
+// <Y east>,<Z>, … A99; D00,<画地番号>,<画地名>,1, B01,<点番号>,<点名>, per vertex and the first
+// again, D99), 座標求積 runs on it, and SIMA保存 writes back the same corners.
 TEST_F(SessionTest, SimaReadTabulatedAndSavedThroughTheHost) {
     const fs::path sim = folder_ / "parcel.sim";
     const fs::path back = folder_ / "back.sim";
@@ -163,7 +163,7 @@ TEST_F(SessionTest, SimaReadTabulatedAndSavedThroughTheHost) {
                                             "A01,1,K1,110.000,200.000,0.000,\r\nA01,2,K2,110.000,220.000,0.000,\r\n"
                                             "A01,3,K3,100.000,220.000,0.000,\r\nA01,4,K4,100.000,200.000,0.000,\r\n"
                                             "A99,\r\nD00,1,P1,1,\r\nB01,1,K1,\r\nB01,2,K2,\r\nB01,3,K3,\r\n"
-                                            "B01,4,K4,\r\nD99,\r\n";
+                                            "B01,4,K4,\r\nB01,1,K1,\r\nD99,\r\n";
     orvik::testing::HostServer server;
     server.Open(ExampleLot());
     window_ = std::make_unique<ToolWindow>(

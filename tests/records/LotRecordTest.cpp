@@ -67,8 +67,11 @@ TEST(LotRecord, OutlineIdFollowsTheVertices) {
     const std::vector<TAcadPoint> square{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
     std::vector<TAcadPoint> moved = square;
     moved[2].x += 0.5;
-    EXPECT_EQ(OutlineId(square), OutlineId(square));
-    EXPECT_EQ(OutlineId(square).size(), 16u);
+    std::vector<TAcadPoint> negativeZero = square;
+    negativeZero[0].x = -0.0;
+    // FNV-1a of the IEEE bytes (little-endian) of 0, 0, 10, 0, 10, 10, 0, 10, computed apart.
+    EXPECT_EQ(OutlineId(square), "181f3156f8c4cfa5");
+    EXPECT_EQ(OutlineId(negativeZero), "181f3156f8c4cfa5");
     EXPECT_NE(OutlineId(square), OutlineId(moved));
 }
 

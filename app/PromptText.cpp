@@ -1,8 +1,8 @@
-#include "app/gui/PromptText.h"
+#include "app/PromptText.h"
 
 #include <utility>
 
-namespace orvik::app::gui {
+namespace orvik::app {
 
 namespace {
 
@@ -25,6 +25,8 @@ constexpr std::pair<std::string_view, std::string_view> kPrompts[] = {
      "X 方向の尺度を入力、もう一方のコーナーを指定、または [コーナー(C)/XYZ] <1>: "},
     {"Enter Y scale factor <use X scale factor>: ", "Y 方向の尺度を入力 <X 方向の尺度を使用>: "},
     {"Select objects: ", "オブジェクトを選択: "},
+    {"Specify first corner: ", "最初のコーナーを指定: "},
+    {"Specify opposite corner: ", "もう一方のコーナーを指定: "},
     {"Specify base point or [Displacement] <Displacement>: ", "基点を指定 または [移動距離(D)] <移動距離>: "},
     {"Specify second point or <use first point as displacement>: ",
      "目的点を指定 または <1 点目を移動距離として使用>: "},
@@ -49,4 +51,4 @@ std::string JapanesePrompt(std::string_view prompt) {
     return std::string(prompt);
 }
 
-}  // namespace orvik::app::gui
+}  // namespace orvik::app

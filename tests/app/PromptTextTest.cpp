@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "app/gui/PromptText.h"
+#include "app/PromptText.h"
 #include "tests/support/EngineFixture.h"
 
-namespace orvik::app::gui {
+namespace orvik::app {
 namespace {
 
 TEST(PromptText, EveryPromptOfTheEnginesCommandsIsJapanese) {
@@ -16,7 +16,7 @@ TEST(PromptText, EveryPromptOfTheEnginesCommandsIsJapanese) {
         "_-BOUNDARY ",        "_-BOUNDARY A ",       "_-BOUNDARY A B ",       "_-BOUNDARY A I ",
         "_-BOUNDARY A O ",    "_-INSERT ",           "_-INSERT T ",           "_-INSERT T S ",
         "_-INSERT T R ",      "_-INSERT T 0,0 ",     "_-INSERT T 0,0 1 ",     "_-INSERT T 0,0 1 1 ",
-        "MOVE ",              "MOVE ALL\r\r",        "MOVE ALL\r\r0,0 ",     "MOVE ALL\r\rD ",
+        "MOVE ",              "MOVE ALL\r\r",        "MOVE ALL\r\r0,0 ",     "MOVE ALL\r\rD ",    "MOVE W ",  "MOVE W 0,0 ",
         "_LEADER ",           "_LEADER 0,0 ",        "_LEADER 0,0 1,1 ",      "_LEADER 0,0 1,1 F ",
         "_LEADER 0,0 1,1 A ", "_LEADER 0,0 1,1 A\r\r",
     };
@@ -36,10 +36,10 @@ TEST(PromptText, EveryPromptOfTheEnginesCommandsIsJapanese) {
         EXPECT_NE(japanese, p);
         EXPECT_TRUE(japanese.ends_with(": "));
     }
-    EXPECT_EQ(prompts.size(), 21u);  // each of the table's prompts was reached
+    EXPECT_EQ(prompts.size(), 23u);  // each of the table's prompts was reached
     EXPECT_TRUE(JapanesePrompt("Specify insertion point or [Basepoint/Scale/X/Y/Z/Rotate]: ").starts_with("挿入点を指定"));
     EXPECT_EQ(JapanesePrompt("TEXTを選択 : "), "TEXTを選択 : ");
 }
 
 }  // namespace
-}  // namespace orvik::app::gui
+}  // namespace orvik::app

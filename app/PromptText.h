@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace orvik::app::gui {
+namespace orvik::app {
 
 // The Japanese text of an engine prompt; any other prompt (the commands' own, already Japanese)
 // as it is.
 std::string JapanesePrompt(std::string_view prompt);
 
-}  // namespace orvik::app::gui
+}  // namespace orvik::app

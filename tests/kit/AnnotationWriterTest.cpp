@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "annot/RegionSplit.h"
 #include "cad/Drawing.h"
+#include "geom/RegionTriangulation.h"
 #include "geom/TriangleGeometry.h"
 #include "kit/AnnotationWriter.h"
 #include "records/HostPoints.h"
