@@ -38,14 +38,15 @@ void PumpWhileWaiting(DWORD milliseconds) {
     }
 }
 
-// Retries fn while the host rejects it as busy, until the deadline; returns the last HRESULT.
+// Retries fn while the host rejects it as busy, until the dispatcher's deadline on its clock;
+// returns the last HRESULT.
 template <class Fn>
-HRESULT RetryWhileBusy(std::chrono::milliseconds deadline, Fn fn) {
-    const auto giveUp = std::chrono::steady_clock::now() + deadline;
+HRESULT RetryWhileBusy(const Dispatcher& dispatcher, Fn fn) {
+    const auto giveUp = dispatcher.clock() + dispatcher.busyDeadline;
     DWORD pause = 5;
     for (;;) {
         const HRESULT hr = fn();
-        if (!IsBusy(hr) || std::chrono::steady_clock::now() >= giveUp) return hr;
+        if (!IsBusy(hr) || dispatcher.clock() >= giveUp) return hr;
         PumpWhileWaiting(pause);
         pause = std::min<DWORD>(pause * 2, 100);
     }
@@ -117,7 +118,7 @@ DISPID Dispatcher::Resolve(IDispatch* object, const std::string& type, const std
     Bstr name(member);
     LPOLESTR names[] = {name.get()};
     DISPID id = DISPID_UNKNOWN;
-    const HRESULT hr = RetryWhileBusy(busyDeadline, [&] {
+    const HRESULT hr = RetryWhileBusy(*this, [&] {
         ++nameLookups;
         return object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     });
@@ -147,7 +148,7 @@ Variant Dispatcher::Invoke(IDispatch* object, const std::string& type, const std
     Variant result;
     EXCEPINFO info{};
     UINT argError = 0;
-    const HRESULT hr = RetryWhileBusy(busyDeadline, [&] {
+    const HRESULT hr = RetryWhileBusy(*this, [&] {
         info = EXCEPINFO{};
         ++invokes;
         return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, FlagsOf(kind), &params,

@@ -10,6 +10,7 @@
 #include <oaidl.h>
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -24,8 +25,9 @@ namespace orvik::win {
 
 class Dispatcher {
 public:
-    // How long a call the host rejects as busy is retried.
+    // How long a call the host rejects as busy is retried, on clock (tests give their own).
     std::chrono::milliseconds busyDeadline{std::chrono::seconds(30)};
+    std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
 
     // Calls member of object as it is, published or not (the test server's controls too);
     // type names the object's type (its canonical class name, or its interface) and keys the

@@ -261,12 +261,16 @@ TEST_F(DispatcherTest, WaitingForABusyHostKeepsTheWindowsResponding) {
 TEST_F(DispatcherTest, BusyHostBeyondTheDeadlineIsBusy) {
     dispatcher.busyDeadline = std::chrono::milliseconds(150);
     Call("Value", MemberKind::Get);
-    object.rejects = 1000000;
-    const auto start = std::chrono::steady_clock::now();
+    // Each reading of the clock is 40 ms later: the deadline is read at 40, the tries end at 80,
+    // 120, 160 and 200, and the fourth is the last.
+    auto now = std::chrono::steady_clock::time_point{};
+    dispatcher.clock = [&] { return now += std::chrono::milliseconds(40); };
+    object.rejects = 1000;
+    const long invokesBefore = dispatcher.invokes;
     const HostError e = Failure("Value");
     EXPECT_EQ(e.kind(), HostErrorKind::Busy);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_GT(object.rejects, 0);
+    EXPECT_EQ(dispatcher.invokes - invokesBefore, 4);
+    EXPECT_EQ(object.rejects, 1000 - 4);
 }
 
 TEST_F(DispatcherTest, LostConnectionIsGone) {
