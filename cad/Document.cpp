@@ -274,6 +274,10 @@ public:
         st_->SetVariable(name, value);
     }
     void Regen(int) override { st_->Call(); }
+    // The engine keeps no history of its own (orvik-gui takes a snapshot per command): the marks
+    // are host calls like any other, which may fail.
+    void StartUndoMark() override { st_->Call(); }
+    void EndUndoMark() override { st_->Call(); }
     void SendCommand(const std::string& text) override {
         st_->Call();
         RunCommandText(*st_, text);

@@ -28,6 +28,7 @@ NewEntities::~NewEntities() noexcept(false) {
         if (saved_ && !base::EqualsIgnoreCase(current_, *saved_)) {
             base::RestoreQuietly([&] { doc_.SetVariable("CLAYER", *saved_); });
         }
+        if (undoStarted_) base::RestoreQuietly([&] { doc_.EndUndoMark(); });
         if (added_ && app_) base::RestoreQuietly([&] { app_->Update(); });
         return;
     }
@@ -37,16 +38,40 @@ NewEntities::~NewEntities() noexcept(false) {
 void NewEntities::Finish() {
     if (finished_) return;
     finished_ = true;
-    if (saved_ && !base::EqualsIgnoreCase(current_, *saved_)) {
-        try {
-            doc_.SetVariable("CLAYER", *saved_);
-        } catch (const std::exception& e) {
-            if (added_ && app_) base::RestoreQuietly([&] { app_->Update(); });
-            throw CommandStop(std::string(kLayerNotRestored) + "。現在の画層は「" + current_ + "」のままです（元は「" +
-                              *saved_ + "」）。 (" + e.what() + ")");
-        }
-    }
+    const std::string layer = RestoreLayer();
+    const std::string undo = EndUndoStep();
     if (added_ && app_) base::RestoreQuietly([&] { app_->Update(); });
+    if (!layer.empty() || !undo.empty()) {
+        throw CommandStop(layer + (layer.empty() || undo.empty() ? "" : "\n") + undo);
+    }
+}
+
+std::string NewEntities::RestoreLayer() {
+    if (!saved_ || base::EqualsIgnoreCase(current_, *saved_)) return {};
+    try {
+        doc_.SetVariable("CLAYER", *saved_);
+        return {};
+    } catch (const std::exception& e) {
+        return std::string(kLayerNotRestored) + "。現在の画層は「" + current_ + "」のままです（元は「" + *saved_ +
+               "」）。 (" + e.what() + ")";
+    }
+}
+
+void NewEntities::StartUndoStep() {
+    if (undoStarted_) return;
+    doc_.StartUndoMark();
+    undoStarted_ = true;
+}
+
+std::string NewEntities::EndUndoStep() {
+    if (!undoStarted_) return {};
+    try {
+        doc_.EndUndoMark();
+        return {};
+    } catch (const std::exception& e) {
+        return std::string(kUndoStepOpen) + "。このあとの作図も、CAD の元に戻す（UNDO）1 回で一緒に取り消されます。 (" +
+               e.what() + ")";
+    }
 }
 
 void NewEntities::RequireUnlocked(const std::string& layer) {

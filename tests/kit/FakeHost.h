@@ -201,6 +201,8 @@ public:
     void SendCommand(const std::string& text) override {
         drawing.log.Call(text == "\x1b" ? "SendCommand ESC" : "SendCommand " + text);
     }
+    void StartUndoMark() override { drawing.log.Call("StartUndoMark"); }
+    void EndUndoMark() override { drawing.log.Call("EndUndoMark"); }
     std::string Name() override { return "Drawing1.dwg"; }
     void Close() override { throw HostError("not in the fake"); }
 };

@@ -1,9 +1,12 @@
 // What a run adds: each layer asked once whether it is locked, CLAYER switched once per change of
-// layer and put back, a Layer put only for a layer the host will not make current, one refresh at
-// the end; a locked layer and a CLAYER that cannot be put back stop the command.
+// layer and put back, a Layer put only for a layer the host will not make current, all of it one
+// UNDO step, one refresh at the end; a locked layer, a CLAYER that cannot be put back and an UNDO
+// step that cannot be ended stop the command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,18 +35,18 @@ struct Case {
 TEST(NewEntities, MakesEachLayerCurrentOnceAndPutsCurrentBack) {
     const std::vector<Case> cases{
         {"one layer", "0", {"T", "T", "T"}, "",
-         {"Layers.FindItem T", "Lock T", "Get CLAYER", "Set CLAYER T", "Set CLAYER 0",
-          "Update"},
+         {"Layers.FindItem T", "Lock T", "StartUndoMark", "Get CLAYER", "Set CLAYER T", "Set CLAYER 0",
+          "EndUndoMark", "Update"},
          {"", "", ""}},
         {"the current layer in another letter case", "t", {"T", "T"}, "",
-         {"Layers.FindItem T", "Lock T", "Get CLAYER", "Update"}, {"", ""}},
+         {"Layers.FindItem T", "Lock T", "StartUndoMark", "Get CLAYER", "EndUndoMark", "Update"}, {"", ""}},
         {"layers taking turns", "0", {"S", "S", "T", "S"}, "",
-         {"Layers.FindItem S", "Lock S", "Get CLAYER", "Set CLAYER S", "Layers.FindItem T", "Lock T",
-          "Set CLAYER T", "Set CLAYER S", "Set CLAYER 0", "Update"},
+         {"Layers.FindItem S", "Lock S", "StartUndoMark", "Get CLAYER", "Set CLAYER S", "Layers.FindItem T", "Lock T",
+          "Set CLAYER T", "Set CLAYER S", "Set CLAYER 0", "EndUndoMark", "Update"},
          {"", "", "", ""}},
         {"a layer the host refuses as current", "0", {"F", "T", "F"}, "F",
-         {"Layers.FindItem F", "Lock F", "Get CLAYER", "Set CLAYER F", "Layers.FindItem T", "Lock T",
-          "Set CLAYER T", "Set CLAYER 0", "Update"},
+         {"Layers.FindItem F", "Lock F", "StartUndoMark", "Get CLAYER", "Set CLAYER F", "Layers.FindItem T", "Lock T",
+          "Set CLAYER T", "Set CLAYER 0", "EndUndoMark", "Update"},
          {"F", "", "F"}},
     };
     for (const Case& c : cases) {
@@ -82,7 +85,8 @@ TEST(NewEntities, ABlockDefinitionsEntitiesGetNoRefresh) {
         adding.On("T", [] { return std::make_shared<Added>(); });
     }
     EXPECT_EQ(app->document->drawing.log.calls,
-              (std::vector<std::string>{"Layers.FindItem T", "Get CLAYER", "Set CLAYER T", "Set CLAYER 0"}));
+              (std::vector<std::string>{"Layers.FindItem T", "StartUndoMark", "Get CLAYER", "Set CLAYER T", "Set CLAYER 0",
+                                        "EndUndoMark"}));
 }
 
 TEST(NewEntities, ALockedLayerStopsTheCommandBeforeAnythingIsAddedOnIt) {
@@ -107,30 +111,47 @@ TEST(NewEntities, ALockedLayerStopsTheCommandBeforeAnythingIsAddedOnIt) {
     EXPECT_EQ(added, 1);  // on S only
     EXPECT_EQ(std::get<std::string>(drawing.variables["CLAYER"]), "0");
     EXPECT_EQ(drawing.log.calls,
-              (std::vector<std::string>{"Layers.FindItem S", "Lock S", "Get CLAYER", "Set CLAYER S",
+              (std::vector<std::string>{"Layers.FindItem S", "Lock S", "StartUndoMark", "Get CLAYER", "Set CLAYER S",
                                         "Layers.FindItem h_text", "Lock H_TEXT", "Set CLAYER 0",
-                                        "Update"}));
+                                        "EndUndoMark", "Update"}));
 }
 
-TEST(NewEntities, ACurrentLayerThatCannotBePutBackStopsTheCommand) {
-    auto app = std::make_shared<FakeApplication>();
-    FakeDrawing& drawing = app->document->drawing;
-    drawing.log.failing.insert("Set CLAYER 0");
-    bool stopped = false;
-    try {
-        NewEntities adding(*app->document, app);
-        adding.On("T", [] { return std::make_shared<Added>(); });
-    } catch (const CommandStop& e) {
-        stopped = true;
-        const std::string text = e.what();
-        EXPECT_EQ(text.rfind(kLayerNotRestored, 0), 0u) << text;
-        EXPECT_NE(text.find("「T」のまま"), std::string::npos) << text;
-        EXPECT_NE(text.find("元は「0」"), std::string::npos) << text;
-        EXPECT_NE(text.find("refused: Set CLAYER 0"), std::string::npos) << text;  // the host's error
+// What the host would not put back stops the command, each named with the host's error; the
+// UNDO step is ended and the window refreshed all the same.
+TEST(NewEntities, WhatCannotBePutBackStopsTheCommand) {
+    struct Refusal {
+        const char* name;
+        std::set<std::string> failing;
+        std::vector<std::string> texts;  // in the stop's text, in this order
+        std::string clayer;              // after the run
+    };
+    const Refusal refusals[] = {
+        {"CLAYER", {"Set CLAYER 0"}, {kLayerNotRestored, "「T」のまま", "元は「0」", "refused: Set CLAYER 0"}, "T"},
+        {"the end of the UNDO step", {"EndUndoMark"}, {kUndoStepOpen, "refused: EndUndoMark"}, "0"},
+        {"both", {"Set CLAYER 0", "EndUndoMark"}, {kLayerNotRestored, "\n", kUndoStepOpen}, "T"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        auto app = std::make_shared<FakeApplication>();
+        FakeDrawing& drawing = app->document->drawing;
+        drawing.log.failing = r.failing;
+        std::string text;
+        try {
+            NewEntities adding(*app->document, app);
+            adding.On("T", [] { return std::make_shared<Added>(); });
+        } catch (const CommandStop& e) {
+            text = e.what();
+        }
+        std::size_t at = 0;
+        for (const std::string& part : r.texts) {
+            at = text.find(part, at);
+            EXPECT_NE(at, std::string::npos) << part << " not in: " << text;
+        }
+        EXPECT_EQ(text.rfind(r.texts.front(), 0), 0u) << text;
+        EXPECT_EQ(drawing.log.calls.end()[-2], "EndUndoMark");
+        EXPECT_EQ(drawing.log.calls.back(), "Update");
+        EXPECT_EQ(std::get<std::string>(drawing.variables["CLAYER"]), r.clayer);
     }
-    EXPECT_TRUE(stopped);
-    EXPECT_EQ(drawing.log.calls.back(), "Update");  // the refresh still happens
-    EXPECT_EQ(std::get<std::string>(drawing.variables["CLAYER"]), "T");
 }
 
 TEST(NewEntities, WhileAnErrorIsOnItsWayCurrentIsPutBackWithoutAnotherOne) {
@@ -143,11 +164,12 @@ TEST(NewEntities, WhileAnErrorIsOnItsWayCurrentIsPutBackWithoutAnotherOne) {
     };
     EXPECT_THROW(run(), HostError);
     EXPECT_EQ(std::get<std::string>(drawing.variables["CLAYER"]), "0");
-    drawing.log.failing.insert("Set CLAYER 0");
+    EXPECT_EQ(std::ranges::count(drawing.log.calls, "EndUndoMark"), 1);
+    drawing.log.failing = {"Set CLAYER 0", "EndUndoMark"};
     try {
         run();
     } catch (const CommandStop&) {
-        ADD_FAILURE() << "the failed put-back replaced the error in flight";
+        ADD_FAILURE() << "a failed put-back replaced the error in flight";
     } catch (const HostError& e) {
         EXPECT_STREQ(e.what(), "the work failed");
     }

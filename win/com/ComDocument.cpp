@@ -318,6 +318,8 @@ public:
         const Variant t = MakeText(text);
         remote_.Call("SendCommand", {&t});
     }
+    void StartUndoMark() override { remote_.Call("StartUndoMark"); }
+    void EndUndoMark() override { remote_.Call("EndUndoMark"); }
     std::string Name() override { return ToText(*remote_.Get("Name").get()); }
     void Close() override {
         const Variant save = MakeBool(false);

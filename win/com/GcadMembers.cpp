@@ -83,6 +83,8 @@ constexpr GcadMember kMembers[] = {
     {"IGcadDocument", "SetVariable", K::Method, kBstrVariant, R::None},
     {"IGcadDocument", "Regen", K::Method, kLong, R::None},
     {"IGcadDocument", "SendCommand", K::Method, kBstr, R::None},
+    {"IGcadDocument", "StartUndoMark", K::Method, kNone, R::None},
+    {"IGcadDocument", "EndUndoMark", K::Method, kNone, R::None},
     {"IGcadDocument", "Close", K::Method, kClose, R::None},
 
     {"IGcadObject", "ObjectID", K::Get, kNone, R::LongPtr},

@@ -21,6 +21,8 @@ const MemberTable<host::IDocument>& DocumentTable() {
         Method<D>("SetVariable", 2, 2, [](D& d, Invocation& in) { d.SetVariable(in.Text(0), in.Variable(1)); }),
         Method<D>("Regen", 1, 1, [](D& d, Invocation& in) { d.Regen(in.I4(0)); }),
         Method<D>("SendCommand", 1, 1, [](D& d, Invocation& in) { d.SendCommand(in.Text(0)); }),
+        Method<D>("StartUndoMark", 0, 0, [](D& d, Invocation&) { d.StartUndoMark(); }),
+        Method<D>("EndUndoMark", 0, 0, [](D& d, Invocation&) { d.EndUndoMark(); }),
         Get<D>("Name", [](D& d, Invocation& in) { in.Return(MakeText(d.Name())); }),
         // Close(SaveChanges, FileName): this host never saves on closing.
         Method<D>("Close", 0, 2, [](D& d, Invocation& in) {

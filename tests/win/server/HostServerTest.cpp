@@ -254,6 +254,35 @@ TEST_F(HostServerTest, OpenReplacesTheDrawingAndOldObjectsFailCleanly) {
     EXPECT_EQ(Call(App(), "OrvikOpen", {*missing.get()}).hr, DISP_E_EXCEPTION);
 }
 
+// The host's UNDO as the server plays it: a call that changed the drawing is one step, and so is
+// everything between the document's marks; a command sent between them is refused.
+TEST_F(HostServerTest, UndoTakesBackOneCallOrOneMarkedRunAtATime) {
+    const ComPtr<IDispatch> doc = Document();
+    const auto there = [](const ComPtr<IDispatch>& line) { return Call(line.get(), "StartPoint").hr == S_OK; };
+    const ComPtr<IDispatch> before = AddLine({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(Call(doc.get(), "StartUndoMark").hr, S_OK);
+    const ComPtr<IDispatch> marked1 = AddLine({0, 1, 0}, {1, 1, 0});
+    const ComPtr<IDispatch> marked2 = AddLine({0, 2, 0}, {1, 2, 0});
+    const Variant escape = win::MakeText("\x1b");
+    const Outcome inside = Call(doc.get(), "SendCommand", {*escape.get()});
+    EXPECT_EQ(inside.hr, DISP_E_EXCEPTION);
+    EXPECT_NE(inside.description.find("StartUndoMark"), std::string::npos) << inside.description;
+    ASSERT_EQ(Call(doc.get(), "EndUndoMark").hr, S_OK);
+    const ComPtr<IDispatch> after = AddLine({0, 3, 0}, {1, 3, 0});
+
+    const Variant undo = win::MakeText("_UNDO 1\r");
+    ASSERT_EQ(Call(doc.get(), "SendCommand", {*undo.get()}).hr, S_OK);
+    EXPECT_FALSE(there(after));
+    EXPECT_TRUE(there(marked2));
+    ASSERT_EQ(Call(doc.get(), "SendCommand", {*undo.get()}).hr, S_OK);
+    EXPECT_FALSE(there(marked1));
+    EXPECT_FALSE(there(marked2));
+    EXPECT_TRUE(there(before));
+    const Variant undoMore = win::MakeText("undo 5 ");
+    ASSERT_EQ(Call(doc.get(), "SendCommand", {*undoMore.get()}).hr, S_OK);
+    EXPECT_FALSE(there(before));
+}
+
 // A client that asks for an interface id of the host's own fails here, as it would on a host
 // whose id differs: the client must attach through IDispatch.
 TEST_F(HostServerTest, ObjectsAnswerOnlyIUnknownAndIDispatch) {
