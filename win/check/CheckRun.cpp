@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "annot/Commands.h"
 #include "area/AreaTable.h"
@@ -14,6 +16,7 @@
 #include "conformance/ConformanceCases.h"
 #include "conformance/DrawingSummary.h"
 #include "host/Messages.h"
+#include "kit/HostRoutines.h"
 #include "kit/ModuleState.h"
 #include "settings/ToolSettings.h"
 #include "win/check/GivenAnswers.h"
@@ -172,6 +175,48 @@ CheckResult MainJob(host::IApplication& app, ComConnector& connector, host::IDes
             result.detail += "; first difference: host " + h + " / engine " + e;
             break;
         }
+    });
+}
+
+// The entities of the drawing, as a selection of all counts them.
+int EntityCount(host::IDocument& doc) {
+    const host::TempSelectionSet set(doc);
+    set->Select(host::kSelectAll, std::nullopt, std::nullopt, {});
+    return set->Count();
+}
+
+// Returns once the host has finished what SendCommand started; fails after the limit.
+void WaitUntilQuiescent(host::IApplication& app) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHostIdleLimitMs);
+    while (!app.GetGcadState()->IsQuiescent()) {
+        if (std::chrono::steady_clock::now() > giveUp) throw std::runtime_error("the host stayed busy after _UNDO");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// The UNDO steps tried before the check gives up on taking 自動 back.
+constexpr std::size_t kMostUndoSteps = 20;
+
+// 自動 on the lot in a new drawing, then "_UNDO 1" until the drawing holds as many entities as
+// before it: how many UNDO steps the user needs to take one 自動 back.
+CheckResult UndoStepsOfAuto(host::IApplication& app, ComConnector& connector, host::IDesktop& desktop) {
+    return Attempt("UNDO steps that take back 自動", [&](CheckResult& result) {
+        const std::shared_ptr<host::IDocument> doc = app.Documents()->Add();
+        const ClosedAtEnd closed(doc, result);
+        DrawLot(*doc);
+        const int before = EntityCount(*doc);
+        AutoThenTable(connector, desktop, false);
+        std::vector<int> counts{EntityCount(*doc)};
+        while (counts.back() > before && counts.size() <= kMostUndoSteps) {
+            doc->SendCommand("_UNDO 1\r");
+            WaitUntilQuiescent(app);
+            counts.push_back(EntityCount(*doc));
+        }
+        result.detail = std::to_string(counts.size() - 1) + (counts.size() == 2 ? " step" : " steps") + ": " +
+                        std::to_string(counts.front()) + " entities after 自動, after each _UNDO 1:";
+        for (std::size_t i = 1; i < counts.size(); ++i) result.detail += (i == 1 ? " " : ", ") + std::to_string(counts[i]);
+        result.detail += " (" + std::to_string(before) + " before 自動)";
+        if (counts.back() != before) result.outcome = Outcome::Failed;
     });
 }
 
@@ -377,6 +422,7 @@ CheckRunResult RunCheck(ComConnector& connector, host::IDesktop& desktop, const 
         for (const conformance::ConformanceCase& c : conformance::ConformanceCases()) run.results.push_back(RunCase(*app, c));
         JobRoundTrips trips;
         run.results.push_back(MainJob(*app, connector, desktop, trips));
+        run.results.push_back(UndoStepsOfAuto(*app, connector, desktop));
         RunPicks(*app, options, run.results);
         run.results.push_back(MeetEveryInterface(*app));
         CompareTypeInformation(connector.Observations(), run.results);

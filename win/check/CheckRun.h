@@ -1,6 +1,7 @@
 // One run of the installation check: the attach step by step, the conformance cases that need
 // no picks and no files, each in a new drawing of the running host, then 自動 and 作成 on a small
-// lot in a new drawing, compared with the same steps on the embedded engine; with picks, the
+// lot in a new drawing, compared with the same steps on the embedded engine; how many of the
+// host's UNDO steps take that 自動 back (in a drawing of its own); with picks, the
 // user's own picks on that lot; the host's type information against the published member table
 // for every interface met; and how long a round trip takes. Every drawing it opens it closes
 // without saving; the user's own drawings are not touched.

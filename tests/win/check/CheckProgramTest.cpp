@@ -1,12 +1,12 @@
 // orvik-check.exe beside a running host: its report names every attach step, every case with
 // its outcome, the host's class names and Explode's array, a failing member with its codes and
 // the host's own text, every difference of the host's type information from the member table,
-// the user's picks, and the pace of a round trip; and with no host it still says what failed.
+// the user's picks, the UNDO steps that take 自動 back and the pace of a round trip; and with no
+// host it still says what failed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +86,9 @@ TEST(CheckProgram, EveryCaseOfAConformingHostPasses) {
         EXPECT_TRUE(Has(check.report, "passed: XDataRoundTripKeepsEveryValueType")) << check.report;
         EXPECT_TRUE(Has(check.report, "skipped: CancelledOrEmptyPickIsCancelled")) << check.report;
         EXPECT_TRUE(Has(check.report, "skipped: GetPoint inside the lot — needs a user's picks (--picks)")) << check.report;
+        // The annotation and the cuts are one step each (the outline BOUNDARY drew and its
+        // erasure leave the count as it was); a step per entity would take dozens.
+        EXPECT_TRUE(Has(check.report, "passed: UNDO steps that take back 自動 — 2 steps: ")) << check.report;
         for (const char* met : {"IGcadApplication", "IGcadDocument", "IGcadState", "IGcadUtility", "IGcadBlock",
                                 "IGcadLayer", "IGcadLine", "IGcadText", "IGcadBlockReference"}) {
             EXPECT_TRUE(Has(check.report, "passed: type information of " + std::string(met) + " — ")) << check.report;
@@ -170,23 +173,22 @@ TEST(CheckProgram, WithTheHostNotInstalledTheReportNamesTheProgId) {
     EXPECT_TRUE(Has(check.report, "IJCAD 2023 がこのコンピュータに登録されていません")) << check.report;
 }
 
-// The lines of the text, without line ends; a pace's numbers as "#", since they change from run
-// to run.
+// The lines of the text, without line ends; times as "#", since they change from run to run
+// (the round trips counted do not).
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    static const std::regex pace(R"((round trip: median |on the lot: )[0-9.]+( ms of | round trips, )[0-9.]+)");
+    static const std::regex pace(R"((median | round trips, )[0-9.]+( ms of | s at that pace))");
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-        lines.push_back(std::regex_replace(line, pace, "$1#$2#"));
+        lines.push_back(std::regex_replace(line, pace, "$1#$2"));
     }
     return lines;
 }
 
 // The README's sample report is what orvik-check writes beside the test host with Explode
-// refused: each of its lines stands in that report, in order ("…" alone elides lines, a line
-// ending in "…" elides its end).
+// refused, line for line, the times aside.
 TEST(CheckProgram, TheReadmesSampleReportIsWhatTheCheckWrites) {
     const char* root = std::getenv("ORVIK_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
@@ -202,23 +204,10 @@ TEST(CheckProgram, TheReadmesSampleReportIsWhatTheCheckWrites) {
         if (line.starts_with("  ")) line.erase(0, 2);
         if (!line.empty()) sample.push_back(line);
     }
-    ASSERT_GT(sample.size(), 10u);
 
     HostServer server(std::wstring(kInsertPoint) + L" --refuse Explode");
     const CheckOutcome check = RunCheck();
-    const std::vector<std::string> report = Lines(check.report);
-    auto at = report.begin();
-    for (const std::string& line : sample) {
-        if (line == "…") continue;
-        // A line ending in "…" stands for every line that begins as it does.
-        const bool prefix = line.ends_with("…");
-        const std::string begins = prefix ? line.substr(0, line.size() - std::string("…").size()) : line;
-        const auto found = std::find_if(at, report.end(), [&](const std::string& l) {
-            return prefix ? l.starts_with(begins) : l == line;
-        });
-        EXPECT_NE(found, report.end()) << "not in the report (in this order): " << line << "\n" << check.report;
-        if (found != report.end()) at = found + 1;
-    }
+    EXPECT_EQ(sample, Lines(check.report)) << check.report;
 }
 
 }  // namespace
