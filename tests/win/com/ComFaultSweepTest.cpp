@@ -43,13 +43,13 @@ class ComFaultSweep {
 public:
     explicit ComFaultSweep(const ComSweep& s) : s_(s) {}
 
-    // Runs the clean run and one run per host call of it; returns the host calls of the clean
-    // run.
-    long Run() {
+    // Runs the clean run and one run per host call of it, or of part `part` of `parts` of those
+    // calls; returns the host calls of the clean run.
+    long Run(int part = 1, int parts = 1) {
         const long frameCalls = FrameCalls();
         const long calls = RunOnce(0, frameCalls);
         EXPECT_GT(calls, frameCalls) << "the clean run did not reach the command's work";
-        for (long k = 1; k <= calls; ++k) RunOnce(k, frameCalls);
+        for (long k = calls * (part - 1) / parts + 1; k <= calls * part / parts; ++k) RunOnce(k, frameCalls);
         return calls;
     }
 
@@ -116,8 +116,12 @@ TEST(ComFaultSweep, AutoOnASquareLot) {
     EXPECT_GT(ComFaultSweep(s).Run(), 20);
 }
 
-void TwoRecords(host::IDocument& d) {
+void OneRecord(host::IDocument& d) {
     AttachAreaRecord(*d.ModelSpace()->AddText("1", {0, 0, 0}, 400), 5000, 4000, 3000);
+}
+
+void TwoRecords(host::IDocument& d) {
+    OneRecord(d);
     AttachAreaRecord(*d.ModelSpace()->AddText("2", {100, 0, 0}, 400), 3000, 4000, 5000);
 }
 
@@ -139,10 +143,12 @@ struct CommandSweep {
     std::vector<std::string> answers;
     void (*configure)(settings::ToolSettings&) = nullptr;
     void (*before)(host::CommandContext&) = nullptr;
+    int parts = 1;  // tests its runs are shared among
 };
 
-// Every other command of the tool window on a small drawing of its own, each a test of its own:
-// a sweep makes as many runs as its clean run makes host calls, each a round trip or more.
+// Every other command of the tool window on a small drawing of its own, each a test of its own
+// (or several, sharing its runs): a sweep makes as many runs as its clean run makes host calls,
+// each run a round trip or more per call, so the drawings are the smallest that reach every call.
 const CommandSweep kCommands[] = {
     {"Split", Button12Click, host::ErrorPolicy::Quiet, Square, {"point 5000,3000"}},
     {"OnePoint", Button6Click, host::ErrorPolicy::Quiet, Square, {"point 5000,3000"}},
@@ -163,22 +169,42 @@ const CommandSweep kCommands[] = {
     {"Swap", Button9Click, host::ErrorPolicy::Reporting, BaselineLines, {"point 2000,0", "point 5000,3000"},
      BaselineSides, Button1Click},
     {"Max", Button4Click, host::ErrorPolicy::Reporting, TwoRecords, {}},
-    {"Table", [](host::CommandContext& ctx) { Button3Click(ctx); }, host::ErrorPolicy::Reporting, TwoRecords,
+    // One row: a second makes the same calls again, at a cost that grows with the square of them.
+    {"Table", [](host::CommandContext& ctx) { Button3Click(ctx); }, host::ErrorPolicy::Reporting, OneRecord,
      {"point 0,-3000"}},
+    // A triangle: each further corner is a row whose calls repeat the others'.
     {"Coordinates", [](host::CommandContext& ctx) { CoordinateTableClick(ctx); }, host::ErrorPolicy::Reporting,
-     Square, {"point 5000,3000", "point 20000,0"}},
+     [](host::IDocument& d) {
+         const host::Point3 c[] = {{0, 0, 0}, {10000, 0, 0}, {0, 6000, 0}};
+         for (int i = 0; i < 3; ++i) d.ModelSpace()->AddLine(c[i], c[(i + 1) % 3]);
+     },
+     {"point 2000,2000", "point 20000,0"}, nullptr, nullptr, 2},
     {"Length", Button11Click, host::ErrorPolicy::Quiet,
      [](host::IDocument& d) { d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0}); }, {"point 6000,0"}},
     {"Rotate", Button2Click, host::ErrorPolicy::Quiet,
      [](host::IDocument& d) { d.ModelSpace()->AddText("12.35", {0, 0, 0}, 300); }, {"point 100,100"}},
 };
 
-void PrintTo(const CommandSweep& c, std::ostream* out) { *out << c.name; }
+// One test's share of a command's sweep.
+struct SweepPart {
+    const CommandSweep* command;
+    int part;
+};
 
-class ComFaultSweepOf : public ::testing::TestWithParam<CommandSweep> {};
+void PrintTo(const SweepPart& p, std::ostream* out) { *out << p.command->name << " part " << p.part; }
+
+std::vector<SweepPart> SweepParts() {
+    std::vector<SweepPart> parts;
+    for (const CommandSweep& c : kCommands) {
+        for (int part = 1; part <= c.parts; ++part) parts.push_back({&c, part});
+    }
+    return parts;
+}
+
+class ComFaultSweepOf : public ::testing::TestWithParam<SweepPart> {};
 
 TEST_P(ComFaultSweepOf, EveryHostCall) {
-    const CommandSweep& c = GetParam();
+    const CommandSweep& c = *GetParam().command;
     ComSweep s;
     s.draw = c.draw;
     s.answers = c.answers;
@@ -186,11 +212,15 @@ TEST_P(ComFaultSweepOf, EveryHostCall) {
     if (c.before) s.before = c.before;
     s.sweep.command = c.command;
     s.sweep.errors = c.errors;
-    EXPECT_GT(ComFaultSweep(s).Run(), 0);
+    EXPECT_GT(ComFaultSweep(s).Run(GetParam().part, c.parts), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Command, ComFaultSweepOf, ::testing::ValuesIn(kCommands),
-                         [](const ::testing::TestParamInfo<CommandSweep>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Command, ComFaultSweepOf, ::testing::ValuesIn(SweepParts()),
+                         [](const ::testing::TestParamInfo<SweepPart>& info) {
+                             const CommandSweep& c = *info.param.command;
+                             return c.parts == 1 ? std::string(c.name)
+                                                 : std::string(c.name) + "Part" + std::to_string(info.param.part);
+                         });
 
 TEST(ComFaultSweep, MoveNumberWithLeader) {
     ComSweep s;
