@@ -178,7 +178,7 @@ const CommandSweep kCommands[] = {
          const host::Point3 c[] = {{0, 0, 0}, {10000, 0, 0}, {0, 6000, 0}};
          for (int i = 0; i < 3; ++i) d.ModelSpace()->AddLine(c[i], c[(i + 1) % 3]);
      },
-     {"point 2000,2000", "point 20000,0"}, nullptr, nullptr, 2},
+     {"point 2000,2000", "point 20000,0"}, nullptr, nullptr, 3},
     {"Length", Button11Click, host::ErrorPolicy::Quiet,
      [](host::IDocument& d) { d.ModelSpace()->AddLine({0, 0, 0}, {12345, 0, 0}); }, {"point 6000,0"}},
     {"Rotate", Button2Click, host::ErrorPolicy::Quiet,
