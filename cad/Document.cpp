@@ -14,6 +14,9 @@ using host::ObjectId;
 
 namespace {
 
+// A layer's flag (group 70) for a locked layer.
+constexpr int kLayerLocked = 4;
+
 bool ValidTableName(const std::string& name) {
     if (name.empty() || name.size() > 255) return false;
     return name.find_first_of("<>/\\\":;?*|=`") == std::string::npos;
@@ -157,6 +160,12 @@ public:
         if (!layer) throw HostError("Layer was deleted");
         return layer->name;
     }
+    bool Lock() override {
+        st_->Call();
+        const Layer* layer = st_->drawing.FindLayer(name_);
+        if (!layer) throw HostError("Layer was deleted");
+        return (layer->flags & kLayerLocked) != 0;
+    }
 
 private:
     std::shared_ptr<EngineState> st_;
@@ -265,6 +274,10 @@ public:
         st_->SetVariable(name, value);
     }
     void Regen(int) override { st_->Call(); }
+    // The engine keeps no history of its own (orvik-gui takes a snapshot per command): the marks
+    // are host calls like any other, which may fail.
+    void StartUndoMark() override { st_->Call(); }
+    void EndUndoMark() override { st_->Call(); }
     void SendCommand(const std::string& text) override {
         st_->Call();
         RunCommandText(*st_, text);

@@ -188,6 +188,8 @@ class ILayer {
 public:
     virtual ~ILayer() = default;
     virtual std::string Name() = 0;
+    // Whether the layer is locked: its entities cannot be changed.
+    virtual bool Lock() = 0;
 };
 
 class ILayers {
@@ -270,6 +272,10 @@ public:
     virtual void Regen(int which) = 0;
     // Runs as if typed at the host's command line; may still run when the call returns.
     virtual void SendCommand(const std::string& text) = 0;
+    // What the host does between the two marks is one step of its UNDO. (Never around
+    // SendCommand: a host command that runs on past the call would fall outside.)
+    virtual void StartUndoMark() = 0;
+    virtual void EndUndoMark() = 0;
     virtual std::string Name() = 0;  // the drawing's file name ("Drawing1.dwg" for a new one)
     // Closes the drawing without saving it; its objects fail (Gone) from then on.
     virtual void Close() = 0;

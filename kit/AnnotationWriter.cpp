@@ -86,6 +86,15 @@ double RightTriangleArea(const TAcadPoint& corner, const TAcadPoint& apex, const
 
 }  // namespace
 
+WriterSession::~WriterSession() {
+    if (!adding_) return;
+    try {
+        adding_->Finish();
+    } catch (const std::exception& e) {
+        if (run_) run_->deferredStops.emplace_back(e.what());
+    }
+}
+
 host::IBlock& WriterSession::ModelSpace(host::IDocument& doc) {
     if (!modelSpace_) modelSpace_ = doc.ModelSpace();
     return *modelSpace_;
@@ -110,7 +119,7 @@ void WriterSession::EnsureLayer(host::IDocument& doc, const std::string& name) {
 
 WriterTarget TargetOf(host::CommandRun& run) {
     return WriterTarget{*run.doc, run.ctx.settings, run.ctx.state.CreationLog,
-                        std::make_shared<WriterSession>(run.app)};
+                        std::make_shared<WriterSession>(run.app, &run)};
 }
 
 double UprightAngle(const TAcadPoint& a, const TAcadPoint& b) {

@@ -27,8 +27,15 @@ namespace orvik {
 // is a round trip.)
 class WriterSession {
 public:
-    // app: refreshed once when the session ends; null for none.
-    explicit WriterSession(std::shared_ptr<host::IApplication> app = nullptr) : app_(std::move(app)) {}
+    // app: refreshed once when the session ends; null for none. run: where a CLAYER that could
+    // not be put back at the session's end is reported (host::CommandRun::deferredStops); null
+    // outside a command.
+    explicit WriterSession(std::shared_ptr<host::IApplication> app = nullptr, host::CommandRun* run = nullptr)
+        : app_(std::move(app)), run_(run) {}
+    // Ends what it adds (host::NewEntities::Finish), its stop noted in the run.
+    ~WriterSession();
+    WriterSession(const WriterSession&) = delete;
+    WriterSession& operator=(const WriterSession&) = delete;
     host::IBlock& ModelSpace(host::IDocument& doc);
     host::NewEntities& Adding(host::IDocument& doc);
     // EnsureLayer (not made current), once per name in any letter case.
@@ -37,6 +44,7 @@ public:
 
 private:
     std::shared_ptr<host::IApplication> app_;
+    host::CommandRun* run_;
     std::shared_ptr<host::IBlock> modelSpace_;
     std::vector<std::string> ensuredLayers_;
     std::unique_ptr<host::TempSelectionSet> checkSet_;

@@ -81,6 +81,7 @@ bool RunCommand(CommandContext& ctx, const FrameRow& row,
         if (row.errors == ErrorPolicy::Reporting) ReportError(ctx, e.what());
         else ctx.messages.NoteQuietFailure(e.what());
     }
+    for (const std::string& text : run->deferredStops) ReportError(ctx, text);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/Desktop.h"
 #include "host/Host.h"
@@ -61,6 +62,10 @@ struct CommandRun {
     void BringHostToFront();
     // One of the system's own messages (OK button), then the host window to the front.
     void ShowMessage(const std::string& text, const std::string& caption);
+
+    // A CommandStop's text from where it could not be thrown (the end of a writer session,
+    // inside a destructor): the frame reports it once the work has ended, whatever the policy.
+    std::vector<std::string> deferredStops = {};
 };
 
 // Runs work inside the frame. Returns false when the work did not run: the host was not running

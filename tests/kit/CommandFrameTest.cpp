@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/NumberText.h"
+#include "kit/AnnotationWriter.h"
 #include "kit/HostRoutines.h"
+#include "kit/NewEntities.h"
 #include "tests/kit/FakeContext.h"
 
 namespace orvik::host {
@@ -168,6 +170,46 @@ TEST(RunCommand, AFailedEscapeLastIsReportedOnlyByReportingCommands) {
         t.log().failing = {"SendCommand ESC"};
         RunCommand(t.ctx, row, Work(t));
         EXPECT_EQ(t.messages.shown.size(), errors == ErrorPolicy::Reporting ? 1u : 0u);
+    }
+}
+
+// Stands for a new entity: only its Layer put is of interest.
+struct Added {
+    void SetLayer(const std::string&) {}
+};
+
+// What a quiet command leaves on the host is never swallowed: a current layer the host would not
+// put back, whether the run's own NewEntities or its annotation writer's session put it back,
+// and a locked layer, found before anything is written on it.
+TEST(RunCommand, EvenQuietCommandsReportALayerTheyCouldNotPutBackOrWriteOn) {
+    const auto add = [] { return std::make_shared<Added>(); };
+    const std::function<void(CommandRun&)> works[] = {
+        [&](CommandRun& run) {
+            NewEntities adding(*run.doc, run.app);
+            adding.On("T", add);
+        },
+        [&](CommandRun& run) {
+            const WriterTarget target = TargetOf(run);
+            target.session->Adding(target.doc).On("T", add);
+        },
+    };
+    for (const auto& work : works) {
+        FakeContext t;
+        t.doc().drawing.layers = {"0", "T"};
+        t.log().failing = {"Set CLAYER 0"};
+        RunCommand(t.ctx, FrameRow{}, work);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].icon, MessageIcon::Stop);
+        EXPECT_EQ(t.messages.shown[0].text.rfind(kLayerNotRestored, 0), 0u) << t.messages.shown[0].text;
+
+        FakeContext locked;
+        locked.doc().drawing.layers = {"0", "T"};
+        locked.doc().drawing.lockedLayers = {"T"};
+        RunCommand(locked.ctx, FrameRow{}, work);
+        ASSERT_EQ(locked.messages.shown.size(), 1u);
+        EXPECT_NE(locked.messages.shown[0].text.find("「T」はロックされている"), std::string::npos)
+            << locked.messages.shown[0].text;
+        EXPECT_EQ(std::ranges::count(locked.log().calls, "Set CLAYER T"), 0);
     }
 }
 

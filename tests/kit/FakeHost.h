@@ -35,18 +35,25 @@ inline std::string Describe(const Variable& v) {
 
 class FakeLayer : public ILayer {
 public:
-    explicit FakeLayer(std::string name) : name_(std::move(name)) {}
+    FakeLayer(FakeLog& log, std::string name, bool locked) : log_(log), name_(std::move(name)), locked_(locked) {}
     std::string Name() override { return name_; }
+    bool Lock() override {
+        log_.Call("Lock " + name_);
+        return locked_;
+    }
 
 private:
+    FakeLog& log_;
     std::string name_;
+    bool locked_;
 };
 
 class FakeLayers : public ILayers {
 public:
-    FakeLayers(FakeLog& log, std::vector<std::string>& names) : log_(log), names_(names) {}
+    FakeLayers(FakeLog& log, std::vector<std::string>& names, const std::set<std::string>& locked)
+        : log_(log), names_(names), locked_(locked) {}
     int Count() override { return static_cast<int>(names_.size()); }
-    std::shared_ptr<ILayer> Item(int i) override { return std::make_shared<FakeLayer>(names_.at(i)); }
+    std::shared_ptr<ILayer> Item(int i) override { return Layer(names_.at(i)); }
     std::shared_ptr<ILayer> FindItem(const std::string& name) override {
         log_.Call("Layers.FindItem " + name);
         const auto same = [&](const std::string& n) {
@@ -55,17 +62,22 @@ public:
             });
         };
         const auto it = std::find_if(names_.begin(), names_.end(), same);
-        return it == names_.end() ? nullptr : std::make_shared<FakeLayer>(*it);
+        return it == names_.end() ? nullptr : Layer(*it);
     }
     std::shared_ptr<ILayer> Add(const std::string& name) override {
         log_.Call("Layers.Add " + name);
         names_.push_back(name);
-        return std::make_shared<FakeLayer>(name);
+        return Layer(name);
     }
 
 private:
+    std::shared_ptr<ILayer> Layer(const std::string& name) const {
+        return std::make_shared<FakeLayer>(log_, name, locked_.contains(name));
+    }
+
     FakeLog& log_;
     std::vector<std::string>& names_;
+    const std::set<std::string>& locked_;
 };
 
 class FakeEntity : public IEntity {
@@ -119,6 +131,7 @@ struct FakeDrawing {
         {"SNAPMODE", std::int16_t{1}}, {"AUNITS", std::int16_t{3}}, {"ANGBASE", 90.0},
         {"ANGDIR", std::int16_t{1}},   {"CLAYER", std::string("0")}};
     std::vector<std::string> layers = {"0"};
+    std::set<std::string> lockedLayers;
     std::vector<std::shared_ptr<FakeSelectionSet>> sets;
     std::vector<ObjectId> entities;
 };
@@ -167,7 +180,7 @@ public:
     std::shared_ptr<IBlock> ModelSpace() override { throw HostError("not in the fake"); }
     std::shared_ptr<IBlocks> Blocks() override { throw HostError("not in the fake"); }
     std::shared_ptr<ILayers> Layers() override {
-        return std::make_shared<FakeLayers>(drawing.log, drawing.layers);
+        return std::make_shared<FakeLayers>(drawing.log, drawing.layers, drawing.lockedLayers);
     }
     std::shared_ptr<ISelectionSets> SelectionSets() override {
         return std::make_shared<FakeSelectionSets>(drawing);
@@ -188,6 +201,8 @@ public:
     void SendCommand(const std::string& text) override {
         drawing.log.Call(text == "\x1b" ? "SendCommand ESC" : "SendCommand " + text);
     }
+    void StartUndoMark() override { drawing.log.Call("StartUndoMark"); }
+    void EndUndoMark() override { drawing.log.Call("EndUndoMark"); }
     std::string Name() override { return "Drawing1.dwg"; }
     void Close() override { throw HostError("not in the fake"); }
 };

@@ -6,8 +6,12 @@
 //   - leave the watched variables (SNAPMODE and AUNITS, preset to non-default values) as they
 //     were, and no temporary selection set (SSTEMP_…) in the drawing;
 //   - report as the frame says: a failure in the running check or the attach is reported once
-//     whatever the policy; later, a quiet command reports nothing and a reporting command at most
-//     once (the host routines swallow some failures on purpose, e.g. in LastEntityId).
+//     whatever the policy; later, a quiet command reports nothing but what it could not put back
+//     on the host (a current layer, the end of its UNDO step: never swallowed), and a reporting
+//     command at most once (the host routines swallow some failures on purpose, e.g. in
+//     LastEntityId);
+//   - leave CLAYER as it found it, or say so: a current layer reported as not put back is one
+//     that was not, and one that was not is reported.
 // A reporting command must report in at least one run, so that the policy is really wired.
 //
 //   testing::FaultSweep sweep;
@@ -20,16 +24,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/Text.h"
 #include "cad/Engine.h"
 #include "kit/CommandFrame.h"
 #include "kit/HostRoutines.h"
+#include "kit/NewEntities.h"
 #include "settings/ToolSettings.h"
 #include "tests/support/MemoryDesktop.h"
 #include "tests/support/RecordingMessageSink.h"
@@ -62,13 +69,26 @@ struct FaultSweep {
     std::function<void(SweepRun&)> check;
 };
 
-// Message boxes of the general error handler.
-inline int ErrorReports(const host::RecordingMessageSink& messages) {
+// Whether a message says what a run could not put back on the host.
+inline bool IsLeftOnHost(const host::ShownMessage& m) {
+    return m.text.starts_with(host::kLayerNotRestored) || m.text.starts_with(host::kUndoStepOpen);
+}
+
+// Message boxes of the general error handler; with exceptLeftOnHost, those saying what a run
+// could not put back left out.
+inline int ErrorReports(const host::RecordingMessageSink& messages, bool exceptLeftOnHost = false) {
     int reports = 0;
     for (const host::ShownMessage& m : messages.shown) {
+        if (exceptLeftOnHost && IsLeftOnHost(m)) continue;
         reports += m.icon == host::MessageIcon::Stop && m.caption == host::kApplicationTitle;
     }
     return reports;
+}
+
+inline bool ReportsLayerNotRestored(const host::RecordingMessageSink& messages) {
+    return std::any_of(messages.shown.begin(), messages.shown.end(), [](const host::ShownMessage& m) {
+        return m.text.find(host::kLayerNotRestored) != std::string::npos;
+    });
 }
 
 // Names of the selection sets whose name begins with SSTEMP_ in any letter case.
@@ -94,19 +114,24 @@ inline void RunSweptCommand(const FaultSweep& sweep, host::CommandContext& ctx) 
 }
 
 // What one run must leave on any host, host call k having failed (0: none): the watched
-// variables as they were set, no temporary selection set, and the reports the frame allows.
-// frameCalls: the host calls of the running check and the attach. Returns the reports.
+// variables as they were set, CLAYER as it was unless reported, no temporary selection set, and
+// the reports the frame allows. frameCalls: the host calls of the running check and the attach;
+// clayer: CLAYER before the run. Returns the reports.
 inline int CheckRun(const FaultSweep& sweep, host::IDocument& doc, const host::RecordingMessageSink& messages,
-                    long k, long frameCalls) {
+                    long k, long frameCalls, const std::string& clayer) {
     for (const auto& [name, value] : sweep.watched) {
         EXPECT_EQ(doc.GetVariable(name), value) << name << " not restored";
     }
+    const bool layerLeft = !base::EqualsIgnoreCase(std::get<std::string>(doc.GetVariable("CLAYER")), clayer);
+    EXPECT_EQ(ReportsLayerNotRestored(messages), layerLeft)
+        << (layerLeft ? "CLAYER left changed without a word" : "CLAYER reported as not put back, but it was");
     EXPECT_EQ(TempSetsLeft(doc), std::vector<std::string>{}) << "temporary selection set left";
     const int reports = ErrorReports(messages);
     if (k >= 1 && k <= frameCalls) {
         EXPECT_EQ(reports, 1) << "a failure before the work is always reported";
     } else if (sweep.errors == host::ErrorPolicy::Quiet) {
-        EXPECT_EQ(reports, 0) << "a quiet command reported";
+        EXPECT_EQ(ErrorReports(messages, true), 0) << "a quiet command reported";
+        EXPECT_LE(reports, 1) << "more than one report";
     } else {
         EXPECT_LE(reports, 1) << "more than one report";
     }
@@ -148,6 +173,7 @@ inline RunOutcome RunOnce(const FaultSweep& sweep, long k, long frameCalls) {
     auto connector = engine->Connector();
     const auto doc = engine->Application()->ActiveDocument();
     for (const auto& [name, value] : sweep.watched) doc->SetVariable(name, value);
+    const std::string clayer = std::get<std::string>(doc->GetVariable("CLAYER"));
 
     host::CommandContext ctx{*connector, desktop, messages, settings, state};
     const long before = engine->CallCount();
@@ -156,7 +182,7 @@ inline RunOutcome RunOnce(const FaultSweep& sweep, long k, long frameCalls) {
     engine->FailAtCall(0);
     const long calls = engine->CallCount() - before;
 
-    const int reports = CheckRun(sweep, *doc, messages, k, frameCalls);
+    const int reports = CheckRun(sweep, *doc, messages, k, frameCalls, clayer);
     if (sweep.check) sweep.check(run);
     return {calls, reports};
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "win/com/ForwardingDocument.h"
+
 namespace orvik::win::check {
 
 namespace {
@@ -30,40 +32,25 @@ private:
     std::shared_ptr<GivenAnswers> answers_;
 };
 
-class GivenDocument final : public host::IDocument {
+class GivenDocument final : public ForwardingDocument {
 public:
     GivenDocument(std::shared_ptr<host::IDocument> inner, std::shared_ptr<GivenAnswers> answers)
-        : inner_(std::move(inner)), answers_(std::move(answers)) {}
-    std::shared_ptr<host::IBlock> ModelSpace() override { return inner_->ModelSpace(); }
-    std::shared_ptr<host::IBlocks> Blocks() override { return inner_->Blocks(); }
-    std::shared_ptr<host::ILayers> Layers() override { return inner_->Layers(); }
-    std::shared_ptr<host::ISelectionSets> SelectionSets() override { return inner_->SelectionSets(); }
+        : ForwardingDocument(std::move(inner)), answers_(std::move(answers)) {}
     std::shared_ptr<host::IUtility> Utility() override {
-        return std::make_shared<GivenUtility>(inner_->Utility(), answers_);
+        return std::make_shared<GivenUtility>(Inner().Utility(), answers_);
     }
-    std::shared_ptr<host::IAcadObject> ObjectIdToObject(host::ObjectId id) override {
-        return inner_->ObjectIdToObject(id);
-    }
-    host::Variable GetVariable(const std::string& name) override { return inner_->GetVariable(name); }
-    void SetVariable(const std::string& name, const host::Variable& value) override {
-        inner_->SetVariable(name, value);
-    }
-    void Regen(int which) override { inner_->Regen(which); }
     void SendCommand(const std::string& text) override {
-        inner_->SendCommand(text);
+        Inner().SendCommand(text);
         if (answers_->insertionPoint && text.find("\"_-INSERT\"") != std::string::npos) {
             char point[96];
             std::snprintf(point, sizeof point, "%.6f,%.6f\r", answers_->insertionPoint->x,
                           answers_->insertionPoint->y);
             answers_->insertionPoint.reset();
-            inner_->SendCommand(point);
+            Inner().SendCommand(point);
         }
     }
-    std::string Name() override { return inner_->Name(); }
-    void Close() override { inner_->Close(); }
 
 private:
-    std::shared_ptr<host::IDocument> inner_;
     std::shared_ptr<GivenAnswers> answers_;
 };
 

@@ -11,9 +11,15 @@ namespace orvik::win {
 
 namespace {
 
-// The host's application interface.
-constexpr IID kApplicationIid = {
-    0x9D268BF9, 0xB5CA, 0x4C07, {0x94, 0x6E, 0xD0, 0xA1, 0xA3, 0xA0, 0x91, 0x3F}};
+constexpr char kNotInstalled[] =
+    "IJCAD 2023 がこのコンピュータに登録されていません。IJCAD 2023 がインストールされているか確認してください。";
+constexpr char kNotRunning[] = "IJCAD 2023 が起動していません。";
+constexpr char kNoDispatch[] = "IJCAD 2023 のアプリケーションに接続できません。";
+
+// A step's outcome, noted in steps when given.
+void Note(std::vector<AttachStep>* steps, std::string name, HRESULT hr, std::string detail) {
+    if (steps) steps->push_back({std::move(name), hr, std::move(detail)});
+}
 
 }  // namespace
 
@@ -37,40 +43,78 @@ void ComConnector::SetBusyDeadline(std::chrono::milliseconds deadline) {
     session_->dispatcher.busyDeadline = deadline;
 }
 
-CLSID ComConnector::ClassId() const {
-    CLSID clsid{};
+ComPtr<IDispatch> ComConnector::RunningDispatch(std::vector<AttachStep>* steps) {
     const std::wstring progId = base::Wide(progId_);
-    const HRESULT hr = CLSIDFromProgID(progId.c_str(), &clsid);
+    CLSID clsid{};
+    HRESULT hr = CLSIDFromProgID(progId.c_str(), &clsid);
+    const std::string known = "ProgID " + progId_ + " known";
     if (FAILED(hr)) {
-        throw host::HostError("IJCAD 2023 がこのコンピュータに登録されていません（" + progId_ +
-                                  "）。IJCAD 2023 がインストールされているか確認してください。",
-                              host::HostErrorKind::Failed);
+        const std::string text = std::string(kNotInstalled) + " (CLSIDFromProgID " + progId_ + ": HRESULT " +
+                                 DescribeHResult(hr) + ")";
+        Note(steps, known, hr, kNotInstalled);
+        throw ComError(hr, text);
     }
-    return clsid;
+    wchar_t classText[40] = {};
+    StringFromGUID2(clsid, classText, 40);
+    Note(steps, known, hr, "CLSID " + base::Utf8(classText));
+
+    ComPtr<IUnknown> running;
+    hr = GetActiveObject(clsid, nullptr, running.Out());
+    if (FAILED(hr)) {
+        const std::string text = std::string(kNotRunning) + " (GetActiveObject " + progId_ + ": HRESULT " +
+                                 DescribeHResult(hr) + ")";
+        Note(steps, "running object found", hr, kNotRunning);
+        throw host::HostError(text, host::HostErrorKind::Gone);
+    }
+    Note(steps, "running object found", hr, {});
+
+    ComPtr<IDispatch> application;
+    hr = running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(application.Out()));
+    if (FAILED(hr) || !application) {
+        if (SUCCEEDED(hr)) hr = E_NOINTERFACE;
+        Note(steps, "IDispatch given", hr, kNoDispatch);
+        throw ComError(hr, std::string(kNoDispatch) + " (QueryInterface IDispatch: HRESULT " + DescribeHResult(hr) + ")");
+    }
+    Note(steps, "IDispatch given", hr, {});
+    return application;
 }
 
 bool ComConnector::IsRunning() {
-    const CLSID clsid = ClassId();
+    const std::wstring progId = base::Wide(progId_);
+    CLSID clsid{};
+    const HRESULT hr = CLSIDFromProgID(progId.c_str(), &clsid);
+    if (FAILED(hr)) {
+        throw ComError(hr, std::string(kNotInstalled) + " (CLSIDFromProgID " + progId_ + ": HRESULT " +
+                               DescribeHResult(hr) + ")");
+    }
     ComPtr<IUnknown> running;
     return SUCCEEDED(GetActiveObject(clsid, nullptr, running.Out()));
 }
 
 std::shared_ptr<host::IApplication> ComConnector::GetRunningApplication() {
-    const CLSID clsid = ClassId();
-    ComPtr<IUnknown> running;
-    HRESULT hr = GetActiveObject(clsid, nullptr, running.Out());
-    if (FAILED(hr)) {
-        // It ran at the running check: it went away since.
-        throw host::HostError("IJCAD 2023 が起動していません（" + progId_ + "）: " +
-                                  DescribeHResult(hr),
-                              host::HostErrorKind::Gone);
+    return MakeApplication(session_, RunningDispatch(nullptr));
+}
+
+Attachment ComConnector::Attach() {
+    Attachment attachment;
+    std::vector<AttachStep>& steps = attachment.steps;
+    static const char* const kSteps[] = {"running object found", "IDispatch given", "ActiveDocument"};
+    std::shared_ptr<host::IApplication> application;
+    try {
+        application = MakeApplication(session_, RunningDispatch(&steps));
+        application->ActiveDocument();
+        steps.push_back({"ActiveDocument", S_OK, {}});
+        attachment.application = std::move(application);
+    } catch (const host::HostError& e) {
+        // The step that threw noted itself, except ActiveDocument, a call like any other.
+        if (application) {
+            const auto* com = dynamic_cast<const ComError*>(&e);
+            steps.push_back({"ActiveDocument", com ? com->hr() : E_FAIL, e.what()});
+        }
     }
-    ComPtr<IDispatch> application;
-    hr = running->QueryInterface(kApplicationIid, reinterpret_cast<void**>(application.Out()));
-    if (FAILED(hr)) {
-        throw ComError(hr, "IJCAD 2023 のアプリケーションに接続できません: " + DescribeHResult(hr));
-    }
-    return MakeApplication(session_, std::move(application));
+    // The steps after a failed one, not tried.
+    for (std::size_t i = steps.size(); i < 4; ++i) steps.push_back({kSteps[i - 1], std::nullopt, {}});
+    return attachment;
 }
 
 }  // namespace orvik::win

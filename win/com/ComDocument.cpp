@@ -47,6 +47,7 @@ class LayerProxy final : public host::ILayer {
 public:
     explicit LayerProxy(Remote remote) : remote_(std::move(remote)) {}
     std::string Name() override { return ToText(*remote_.Get("Name").get()); }
+    bool Lock() override { return ToBool(*remote_.Get("Lock").get()); }
 
 private:
     Remote remote_;
@@ -317,6 +318,8 @@ public:
         const Variant t = MakeText(text);
         remote_.Call("SendCommand", {&t});
     }
+    void StartUndoMark() override { remote_.Call("StartUndoMark"); }
+    void EndUndoMark() override { remote_.Call("EndUndoMark"); }
     std::string Name() override { return ToText(*remote_.Get("Name").get()); }
     void Close() override {
         const Variant save = MakeBool(false);

@@ -375,32 +375,26 @@ Variant MakeArray(SafeArray array) {
 
 Variant MakePoint(const host::Point3& p) { return MakeDoubles({p.x, p.y, p.z}); }
 
-Variant MakeDoubles(const std::vector<double>& values) {
-    SafeArray a(VT_R8, values.size());
+namespace {
+
+// A one-dimensional array of type elementType, each value put as Element (the C type of it).
+template <class Element, class Value>
+Variant MakeArrayOf(VARTYPE elementType, const std::vector<Value>& values) {
+    SafeArray a(elementType, values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        double d = values[i];
-        a.Put(static_cast<long>(i), &d);
+        Element element = values[i];
+        a.Put(static_cast<long>(i), &element);
     }
     return MakeArray(std::move(a));
 }
 
-Variant MakeI2Array(const std::vector<std::int16_t>& values) {
-    SafeArray a(VT_I2, values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        SHORT s = values[i];
-        a.Put(static_cast<long>(i), &s);
-    }
-    return MakeArray(std::move(a));
-}
+}  // namespace
 
-Variant MakeI4Array(const std::vector<std::int32_t>& values) {
-    SafeArray a(VT_I4, values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        LONG l = values[i];
-        a.Put(static_cast<long>(i), &l);
-    }
-    return MakeArray(std::move(a));
-}
+Variant MakeDoubles(const std::vector<double>& values) { return MakeArrayOf<double>(VT_R8, values); }
+
+Variant MakeI2Array(const std::vector<std::int16_t>& values) { return MakeArrayOf<SHORT>(VT_I2, values); }
+
+Variant MakeI4Array(const std::vector<std::int32_t>& values) { return MakeArrayOf<LONG>(VT_I4, values); }
 
 // --- reading VARIANTs ---------------------------------------------------------------------
 

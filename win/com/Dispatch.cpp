@@ -38,39 +38,51 @@ void PumpWhileWaiting(DWORD milliseconds) {
     }
 }
 
-// Retries fn while the host rejects it as busy, until the deadline; returns the last HRESULT.
+// Retries fn while the host rejects it as busy, until the dispatcher's deadline on its clock;
+// returns the last HRESULT.
 template <class Fn>
-HRESULT RetryWhileBusy(std::chrono::milliseconds deadline, Fn fn) {
-    const auto giveUp = std::chrono::steady_clock::now() + deadline;
+HRESULT RetryWhileBusy(const Dispatcher& dispatcher, Fn fn) {
+    const auto giveUp = dispatcher.clock() + dispatcher.busyDeadline;
     DWORD pause = 5;
     for (;;) {
         const HRESULT hr = fn();
-        if (!IsBusy(hr) || std::chrono::steady_clock::now() >= giveUp) return hr;
+        if (!IsBusy(hr) || dispatcher.clock() >= giveUp) return hr;
         PumpWhileWaiting(pause);
         pause = std::min<DWORD>(pause * 2, 100);
     }
 }
 
-[[noreturn]] void ThrowFor(HRESULT hr, const std::string& where) {
-    const HostErrorKind kind = KindOf(hr);
-    if (kind == HostErrorKind::Busy) throw ComError(hr, kBusyText);
-    if (kind == HostErrorKind::Gone) {
-        throw ComError(hr, std::string(kGoneText) + " (" + where + ": " + DescribeHResult(hr) + ")");
+// A failed call as the user and the report see it: FailureText, after a sentence of what to do
+// when the host is busy or gone.
+[[noreturn]] void Throw(HRESULT hr, const std::string& where, WORD wCode = 0, const std::string& hostText = {}) {
+    const std::string failure = FailureText(where, hr, wCode, hostText);
+    switch (KindOf(hr)) {
+        case HostErrorKind::Busy: throw ComError(hr, std::string(kBusyText) + " (" + failure + ")", wCode);
+        case HostErrorKind::Gone: throw ComError(hr, std::string(kGoneText) + " (" + failure + ")", wCode);
+        default: throw ComError(hr, failure, wCode);
     }
-    throw ComError(hr, where + ": " + DescribeHResult(hr));
 }
 
-// The HostError of DISP_E_EXCEPTION: the host's own text, the kind of its scode.
+// DISP_E_EXCEPTION as the host filled EXCEPINFO (at once or through its deferred fill-in): its
+// scode, or DISP_E_EXCEPTION itself when the host gave none (a wCode only, or nothing), decides
+// the kind.
 [[noreturn]] void ThrowException(EXCEPINFO& info, const std::string& where) {
-    if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+    if (info.pfnDeferredFillIn) {
+        info.pfnDeferredFillIn(&info);
+        info.pfnDeferredFillIn = nullptr;
+    }
     const Bstr description = Bstr::Adopt(info.bstrDescription);
     const Bstr source = Bstr::Adopt(info.bstrSource);
     const Bstr help = Bstr::Adopt(info.bstrHelpFile);
-    const HRESULT scode = info.scode != 0 ? info.scode : E_FAIL;
-    std::string text = description.Utf8();
-    if (text.empty()) text = where + ": " + DescribeHResult(scode);
-    if (IsGone(scode) || IsBusy(scode)) ThrowFor(scode, where);
-    throw ComError(scode, text);
+    info.bstrDescription = info.bstrSource = info.bstrHelpFile = nullptr;
+    Throw(info.scode != 0 ? info.scode : DISP_E_EXCEPTION, where, info.wCode, description.Utf8());
+}
+
+// Where a call failed, as errors name it: the interface of GcadVbaLib and the member
+// ("IGcadLine.StartPoint"); a type that is neither an interface nor a class name as it is.
+std::string Where(const std::string& type, const std::string& member) {
+    const bool gcad = type.starts_with("IGcad") || type.starts_with("AcDb");
+    return (gcad ? std::string(InterfaceOf(type)) : type) + "." + member;
 }
 
 // Whether a VARIANT argument has the type a parameter declares. By-value types must match
@@ -106,18 +118,18 @@ DISPID Dispatcher::Resolve(IDispatch* object, const std::string& type, const std
     Bstr name(member);
     LPOLESTR names[] = {name.get()};
     DISPID id = DISPID_UNKNOWN;
-    const HRESULT hr = RetryWhileBusy(busyDeadline, [&] {
+    const HRESULT hr = RetryWhileBusy(*this, [&] {
         ++nameLookups;
         return object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     });
-    if (FAILED(hr)) ThrowFor(hr, type + "." + member);
+    if (FAILED(hr)) Throw(hr, Where(type, member));
     dispids_.emplace(key, id);
     return id;
 }
 
 Variant Dispatcher::Invoke(IDispatch* object, const std::string& type, const std::string& member,
                            MemberKind kind, std::initializer_list<const Variant*> args) {
-    if (!object) throw HostError(type + "." + member + ": no object", HostErrorKind::Gone);
+    if (!object) throw HostError(Where(type, member) + ": no object", HostErrorKind::Gone);
     const DISPID id = Resolve(object, type, member);
 
     // DISPPARAMS take the arguments last first; the callee must not change them.
@@ -136,13 +148,15 @@ Variant Dispatcher::Invoke(IDispatch* object, const std::string& type, const std
     Variant result;
     EXCEPINFO info{};
     UINT argError = 0;
-    const HRESULT hr = RetryWhileBusy(busyDeadline, [&] {
+    const HRESULT hr = RetryWhileBusy(*this, [&] {
         info = EXCEPINFO{};
+        ++invokes;
         return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, FlagsOf(kind), &params,
                               kind == MemberKind::Put ? nullptr : result.Out(), &info, &argError);
     });
-    if (hr == DISP_E_EXCEPTION) ThrowException(info, type + "." + member);
-    if (FAILED(hr)) ThrowFor(hr, type + "." + member);
+    if (hr == DISP_E_EXCEPTION) ThrowException(info, Where(type, member));
+    if (FAILED(hr)) Throw(hr, Where(type, member));
+    if (result.type() == VT_DISPATCH && result.get()->pdispVal) ++objectsReturned;
     return result;
 }
 
@@ -169,7 +183,12 @@ void CheckPublished(std::string_view interfaceName, const std::string& member, M
 
 Variant Remote::Invoke(const std::string& member, MemberKind kind,
                        std::initializer_list<const Variant*> args) const {
-    CheckPublished(InterfaceOf(type), member, kind, args);
+    const std::string_view interfaceName = InterfaceOf(type);
+    CheckPublished(interfaceName, member, kind, args);
+    HostObservations& seen = session->seen;
+    if (seen.readTypeInformation && object && !seen.typeInformation.contains(interfaceName)) {
+        seen.typeInformation.emplace(interfaceName, ReadTypeInformation(object.get()));
+    }
     return session->dispatcher.Invoke(object.get(), type, member, kind, args);
 }
 
@@ -185,11 +204,11 @@ void Remote::Put(const std::string& member, const Variant& value) const {
 
 ComPtr<IDispatch> Remote::CallObject(const std::string& member,
                                      std::initializer_list<const Variant*> args) const {
-    return ObjectOf(Call(member, args), type + "." + member);
+    return ObjectOf(Call(member, args), Where(type, member));
 }
 
 ComPtr<IDispatch> Remote::GetObject(const std::string& member) const {
-    return ObjectOf(Get(member), type + "." + member);
+    return ObjectOf(Get(member), Where(type, member));
 }
 
 ComPtr<IDispatch> ObjectOf(const Variant& result, const std::string& member) {

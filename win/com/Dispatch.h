@@ -10,6 +10,7 @@
 #include <oaidl.h>
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -18,13 +19,15 @@
 #include "win/com/ComPtr.h"
 #include "win/com/ComValue.h"
 #include "win/com/GcadMembers.h"
+#include "win/com/TypeInformation.h"
 
 namespace orvik::win {
 
 class Dispatcher {
 public:
-    // How long a call the host rejects as busy is retried.
+    // How long a call the host rejects as busy is retried, on clock (tests give their own).
     std::chrono::milliseconds busyDeadline{std::chrono::seconds(30)};
+    std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
 
     // Calls member of object as it is, published or not (the test server's controls too);
     // type names the object's type (its canonical class name, or its interface) and keys the
@@ -38,6 +41,10 @@ public:
     // Name lookups (GetIDsOfNames) made: round trips of their own, which the host does not
     // count among its calls.
     long nameLookups = 0;
+    // Calls made (each try of one), and objects the host handed back as a call's result (each
+    // costs a round trip more when its proxy lets go).
+    long invokes = 0;
+    long objectsReturned = 0;
 
 private:
     DISPID Resolve(IDispatch* object, const std::string& type, const std::string& member);
@@ -50,6 +57,11 @@ private:
 struct HostObservations {
     std::string firstClassName;
     VARTYPE explodeResult = VT_EMPTY;
+    // With readTypeInformation set (orvik-check), what the host's type information declares for
+    // each interface of GcadVbaLib the client met, read before the first call on one of its
+    // objects (a round trip or two of their own).
+    bool readTypeInformation = false;
+    std::map<std::string, DeclaredInterface, std::less<>> typeInformation;
 };
 
 // The state shared by every proxy of one attached host.

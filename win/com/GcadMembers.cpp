@@ -83,6 +83,8 @@ constexpr GcadMember kMembers[] = {
     {"IGcadDocument", "SetVariable", K::Method, kBstrVariant, R::None},
     {"IGcadDocument", "Regen", K::Method, kLong, R::None},
     {"IGcadDocument", "SendCommand", K::Method, kBstr, R::None},
+    {"IGcadDocument", "StartUndoMark", K::Method, kNone, R::None},
+    {"IGcadDocument", "EndUndoMark", K::Method, kNone, R::None},
     {"IGcadDocument", "Close", K::Method, kClose, R::None},
 
     {"IGcadObject", "ObjectID", K::Get, kNone, R::LongPtr},
@@ -141,6 +143,7 @@ constexpr GcadMember kMembers[] = {
     {"IGcadLayers", "Add", K::Method, kBstr, R::Object},
 
     {"IGcadLayer", "Name", K::Get, kNone, R::Bstr},
+    {"IGcadLayer", "Lock", K::Get, kNone, R::Bool},
 
     {"IGcadSelectionSets", "Count", K::Get, kNone, R::Long},
     {"IGcadSelectionSets", "Item", K::Method, kVariant, R::Object},

@@ -56,6 +56,7 @@ std::string DescribeHResult(HRESULT hr) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
     std::string text = code;
+    if (SUCCEEDED(hr)) return text;  // the system's words for success add nothing
     wchar_t* message = nullptr;
     const DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -66,9 +67,16 @@ std::string DescribeHResult(HRESULT hr) {
                                    system.back() == ' ' || system.back() == '.')) {
             system.pop_back();
         }
-        if (!system.empty()) text += " " + system;
+        if (!system.empty()) text += " (" + system + ")";
     }
     if (message) LocalFree(message);
+    return text;
+}
+
+std::string FailureText(std::string_view where, HRESULT hr, WORD wCode, std::string_view hostText) {
+    std::string text = std::string(where) + ": HRESULT " + DescribeHResult(hr);
+    if (wCode != 0) text += ", wCode " + std::to_string(wCode);
+    if (!hostText.empty()) text.append(": ").append(hostText);
     return text;
 }
 

@@ -67,6 +67,7 @@ const MemberTable<host::ILayer>& LayerTable() {
     static const MemberTable<L> table{"IGcadLayer", {{
         Get<L>("ObjectName", [](L&, Invocation& in) { in.Return(MakeText(ServedClassName("AcDbLayerTableRecord"))); }),
         Get<L>("Name", [](L& l, Invocation& in) { in.Return(MakeText(l.Name())); }),
+        Get<L>("Lock", [](L& l, Invocation& in) { in.Return(MakeBool(l.Lock())); }),
     }}};
     return table;
 }

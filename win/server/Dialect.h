@@ -1,7 +1,8 @@
 // How this test host answers where real hosts of the family differ: class names in the
-// AutoCAD-compatible spelling ("AcDbLine") or in IJCAD's own ("GcDbLine"), and Explode's array
-// of VARIANTs or of objects. Chosen once at start (orvik-host.exe --class-names, --explode),
-// so that the client is tested against each answer.
+// AutoCAD-compatible spelling ("AcDbLine") or in IJCAD's own ("GcDbLine"), Explode's array
+// of VARIANTs or of objects, and the type information it gives. Chosen once at start
+// (orvik-host.exe --class-names, --explode, --type-info), so that the client is tested against
+// each answer.
 #pragma once
 
 #include <string>
@@ -9,10 +10,18 @@
 
 namespace orvik::win::server {
 
+// The type information a host gives for its objects (IDispatch::GetTypeInfo).
+enum class TypeInformation {
+    Published,  // each member as the published member table declares it
+    Altered,    // as published, but IGcadState.IsQuiescent a method and AddCircle's radius a long
+    None,       // none (GetTypeInfoCount 0)
+};
+
 struct Dialect {
     bool hostClassNames = false;    // "GcDb…" instead of "AcDb…"
     bool explodeToObjects = false;  // VT_ARRAY|VT_DISPATCH instead of VT_ARRAY|VT_VARIANT
     std::string refusedMember;      // a member this host fails (E_FAIL), for testing reports
+    TypeInformation typeInformation = TypeInformation::Published;
 };
 
 // The dialect of this process (default: AcDb names, VARIANT arrays).

@@ -3,11 +3,12 @@
 #include <new>
 
 #include "win/server/DispatchErrors.h"
+#include "win/server/ServedTypeInfo.h"
 #include "win/server/Traffic.h"
 
 namespace orvik::win::server {
 
-DispatchObject::DispatchObject(const IID* also) : also_(also) { ObjectCreated(); }
+DispatchObject::DispatchObject() { ObjectCreated(); }
 
 DispatchObject::~DispatchObject() = default;
 
@@ -18,13 +19,28 @@ void DispatchObject::LastReleased() {
 
 HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {
     if (!count) return E_POINTER;
-    *count = 0;
+    try {
+        *count = ServedTypeInfo(InterfaceName()) ? 1 : 0;
+    } catch (const std::exception&) {
+        *count = 0;
+    }
     return S_OK;
 }
 
-HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return DISP_E_BADINDEX;
+HRESULT DispatchObject::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    try {
+        *info = ServedTypeInfo(InterfaceName());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const std::exception&) {
+        return E_FAIL;
+    }
+    if (!*info) return DISP_E_BADINDEX;
+    (*info)->AddRef();
+    return S_OK;
 }
 
 HRESULT DispatchObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

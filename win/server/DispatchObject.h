@@ -27,10 +27,8 @@ public:
                                      VARIANT* result, EXCEPINFO* exception, UINT* argError) override;
 
 protected:
-    // also: one more interface this object answers in QueryInterface (null = none).
-    explicit DispatchObject(const IID* also);
+    DispatchObject();
     ~DispatchObject() override;
-    bool Answers(REFIID iid) const override { return also_ && IsEqualIID(iid, *also_); }
     void LastReleased() override;  // counted as a release (Traffic.h)
 
     virtual DISPID Find(const wchar_t* name) const = 0;
@@ -40,9 +38,8 @@ protected:
     // property).
     virtual HRESULT Run(DISPID id, WORD flags, UINT positional, Invocation& call) = 0;
     virtual bool Counted(DISPID id) const = 0;
-
-private:
-    const IID* also_;
+    // The interface of GcadVbaLib the object serves, for its type information (ServedTypeInfo.h).
+    virtual const std::string& InterfaceName() const = 0;
 };
 
 // The dispatch object of one host object of type T.
@@ -50,12 +47,11 @@ template <class T>
 class HostDispatch final : public DispatchObject {
 public:
     // A VT_DISPATCH VARIANT holding a new object over target (the VARIANT owns its reference).
-    static Variant Make(std::shared_ptr<T> target, const MemberTable<T>& members,
-                        const IID* also = nullptr) {
+    static Variant Make(std::shared_ptr<T> target, const MemberTable<T>& members) {
         VARIANT v;
         VariantInit(&v);
         v.vt = VT_DISPATCH;
-        v.pdispVal = new HostDispatch(std::move(target), members, also);
+        v.pdispVal = new HostDispatch(std::move(target), members);
         return Variant::Adopt(v);
     }
 
@@ -84,9 +80,11 @@ protected:
         return !m || !m->testControl;
     }
 
+    const std::string& InterfaceName() const override { return members_.InterfaceName(); }
+
 private:
-    HostDispatch(std::shared_ptr<T> target, const MemberTable<T>& members, const IID* also)
-        : DispatchObject(also), target_(std::move(target)), members_(members) {}
+    HostDispatch(std::shared_ptr<T> target, const MemberTable<T>& members)
+        : target_(std::move(target)), members_(members) {}
 
     std::shared_ptr<T> target_;
     const MemberTable<T>& members_;

@@ -3,9 +3,6 @@
 
 namespace orvik::win::server {
 
-// {9D268BF9-B5CA-4C07-946E-D0A1A3A0913F}
-const IID kApplicationIid = {0x9D268BF9, 0xB5CA, 0x4C07, {0x94, 0x6E, 0xD0, 0xA1, 0xA3, 0xA0, 0x91, 0x3F}};
-
 namespace {
 
 const MemberTable<host::IDocument>& DocumentTable() {
@@ -24,6 +21,8 @@ const MemberTable<host::IDocument>& DocumentTable() {
         Method<D>("SetVariable", 2, 2, [](D& d, Invocation& in) { d.SetVariable(in.Text(0), in.Variable(1)); }),
         Method<D>("Regen", 1, 1, [](D& d, Invocation& in) { d.Regen(in.I4(0)); }),
         Method<D>("SendCommand", 1, 1, [](D& d, Invocation& in) { d.SendCommand(in.Text(0)); }),
+        Method<D>("StartUndoMark", 0, 0, [](D& d, Invocation&) { d.StartUndoMark(); }),
+        Method<D>("EndUndoMark", 0, 0, [](D& d, Invocation&) { d.EndUndoMark(); }),
         Get<D>("Name", [](D& d, Invocation& in) { in.Return(MakeText(d.Name())); }),
         // Close(SaveChanges, FileName): this host never saves on closing.
         Method<D>("Close", 0, 2, [](D& d, Invocation& in) {

@@ -12,9 +12,6 @@
 
 namespace orvik::win::server {
 
-// The application interface id, answered by QueryInterface next to IDispatch.
-extern const IID kApplicationIid;
-
 // VT_DISPATCH VARIANTs of new dispatch objects. WrapObject picks the kind from the object's
 // interface (line, polyline, text, circle, block reference, other entity, block).
 Variant WrapObject(std::shared_ptr<host::IAcadObject> object);

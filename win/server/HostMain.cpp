@@ -111,7 +111,7 @@ int Run(const std::vector<std::wstring>& args) {
             }
             case ServerOptions::Action::Unregister: {
                 Apartment apartment;
-                UnregisterServer(ProgramPath());
+                UnregisterServer();
                 return 0;
             }
             case ServerOptions::Action::Serve: return Serve(options);

@@ -25,33 +25,52 @@ private:
 
 HostSession::HostSession(std::unique_ptr<cad::Engine> engine, std::shared_ptr<cad::ScriptedOperator> op)
     : operator_(std::move(op)) {
-    engines_.push_back(std::move(engine));
-    engines_.back()->SetOperator(operator_);
+    Push(std::move(engine));
+    gate_.OnAccepted([this] { Checkpoint(); });
+}
+
+HostSession::~HostSession() {
+    for (OpenDrawing& d : drawings_) d.undo->Detach();
+}
+
+void HostSession::Push(std::unique_ptr<cad::Engine> engine) {
+    engine->SetOperator(operator_);
+    auto undo = std::make_shared<UndoHistory>(*engine);
+    drawings_.push_back({std::move(engine), std::move(undo)});
 }
 
 void HostSession::DropClosedDrawings() {
     // A closed first drawing stays, served closed, as a host whose last drawing was closed
     // fails every call on it.
-    while (engines_.size() > 1 && engines_.back()->Closed()) engines_.pop_back();
+    while (drawings_.size() > 1 && drawings_.back().engine->Closed()) {
+        drawings_.back().undo->Detach();
+        drawings_.pop_back();
+    }
+}
+
+void HostSession::Checkpoint() {
+    for (OpenDrawing& d : drawings_) d.undo->Checkpoint();
 }
 
 cad::Engine& HostSession::Engine() {
     DropClosedDrawings();
-    return *engines_.back();
+    return *drawings_.back().engine;
 }
 
 int HostSession::OpenDrawings() {
     DropClosedDrawings();
-    return static_cast<int>(engines_.size());
+    return static_cast<int>(drawings_.size());
 }
 
 std::shared_ptr<host::IDocument> HostSession::AddDrawing() {
-    engines_.push_back(std::make_unique<cad::Engine>());
-    engines_.back()->SetOperator(operator_);
-    return engines_.back()->Application()->ActiveDocument();
+    Push(std::make_unique<cad::Engine>());
+    return ActiveDocument();
 }
 
-std::shared_ptr<host::IDocument> HostSession::ActiveDocument() { return Engine().Application()->ActiveDocument(); }
+std::shared_ptr<host::IDocument> HostSession::ActiveDocument() {
+    cad::Engine& engine = Engine();
+    return WithUndoHistory(engine.Application()->ActiveDocument(), drawings_.back().undo);
+}
 
 host::WindowHandle HostSession::HWND() { return Engine().Application()->HWND(); }
 
@@ -65,11 +84,11 @@ std::string HostSession::Version() { return "orvik-host (Orvik's test host)"; }
 void HostSession::Update() { Engine().Application()->Update(); }
 
 void HostSession::Open(const std::filesystem::path& file) {
-    engines_.clear();
-    engines_.push_back(EngineFor(file));
+    for (OpenDrawing& d : drawings_) d.undo->Detach();
+    drawings_.clear();
     // Answers not taken in the drawing before do not carry over to this one.
     operator_ = std::make_shared<cad::ScriptedOperator>();
-    engines_.back()->SetOperator(operator_);
+    Push(EngineFor(file));
 }
 
 void HostSession::Save(const std::filesystem::path& file) { cad::dxf::SaveDxf(Engine().GetDrawing(), file); }

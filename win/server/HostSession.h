@@ -13,6 +13,7 @@
 #include "cad/Operator.h"
 #include "host/Host.h"
 #include "win/server/CallGate.h"
+#include "win/server/UndoHistory.h"
 
 namespace orvik::win::server {
 
@@ -20,10 +21,14 @@ namespace orvik::win::server {
 constexpr UINT kQuitRequested = WM_APP + 1;
 
 // Drawings added through Documents.Add stack on the first one; the last one still open is
-// the active one, and closing it makes the one below active again.
+// the active one, and closing it makes the one below active again. Each keeps its UNDO history
+// (UndoHistory.h), brought up to date before every incoming call.
 class HostSession final : public host::IApplication, public std::enable_shared_from_this<HostSession> {
 public:
     HostSession(std::unique_ptr<cad::Engine> engine, std::shared_ptr<cad::ScriptedOperator> op);
+    ~HostSession() override;
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
 
     std::shared_ptr<host::IDocument> ActiveDocument() override;
     host::WindowHandle HWND() override;
@@ -48,9 +53,15 @@ public:
     bool QuitRequested() const { return quit_; }
 
 private:
+    struct OpenDrawing {
+        std::unique_ptr<cad::Engine> engine;
+        std::shared_ptr<UndoHistory> undo;
+    };
+    void Push(std::unique_ptr<cad::Engine> engine);
     void DropClosedDrawings();  // those above the first
+    void Checkpoint();          // every drawing's history
 
-    std::vector<std::unique_ptr<cad::Engine>> engines_;  // never empty
+    std::vector<OpenDrawing> drawings_;  // never empty
     std::shared_ptr<cad::ScriptedOperator> operator_;
     CallGate gate_;
     bool quit_ = false;

@@ -59,6 +59,9 @@ struct ServedInterface {
     std::vector<ServedMember> members;  // test controls left out
 };
 
+// A member name (ASCII) as UTF-16.
+inline std::wstring WideName(const char* name) { return std::wstring(name, name + std::char_traits<char>::length(name)); }
+
 // Upper-case ASCII letters of a UTF-16 name; member names are ASCII.
 inline std::wstring FoldName(const wchar_t* name) {
     std::wstring s(name);
@@ -81,8 +84,7 @@ public:
         : interfaceName_(interfaceName) {
         for (const auto& part : parts) members_.insert(members_.end(), part.begin(), part.end());
         for (std::size_t i = 0; i < members_.size(); ++i) {
-            const std::wstring wide(members_[i].name, members_[i].name + std::char_traits<char>::length(members_[i].name));
-            const std::wstring folded = FoldName(wide.c_str());
+            const std::wstring folded = FoldName(WideName(members_[i].name).c_str());
             const DISPID id = DispidOf(folded);
             ids_.emplace(folded, id);
             places_.emplace(id, i);
@@ -98,6 +100,8 @@ public:
         const auto it = places_.find(id);
         return it == places_.end() ? nullptr : &members_[it->second];
     }
+
+    const std::string& InterfaceName() const { return interfaceName_; }
 
     ServedInterface Served() const {
         ServedInterface served{interfaceName_, {}};

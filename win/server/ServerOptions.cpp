@@ -12,7 +12,8 @@ namespace orvik::win::server {
 const char* const kUsage =
     "usage: orvik-host.exe [--register|--unregister] [--script FILE] [--answer TEXT]...\n"
     "                      [--save-on-exit FILE] [--ready-event NAME] [--class-names AcDb|GcDb]\n"
-    "                      [--explode variants|objects] [--refuse MEMBER] [DRAWING.dxf]\n";
+    "                      [--explode variants|objects] [--type-info published|altered|none]\n"
+    "                      [--refuse MEMBER] [DRAWING.dxf]\n";
 
 namespace {
 
@@ -57,6 +58,12 @@ ServerOptions ParseServerOptions(const std::vector<std::wstring>& args) {
             const std::wstring& v = value();
             if (v != L"variants" && v != L"objects") throw std::invalid_argument("--explode takes variants or objects");
             options.dialect.explodeToObjects = v == L"objects";
+        } else if (arg == L"--type-info") {
+            const std::wstring& v = value();
+            if (v == L"published") options.dialect.typeInformation = TypeInformation::Published;
+            else if (v == L"altered") options.dialect.typeInformation = TypeInformation::Altered;
+            else if (v == L"none") options.dialect.typeInformation = TypeInformation::None;
+            else throw std::invalid_argument("--type-info takes published, altered or none");
         } else if (arg == L"--refuse") {
             options.dialect.refusedMember = base::Utf8(value());
         } else if (arg == L"-Embedding" || arg == L"/Embedding") {

@@ -1,7 +1,8 @@
 // The command line of orvik-host.exe:
 //   orvik-host.exe [--register|--unregister] [--script FILE] [--answer TEXT]...
 //                  [--save-on-exit FILE] [--ready-event NAME] [--class-names AcDb|GcDb]
-//                  [--explode variants|objects] [--refuse MEMBER] [DRAWING.dxf]
+//                  [--explode variants|objects] [--type-info published|altered|none]
+//                  [--refuse MEMBER] [DRAWING.dxf]
 // Answers of the operator come in the order given; a script file holds one answer per line.
 #pragma once
 

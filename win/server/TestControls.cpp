@@ -51,7 +51,7 @@ const MemberTable<S>& ApplicationTable() {
 }  // namespace
 
 Variant MakeApplicationObject(std::shared_ptr<HostSession> session) {
-    return HostDispatch<S>::Make(std::move(session), ApplicationTable(), &kApplicationIid);
+    return HostDispatch<S>::Make(std::move(session), ApplicationTable());
 }
 
 }  // namespace orvik::win::server

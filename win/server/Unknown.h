@@ -1,6 +1,7 @@
 // IUnknown of the server's hand-made COM objects, written once: a reference count that ends the
-// object with its last release, and QueryInterface answering IUnknown, the object's interface
-// and any further ids the object names.
+// object with its last release, and QueryInterface answering IUnknown and the object's interface
+// only (the application object too: a client that asks for an interface id of the host's own
+// gets E_NOINTERFACE, as it may from a host whose id differs).
 #pragma once
 
 #include <objbase.h>
@@ -17,7 +18,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kInterfaceId) || Answers(iid)) {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kInterfaceId)) {
             *out = static_cast<Interface*>(this);
             this->AddRef();
             return S_OK;
@@ -35,8 +36,6 @@ public:
 protected:
     Unknown() = default;
     virtual ~Unknown() = default;
-    // Another interface id the object answers with the same pointer.
-    virtual bool Answers(REFIID) const { return false; }
     virtual void LastReleased() { delete this; }
 
 private:

@@ -17,16 +17,28 @@ namespace {
 using host::HostError;
 using host::HostErrorKind;
 
-enum Member : DISPID { kValue = 1, kRefuse, kRefuseLater, kEcho };
+enum Member : DISPID { kValue = 1, kRaise, kEcho };
+
+// What a failing host puts into EXCEPINFO: any of an scode, a wCode and a text, at once or
+// through the deferred fill-in.
+struct Raised {
+    HRESULT scode = S_OK;
+    WORD wCode = 0;
+    const char* description = "";
+    bool deferred = false;
+};
+
+Raised deferredRaise;  // what FillLater fills in
 
 HRESULT STDMETHODCALLTYPE FillLater(EXCEPINFO* info) {
-    info->bstrDescription = Bstr(std::string("図面が開かれていません")).Detach();
-    info->scode = static_cast<HRESULT>(0x80200011);
+    if (*deferredRaise.description) info->bstrDescription = Bstr(std::string(deferredRaise.description)).Detach();
+    info->scode = deferredRaise.scode;
+    info->wCode = deferredRaise.wCode;
     return S_OK;
 }
 
-// Members: Value (get/put, VT_I4), Refuse (fails with the host's text), RefuseLater (the text
-// comes from the deferred fill-in), Echo (returns its arguments as it received them).
+// Members: Value (get/put, VT_I4), Raise (fails with DISP_E_EXCEPTION as raise says), Echo
+// (returns its arguments as it received them).
 class FakeObject final : public IDispatch {
 public:
     int rejects = 0;          // the next calls answered as a busy host would
@@ -35,6 +47,7 @@ public:
     std::vector<Variant> received;  // rgvarg of the last Echo, as given
     bool putWasNamed = false;
     std::int32_t value = 0;
+    Raised raise;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (iid == IID_IUnknown || iid == IID_IDispatch) {
@@ -59,7 +72,7 @@ public:
         }
         ++nameLookups;
         static const std::map<std::wstring, DISPID> members = {
-            {L"Value", kValue}, {L"Refuse", kRefuse}, {L"RefuseLater", kRefuseLater}, {L"Echo", kEcho}};
+            {L"Value", kValue}, {L"Raise", kRaise}, {L"Echo", kEcho}};
         const auto it = members.find(names[0]);
         if (it == members.end()) return DISP_E_UNKNOWNNAME;
         *ids = it->second;
@@ -82,12 +95,15 @@ public:
                 }
                 *result = MakeI4(value).Detach();
                 return S_OK;
-            case kRefuse:
-                info->bstrDescription = Bstr(std::string("そのレイヤは存在しません")).Detach();
-                info->scode = E_INVALIDARG;
-                return DISP_E_EXCEPTION;
-            case kRefuseLater:
-                info->pfnDeferredFillIn = FillLater;
+            case kRaise:
+                if (raise.deferred) {
+                    deferredRaise = raise;
+                    info->pfnDeferredFillIn = FillLater;
+                    return DISP_E_EXCEPTION;
+                }
+                if (*raise.description) info->bstrDescription = Bstr(std::string(raise.description)).Detach();
+                info->scode = raise.scode;
+                info->wCode = raise.wCode;
                 return DISP_E_EXCEPTION;
             case kEcho:
                 received.clear();
@@ -108,10 +124,13 @@ protected:
                  std::initializer_list<const Variant*> args = {}, const std::string& type = "Fake") {
         return dispatcher.Invoke(&object, type, member, kind, args);
     }
-    HostError Failure(const std::string& member) {
+    HostError Failure(const std::string& member, const std::string& type = "Fake") {
         try {
-            Call(member);
+            Call(member, MemberKind::Method, {}, type);
+        } catch (const ComError& e) {
+            return e;
         } catch (const HostError& e) {
+            ADD_FAILURE() << member << " failed without its HRESULT: " << e.what();
             return e;
         }
         ADD_FAILURE() << member << " did not fail";
@@ -146,14 +165,71 @@ TEST_F(DispatcherTest, ArgumentsTravelLastFirst) {
     EXPECT_EQ(ToText(*object.received[2].get()), "first");
 }
 
-TEST_F(DispatcherTest, HostExceptionsCarryTheHostsText) {
-    const HostError refused = Failure("Refuse");
-    EXPECT_STREQ(refused.what(), "そのレイヤは存在しません");
-    EXPECT_EQ(refused.kind(), HostErrorKind::InvalidCall);
-    const HostError later = Failure("RefuseLater");
-    EXPECT_STREQ(later.what(), "図面が開かれていません");
-    EXPECT_EQ(later.kind(), HostErrorKind::Failed);
-    EXPECT_EQ(Failure("NoSuchMember").kind(), HostErrorKind::InvalidCall);
+// Each shape of EXCEPINFO a host may fill: the error names the interface and member, then the
+// HRESULT (the scode, or DISP_E_EXCEPTION when the host gave none), the wCode where set, and the
+// host's own text, in this order; the kind follows the scode.
+TEST_F(DispatcherTest, HostExceptionsNameTheMemberTheCodesAndTheHostsText) {
+    const struct {
+        const char* shape;
+        Raised raise;
+        HRESULT hr;
+        std::vector<std::string> parts;  // in order
+        HostErrorKind kind;
+    } cases[] = {
+        {"scode only", {static_cast<HRESULT>(0x80200011), 0, "", false}, static_cast<HRESULT>(0x80200011),
+         {"IGcadLine.Raise: HRESULT 0x80200011"}, HostErrorKind::Failed},
+        {"wCode only", {S_OK, 1234, "", false}, DISP_E_EXCEPTION,
+         {"IGcadLine.Raise: HRESULT 0x80020009", ", wCode 1234"}, HostErrorKind::Failed},
+        {"description only", {S_OK, 0, "図面が開かれていません", false}, DISP_E_EXCEPTION,
+         {"IGcadLine.Raise: HRESULT 0x80020009", ": 図面が開かれていません"}, HostErrorKind::Failed},
+        {"none", {S_OK, 0, "", false}, DISP_E_EXCEPTION, {"IGcadLine.Raise: HRESULT 0x80020009"},
+         HostErrorKind::Failed},
+        {"scode and description", {E_INVALIDARG, 0, "そのレイヤは存在しません", false}, E_INVALIDARG,
+         {"IGcadLine.Raise: HRESULT 0x80070057", ": そのレイヤは存在しません"}, HostErrorKind::InvalidCall},
+        {"deferred fill-in", {static_cast<HRESULT>(0x80200011), 0, "図面が開かれていません", true},
+         static_cast<HRESULT>(0x80200011), {"IGcadLine.Raise: HRESULT 0x80200011", ": 図面が開かれていません"},
+         HostErrorKind::Failed},
+        {"deferred wCode", {S_OK, 77, "閉じています", true}, DISP_E_EXCEPTION,
+         {"IGcadLine.Raise: HRESULT 0x80020009", ", wCode 77", ": 閉じています"}, HostErrorKind::Failed},
+        {"a busy scode", {RPC_E_SERVERCALL_RETRYLATER, 0, "", false}, RPC_E_SERVERCALL_RETRYLATER,
+         {"CAD が処理中", "IGcadLine.Raise: HRESULT 0x8001010A"}, HostErrorKind::Busy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        object.raise = c.raise;
+        try {
+            Call("Raise", MemberKind::Method, {}, "AcDbLine");  // a class name: errors name its interface
+            ADD_FAILURE() << "did not fail";
+        } catch (const ComError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(e.hr(), c.hr) << text;
+            EXPECT_EQ(e.wCode(), c.raise.wCode) << text;
+            EXPECT_EQ(e.kind(), c.kind) << text;
+            std::size_t at = 0;
+            for (const std::string& part : c.parts) {
+                const std::size_t found = text.find(part, at);
+                EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in order in: " << text;
+                if (found != std::string::npos) at = found + part.size();
+            }
+            if (c.raise.wCode == 0) {
+                EXPECT_EQ(text.find("wCode"), std::string::npos) << text;
+            }
+            if (!*c.raise.description && c.kind != HostErrorKind::Busy) {
+                EXPECT_EQ(text.find(": ", text.find("HRESULT")), std::string::npos) << "no host text: " << text;
+            }
+        }
+    }
+}
+
+TEST_F(DispatcherTest, FailedCallsWithoutExceptionNameTheMemberAndTheHResult) {
+    const HostError unknown = Failure("NoSuchMember", "IGcadDocument");
+    EXPECT_EQ(unknown.kind(), HostErrorKind::InvalidCall);
+    EXPECT_EQ(std::string(unknown.what()).rfind("IGcadDocument.NoSuchMember: HRESULT 0x80020006", 0), 0u)
+        << unknown.what();
+    object.fault = DISP_E_TYPEMISMATCH;
+    const HostError mismatch = Failure("Value");
+    EXPECT_EQ(mismatch.kind(), HostErrorKind::InvalidCall);
+    EXPECT_EQ(std::string(mismatch.what()).rfind("Fake.Value: HRESULT 0x80020005", 0), 0u) << mismatch.what();
 }
 
 TEST_F(DispatcherTest, BusyHostIsRetriedUntilItAnswers) {
@@ -185,12 +261,16 @@ TEST_F(DispatcherTest, WaitingForABusyHostKeepsTheWindowsResponding) {
 TEST_F(DispatcherTest, BusyHostBeyondTheDeadlineIsBusy) {
     dispatcher.busyDeadline = std::chrono::milliseconds(150);
     Call("Value", MemberKind::Get);
-    object.rejects = 1000000;
-    const auto start = std::chrono::steady_clock::now();
+    // Each reading of the clock is 40 ms later: the deadline is read at 40, the tries end at 80,
+    // 120, 160 and 200, and the fourth is the last.
+    auto now = std::chrono::steady_clock::time_point{};
+    dispatcher.clock = [&] { return now += std::chrono::milliseconds(40); };
+    object.rejects = 1000;
+    const long invokesBefore = dispatcher.invokes;
     const HostError e = Failure("Value");
     EXPECT_EQ(e.kind(), HostErrorKind::Busy);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_GT(object.rejects, 0);
+    EXPECT_EQ(dispatcher.invokes - invokesBefore, 4);
+    EXPECT_EQ(object.rejects, 1000 - 4);
 }
 
 TEST_F(DispatcherTest, LostConnectionIsGone) {

@@ -13,6 +13,7 @@
 
 #include "annot/Commands.h"
 #include "area/AreaTable.h"
+#include "base/Text.h"
 #include "cad/dxf/DxfFile.h"
 #include "kit/CommandFrame.h"
 #include "kit/ModuleState.h"
@@ -122,6 +123,47 @@ TEST(EndToEnd, AutoThenTableThroughComMatchesTheEngine) {
     EXPECT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
         EXPECT_EQ(actual[i], expected[i]) << "entity " << i;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// The example lot with its number layer locked: 自動 ends with a message naming the layer before
+// anything is written on it, on the engine as through COM.
+TEST(EndToEnd, ALockedNumberLayerStopsAutoBeforeAnythingIsWrittenOnIt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvik-com-locked";
+    std::filesystem::create_directories(folder);
+    const std::string source = SourcePath("examples/lot.dxf");
+    cad::Drawing drawing = cad::dxf::LoadDxf(std::filesystem::path(std::u8string(source.begin(), source.end())));
+    const std::string layerName = settings::ToolSettings{}.textLayer;
+    cad::Layer* layer = drawing.FindLayer(layerName);
+    if (!layer) layer = &drawing.AddLayer(layerName);
+    layer->flags |= 4;  // locked
+    layer->modified = true;
+    const std::string locked = Utf8((folder / "locked.dxf").u8string());
+    cad::dxf::SaveDxf(drawing, std::filesystem::path(std::u8string(locked.begin(), locked.end())));
+
+    for (const bool throughCom : {false, true}) {
+        SCOPED_TRACE(throughCom ? "through COM" : "on the engine");
+        const std::unique_ptr<HostUnderTest> host = throughCom ? ComHost::Make() : EngineHost::Make();
+        host->Open(WindowsPath(locked));
+        host::MemoryDesktop desktop;
+        host::RecordingMessageSink messages;
+        settings::ToolSettings settings;
+        host::ModuleState state;
+        host::CommandContext ctx{host->Connector(), desktop, messages, settings, state};
+        host->Push("point 9000,8000");
+        orvik::Button10Click(ctx);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].text.find("「" + layerName + "」はロックされている"), std::string::npos)
+            << messages.shown[0].text;
+        state = host::ModuleState{};
+        const std::string saved = Utf8((folder / (throughCom ? "com.dxf" : "engine.dxf")).u8string());
+        host->Save(saved);
+        const cad::Drawing after = cad::dxf::LoadDxf(std::filesystem::path(std::u8string(saved.begin(), saved.end())));
+        for (const cad::Entity& e : after.entities) {
+            EXPECT_FALSE(!e.erased && base::EqualsIgnoreCase(e.layer.str(), layerName)) << e.type << " on " << e.layer;
+        }
+        EXPECT_EQ(std::get<std::string>(after.header.at("CLAYER")), "0");  // put back
     }
     std::filesystem::remove_all(folder);
 }

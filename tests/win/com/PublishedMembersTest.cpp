@@ -12,6 +12,7 @@
 
 #include "win/com/ClassNames.h"
 #include "win/com/Dispatch.h"
+#include "win/com/TypeInformation.h"
 
 namespace orvik::testing {
 namespace {
@@ -84,6 +85,40 @@ TEST(PublishedMembers, EveryMemberNamedInTheClientIsInTheTable) {
         }
     }
     EXPECT_GT(seen, 40);  // the scan found the client's calls at all
+}
+
+// The comparison of a host's type information with the table names every row missing or
+// declared otherwise, and nothing else.
+TEST(PublishedMembers, TypeInformationIsComparedRowByRow) {
+    // IGcadLayer as the table has it: Name and Lock (property gets) and IGcadObject's members.
+    win::DeclaredInterface declared{"", "IGcadLayer", {}};
+    for (const win::GcadMember* row : win::TableRows("IGcadLayer")) {
+        win::DeclaredMember m{std::string(row->name), row->kind, {}, std::string(win::ResultWord(row->result))};
+        for (const win::Param p : row->params) m.params.emplace_back(win::ParamWord(p));
+        declared.members.push_back(m);
+    }
+    EXPECT_EQ(win::CompareWithTable("IGcadLayer", declared), std::vector<std::string>{});
+    // Extra members of the host's do not matter.
+    declared.members.push_back({"Freeze", MemberKind::Get, {}, "VARIANT_BOOL"});
+    EXPECT_EQ(win::CompareWithTable("IGcadLayer", declared), std::vector<std::string>{});
+
+    win::DeclaredInterface other = declared;
+    const auto named = [&](const char* name, MemberKind kind) -> win::DeclaredMember& {
+        return *std::ranges::find_if(other.members, [&](const auto& m) { return m.name == name && m.kind == kind; });
+    };
+    named("Lock", MemberKind::Get).kind = MemberKind::Method;
+    named("GetXData", MemberKind::Method).params[0] = "VARIANT";
+    named("ObjectID", MemberKind::Get).result = "long";
+    named("SetXData", MemberKind::Method).params.pop_back();
+    std::erase_if(other.members, [](const auto& m) { return m.name == "Erase"; });
+    EXPECT_EQ(win::CompareWithTable("IGcadLayer", other),
+              (std::vector<std::string>{
+                  "IGcadLayer.Lock: the host declares a method, the table a property get",
+                  "IGcadObject.ObjectID result: the host declares long, the table LONG_PTR",
+                  "IGcadObject.GetXData argument 1: the host declares VARIANT, the table BSTR",
+                  "IGcadObject.SetXData: the host declares 1 parameters (VARIANT), the table 2 (VARIANT, VARIANT)",
+                  "IGcadObject.Erase (method): not in the host's type information",
+              }));
 }
 
 TEST(ClassNames, EitherSpellingMapsToOneNameAndItsInterface) {

@@ -12,6 +12,7 @@
 #include "tests/win/server/RawDispatch.h"
 #include "win/com/ComConnector.h"
 #include "win/com/HResult.h"
+#include "win/com/TypeInformation.h"
 
 namespace orvik::testing {
 namespace {
@@ -20,7 +21,8 @@ using win::ComPtr;
 using win::Variant;
 
 constexpr HRESULT kCancelledScode = static_cast<HRESULT>(0x80200002);
-const IID kApplicationIid = {0x9D268BF9, 0xB5CA, 0x4C07, {0x94, 0x6E, 0xD0, 0xA1, 0xA3, 0xA0, 0x91, 0x3F}};
+// IGcadApplication's id in the x64 header of one IJCAD SDK (its x86 header has another).
+const IID kSdkApplicationIid = {0x9D268BF9, 0xB5CA, 0x4C07, {0x94, 0x6E, 0xD0, 0xA1, 0xA3, 0xA0, 0x91, 0x3F}};
 
 std::vector<double> Doubles(const Outcome& o) { return win::ToDoubles(*o.result.get()); }
 
@@ -252,14 +254,88 @@ TEST_F(HostServerTest, OpenReplacesTheDrawingAndOldObjectsFailCleanly) {
     EXPECT_EQ(Call(App(), "OrvikOpen", {*missing.get()}).hr, DISP_E_EXCEPTION);
 }
 
-TEST_F(HostServerTest, ApplicationAnswersItsInterfaceIdAsTheSameObject) {
-    ComPtr<IDispatch> typed;
-    ASSERT_EQ(App()->QueryInterface(kApplicationIid, reinterpret_cast<void**>(typed.Out())), S_OK);
-    ComPtr<IUnknown> a, b;
-    App()->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(a.Out()));
-    typed->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(b.Out()));
-    EXPECT_EQ(a.get(), b.get());
-    EXPECT_EQ(Call(typed.get(), "ActiveDocument").result.type(), VT_DISPATCH);
+// The host's UNDO as the server plays it: a call that changed the drawing is one step, and so is
+// everything between the document's marks; a command sent between them is refused.
+TEST_F(HostServerTest, UndoTakesBackOneCallOrOneMarkedRunAtATime) {
+    const ComPtr<IDispatch> doc = Document();
+    const auto there = [](const ComPtr<IDispatch>& line) { return Call(line.get(), "StartPoint").hr == S_OK; };
+    const ComPtr<IDispatch> before = AddLine({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(Call(doc.get(), "StartUndoMark").hr, S_OK);
+    const ComPtr<IDispatch> marked1 = AddLine({0, 1, 0}, {1, 1, 0});
+    const ComPtr<IDispatch> marked2 = AddLine({0, 2, 0}, {1, 2, 0});
+    const Variant escape = win::MakeText("\x1b");
+    const Outcome inside = Call(doc.get(), "SendCommand", {*escape.get()});
+    EXPECT_EQ(inside.hr, DISP_E_EXCEPTION);
+    EXPECT_NE(inside.description.find("StartUndoMark"), std::string::npos) << inside.description;
+    ASSERT_EQ(Call(doc.get(), "EndUndoMark").hr, S_OK);
+    const ComPtr<IDispatch> after = AddLine({0, 3, 0}, {1, 3, 0});
+
+    const Variant undo = win::MakeText("_UNDO 1\r");
+    ASSERT_EQ(Call(doc.get(), "SendCommand", {*undo.get()}).hr, S_OK);
+    EXPECT_FALSE(there(after));
+    EXPECT_TRUE(there(marked2));
+    ASSERT_EQ(Call(doc.get(), "SendCommand", {*undo.get()}).hr, S_OK);
+    EXPECT_FALSE(there(marked1));
+    EXPECT_FALSE(there(marked2));
+    EXPECT_TRUE(there(before));
+    const Variant undoMore = win::MakeText("undo 5 ");
+    ASSERT_EQ(Call(doc.get(), "SendCommand", {*undoMore.get()}).hr, S_OK);
+    EXPECT_FALSE(there(before));
+}
+
+// A client that asks for an interface id of the host's own fails here, as it would on a host
+// whose id differs: the client must attach through IDispatch.
+TEST_F(HostServerTest, ObjectsAnswerOnlyIUnknownAndIDispatch) {
+    const ComPtr<IDispatch> doc = Document();
+    for (IDispatch* object : {App(), doc.get()}) {
+        ComPtr<IDispatch> dispatch;
+        ASSERT_EQ(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Out())), S_OK);
+        ComPtr<IUnknown> a, b;
+        ASSERT_EQ(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(a.Out())), S_OK);
+        ASSERT_EQ(dispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(b.Out())), S_OK);
+        EXPECT_EQ(a.get(), b.get());
+        ComPtr<IUnknown> typed;
+        EXPECT_EQ(object->QueryInterface(kSdkApplicationIid, reinterpret_cast<void**>(typed.Out())), E_NOINTERFACE);
+        EXPECT_FALSE(typed);
+    }
+    EXPECT_EQ(Call(App(), "ActiveDocument").result.type(), VT_DISPATCH);
+}
+
+// Each object's type information lists what its table serves, with the types of the published
+// member table; the altered dialect changes one member's kind and one argument's type.
+TEST_F(HostServerTest, TypeInformationDeclaresTheServedMembersAsPublished) {
+    const ComPtr<IDispatch> line = AddLine({0, 0, 0}, {1, 0, 0});
+    const ComPtr<IDispatch> state = Get(App(), "GetGcadState");
+    const ComPtr<IDispatch> doc = Document();
+    const ComPtr<IDispatch> space = ModelSpace();
+    for (const auto& [object, name] : {std::pair{App(), "IGcadApplication"}, std::pair{doc.get(), "IGcadDocument"},
+                                       std::pair{space.get(), "IGcadBlock"}, std::pair{line.get(), "IGcadLine"},
+                                       std::pair{state.get(), "IGcadState"}}) {
+        const win::DeclaredInterface declared = win::ReadTypeInformation(object);
+        EXPECT_EQ(declared.missing, "") << name;
+        EXPECT_EQ(declared.name, name);
+        EXPECT_EQ(win::CompareWithTable(name, declared), std::vector<std::string>{}) << name;
+        EXPECT_GE(declared.members.size(), win::TableRows(name).size()) << name;
+    }
+}
+
+TEST_F(HostServerTest, TypeInformationOfTheAlteredDialectDiffersInOneKindAndOneArgument) {
+    Start({L"--type-info", L"altered"});
+    const ComPtr<IDispatch> state = Get(App(), "GetGcadState");
+    EXPECT_EQ(win::CompareWithTable("IGcadState", win::ReadTypeInformation(state.get())),
+              std::vector<std::string>{"IGcadState.IsQuiescent: the host declares a method, the table a property get"});
+    EXPECT_EQ(win::CompareWithTable("IGcadBlock", win::ReadTypeInformation(ModelSpace().get())),
+              std::vector<std::string>{"IGcadBlock.AddCircle argument 2: the host declares long, the table double"});
+    EXPECT_EQ(win::CompareWithTable("IGcadDocument", win::ReadTypeInformation(Document().get())),
+              std::vector<std::string>{});
+}
+
+TEST_F(HostServerTest, NoTypeInformationIsGivenWhenTheDialectSaysSo) {
+    Start({L"--type-info", L"none"});
+    UINT count = 7;
+    ASSERT_EQ(App()->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(win::ReadTypeInformation(App()).missing, "GetTypeInfoCount: 0");
 }
 
 TEST_F(HostServerTest, BadCallsGetTheirDispatchErrors) {
@@ -415,6 +491,7 @@ TEST(HostCommandLineTest, UnusableArgumentsEndTheServerAtOnceWithStatus2) {
         {L"--bogus"},
         {L"--answer"},
         {L"--answer", L"jump 1,2"},
+        {L"--type-info", L"guessed"},
         {L"--script", L"Z:\\no\\such\\script.txt"},
         {L"Z:\\no\\such\\drawing.dxf"},
         {L"a.dxf", L"b.dxf"},
