@@ -349,6 +349,10 @@ private:
             while (e < raw.size() && raw[e].code != 9) ++e;
             if (raw[k].code == 9 && raw[k].value.size() > 1 && raw[k].value[0] == '$') {
                 const std::string name = raw[k].value.substr(1);
+                if (IsRepeatableVariable(name)) {
+                    k = e;
+                    continue;
+                }
                 const auto [first, isFirst] = firstLine.emplace(name, lines[k]);
                 if (!isFirst)
                     audit_.Note(AuditCode::HeaderVariableRepeated,

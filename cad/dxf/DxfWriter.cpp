@@ -357,6 +357,7 @@ private:
         const auto extents = ModelExtents(d_);
         std::set<std::string> written;
         auto emitVar = [&](const std::string& name, const Tags& group) {
+            if (IsRepeatableVariable(name)) return out.Put(group);
             // A variable the file gave twice is written once, with the value read last.
             if (!written.insert(name).second) return;
             if (name == "HANDSEED") {
