@@ -492,7 +492,7 @@ private:
             if (Is(0, "EOF") || Is(0, "ENDSEC") || Is(0, "SECTION")) FailAtNext(std::string("expected \"0 ") + endMarker + "\"");
             const std::string_view nextType = Trimmed(Next().value);
             const bool follower = nextType == "VERTEX" || nextType == "ATTRIB" || nextType == "SEQEND";
-            const bool joins = follower && pending_ && (out.back().type == "POLYLINE" || out.back().type == "INSERT");
+            const bool joins = follower && pending_ && HasFollowers(out.back().type.str());
             if (!joins) FinishLast(out);  // before reading on: it lets go of decoded texts
             ReadRecord(record_);
             renumbered_ = false;
@@ -551,7 +551,7 @@ private:
     // written from its fields, which state the count written.
     void NoteVertexCount(Entity& e)
     {
-        const auto m = FindVertexCountMismatch(e.type.str(), e.geometry, groups_);
+        const auto m = FindVertexCountMismatch(e.geometry, groups_);
         if (!m) return;
         audit_.Note(AuditCode::VertexCountMismatch,
                     e.type.str() + (e.handle.empty() ? "" : " " + e.handle.substr(0, 20)) + " (line " +
