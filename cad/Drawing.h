@@ -132,6 +132,8 @@ template <class... F>
 struct PerKind : F... {
     using F::operator()...;
 };
+template <class... F>
+PerKind(F...) -> PerKind<F...>;
 
 // The text of a file a drawing was read from, kept for the records that point into it.
 class SourceText {
