@@ -121,8 +121,19 @@ struct LeaderGeom {
     std::string dimStyle = "Standard";  // 3
 };
 
+// The entity kinds the model types; std::monostate for records kept as groups only. A kind added
+// here fails to compile at every place that has not handled it (docs/adding-an-entity-kind.md).
 using Geometry = std::variant<std::monostate, LineGeom, LwPolylineGeom, PolylineGeom, TextGeom,
                               CircleGeom, ArcGeom, InsertGeom, LeaderGeom>;
+
+// A visitor of one overload per kind for std::visit over Geometry. Give it no catch-all (no
+// `auto` parameter): then a kind without its overload fails to compile.
+template <class... F>
+struct PerKind : F... {
+    using F::operator()...;
+};
+template <class... F>
+PerKind(F...) -> PerKind<F...>;
 
 // The text of a file a drawing was read from, kept for the records that point into it.
 class SourceText {

@@ -92,32 +92,36 @@ P2 Rotated(const P2& v, double angle) {
 // What one record shows by itself (block references show nothing of their own), mapped by m.
 void ShapeInto(Shape& s, const Entity& e, const Affine& m) {
     Shape local;
-    std::visit(
-        [&](const auto& g) {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, LineGeom>) {
-                AddSeg(local, Flat(g.start), Flat(g.end));
-            } else if constexpr (std::is_same_v<G, LwPolylineGeom>) {
-                AddPolyline(local, g.vertices, g.closed, [](const LwVertex& v) { return P2{v.x, v.y}; });
-            } else if constexpr (std::is_same_v<G, PolylineGeom>) {
-                AddPolyline(local, g.vertices, g.closed,
-                            [](const PolylineGeom::Vertex& v) { return Flat(v.point); });
-            } else if constexpr (std::is_same_v<G, TextGeom>) {
-                const auto box = TextBox(g);
-                if (std::all_of(box.begin(), box.end(), Finite)) local.areas.push_back(box);
-            } else if constexpr (std::is_same_v<G, CircleGeom>) {
-                if (g.radius >= 0) AddChain(local, ArcPoints(Flat(g.center), g.radius, 0, 2 * kPi));
-            } else if constexpr (std::is_same_v<G, ArcGeom>) {
-                double sweep = std::fmod(g.endAngle - g.startAngle, 2 * kPi);
-                if (sweep <= 0) sweep += 2 * kPi;
-                if (g.radius >= 0) AddChain(local, ArcPoints(Flat(g.center), g.radius, g.startAngle, sweep));
-            } else if constexpr (std::is_same_v<G, LeaderGeom>) {
-                std::vector<P2> pts;
-                for (const auto& p : g.vertices) pts.push_back(Flat(p));
-                AddChain(local, pts);
-            }
-        },
-        e.geometry);
+    std::visit(PerKind{
+                   [](const std::monostate&) {},
+                   [](const InsertGeom&) {},
+                   [&](const LineGeom& g) { AddSeg(local, Flat(g.start), Flat(g.end)); },
+                   [&](const LwPolylineGeom& g) {
+                       AddPolyline(local, g.vertices, g.closed, [](const LwVertex& v) { return P2{v.x, v.y}; });
+                   },
+                   [&](const PolylineGeom& g) {
+                       AddPolyline(local, g.vertices, g.closed,
+                                   [](const PolylineGeom::Vertex& v) { return Flat(v.point); });
+                   },
+                   [&](const TextGeom& g) {
+                       const auto box = TextBox(g);
+                       if (std::all_of(box.begin(), box.end(), Finite)) local.areas.push_back(box);
+                   },
+                   [&](const CircleGeom& g) {
+                       if (g.radius >= 0) AddChain(local, ArcPoints(Flat(g.center), g.radius, 0, 2 * kPi));
+                   },
+                   [&](const ArcGeom& g) {
+                       double sweep = std::fmod(g.endAngle - g.startAngle, 2 * kPi);
+                       if (sweep <= 0) sweep += 2 * kPi;
+                       if (g.radius >= 0) AddChain(local, ArcPoints(Flat(g.center), g.radius, g.startAngle, sweep));
+                   },
+                   [&](const LeaderGeom& g) {
+                       std::vector<P2> pts;
+                       for (const auto& p : g.vertices) pts.push_back(Flat(p));
+                       AddChain(local, pts);
+                   },
+               },
+               e.geometry);
     for (auto& seg : local.segs) AddSeg(s, m(seg.a), m(seg.b));
     for (auto& area : local.areas) {
         std::array<P2, 4> mapped;
@@ -391,49 +395,55 @@ void Transform(Entity& e, const Affine& m) {
         const P2 v = m(P2{std::cos(angle), std::sin(angle)});
         return std::atan2(v.y - m.ty, v.x - m.tx);
     };
-    std::visit(
-        [&](auto& g) {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, LineGeom>) {
-                g.start = m(g.start);
-                g.end = m(g.end);
-            } else if constexpr (std::is_same_v<G, LwPolylineGeom>) {
-                for (auto& v : g.vertices) {
-                    const P2 p = m(P2{v.x, v.y});
-                    v.x = p.x;
-                    v.y = p.y;
-                    if (det < 0) v.bulge = -v.bulge;
-                }
-            } else if constexpr (std::is_same_v<G, PolylineGeom>) {
-                for (auto& v : g.vertices) {
-                    v.point = m(v.point);
-                    if (det < 0) v.bulge = -v.bulge;
-                }
-            } else if constexpr (std::is_same_v<G, TextGeom>) {
-                g.insertion = m(g.insertion);
-                g.alignment = m(g.alignment);
-                g.height *= scale;
-                g.rotation += turn;
-            } else if constexpr (std::is_same_v<G, CircleGeom>) {
-                g.center = m(g.center);
-                g.radius *= scale;
-            } else if constexpr (std::is_same_v<G, ArcGeom>) {
-                g.center = m(g.center);
-                g.radius *= scale;
-                const double s = mapAngle(g.startAngle), t = mapAngle(g.endAngle);
-                g.startAngle = det < 0 ? t : s;
-                g.endAngle = det < 0 ? s : t;
-            } else if constexpr (std::is_same_v<G, InsertGeom>) {
-                g.insertion = m(g.insertion);
-                g.rotation += turn;
-                g.xscale *= scale;
-                g.yscale *= scale;
-                g.zscale *= scale;
-            } else if constexpr (std::is_same_v<G, LeaderGeom>) {
-                for (auto& p : g.vertices) p = m(p);
-            }
-        },
-        e.geometry);
+    std::visit(PerKind{
+                   [](std::monostate&) {},
+                   [&](LineGeom& g) {
+                       g.start = m(g.start);
+                       g.end = m(g.end);
+                   },
+                   [&](LwPolylineGeom& g) {
+                       for (auto& v : g.vertices) {
+                           const P2 p = m(P2{v.x, v.y});
+                           v.x = p.x;
+                           v.y = p.y;
+                           if (det < 0) v.bulge = -v.bulge;
+                       }
+                   },
+                   [&](PolylineGeom& g) {
+                       for (auto& v : g.vertices) {
+                           v.point = m(v.point);
+                           if (det < 0) v.bulge = -v.bulge;
+                       }
+                   },
+                   [&](TextGeom& g) {
+                       g.insertion = m(g.insertion);
+                       g.alignment = m(g.alignment);
+                       g.height *= scale;
+                       g.rotation += turn;
+                   },
+                   [&](CircleGeom& g) {
+                       g.center = m(g.center);
+                       g.radius *= scale;
+                   },
+                   [&](ArcGeom& g) {
+                       g.center = m(g.center);
+                       g.radius *= scale;
+                       const double s = mapAngle(g.startAngle), t = mapAngle(g.endAngle);
+                       g.startAngle = det < 0 ? t : s;
+                       g.endAngle = det < 0 ? s : t;
+                   },
+                   [&](InsertGeom& g) {
+                       g.insertion = m(g.insertion);
+                       g.rotation += turn;
+                       g.xscale *= scale;
+                       g.yscale *= scale;
+                       g.zscale *= scale;
+                   },
+                   [&](LeaderGeom& g) {
+                       for (auto& p : g.vertices) p = m(p);
+                   },
+               },
+               e.geometry);
     e.modified = true;
 }
 

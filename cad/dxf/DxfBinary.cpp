@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "cad/dxf/DxfError.h"
-#include "cad/dxf/DxfFile.h"
 #include "cad/dxf/DxfLayout.h"
 #include "cad/dxf/DxfTags.h"
 
@@ -361,14 +360,23 @@ private:
     std::string out_;
 };
 
-// The byte offset of the group a line of the converted text belongs to (every group is two lines).
+}  // namespace
+
+bool IsBinaryDxf(std::string_view bytes) { return bytes.substr(0, kSentinel.size()) == kSentinel; }
+
+BinaryAsText BinaryToText(std::string_view bytes, const std::filesystem::path& file)
+{
+    return BinaryReader(bytes, file).Read();
+}
+
+std::string TextToBinary(std::string_view text, int codeBytes) { return BinaryWriter(text, codeBytes).Write(); }
+
 std::size_t OffsetOfLine(const BinaryAsText& groups, std::size_t line, std::size_t fileSize)
 {
     const std::size_t group = (line - 1) / 2;
     return group < groups.offsets.size() ? groups.offsets[group] : fileSize;
 }
 
-// A finding's "(line N)" as "(byte X)": the lines are the converted text's, not the file's.
 std::string WithOffsets(const std::string& text, const BinaryAsText& groups, std::size_t fileSize)
 {
     static constexpr std::string_view kLine = "(line ";
@@ -388,35 +396,6 @@ std::string WithOffsets(const std::string& text, const BinaryAsText& groups, std
         from = static_cast<std::size_t>(end - text.data()) + 1;
     }
     return out.append(text, from);
-}
-
-}  // namespace
-
-bool IsBinaryDxf(std::string_view bytes) { return bytes.substr(0, kSentinel.size()) == kSentinel; }
-
-BinaryAsText BinaryToText(std::string_view bytes, const std::filesystem::path& file)
-{
-    return BinaryReader(bytes, file).Read();
-}
-
-std::string TextToBinary(std::string_view text, int codeBytes) { return BinaryWriter(text, codeBytes).Write(); }
-
-Drawing ReadBinaryDxf(std::string_view bytes, const std::filesystem::path& name, DxfAudit* audit)
-{
-    const BinaryAsText groups = BinaryToText(bytes, name);
-    DxfAudit local;
-    DxfAudit& found = audit ? *audit : local;
-    const std::size_t before = found.findings.size();
-    try {
-        Drawing d = ReadDxf(groups.text, name, &found);
-        for (std::size_t i = before; i < found.findings.size(); ++i)
-            found.findings[i].text = WithOffsets(found.findings[i].text, groups, bytes.size());
-        d.passthrough[layout::kBinary] = {Tag{70, std::to_string(groups.codeBytes)}};
-        return d;
-    } catch (const DxfError& e) {
-        if (e.line() == 0) throw;
-        throw DxfError(name, 0, "at byte " + std::to_string(OffsetOfLine(groups, e.line(), bytes.size())) + ": " + e.reason());
-    }
 }
 
 std::optional<int> BinaryCodeBytes(const Drawing& drawing)

@@ -1,7 +1,7 @@
 // Binary DXF: the groups of a DXF text file with each group code and value in binary form, after
 // a 22-byte sentinel. Old (R12) files give a group code one byte (255 escapes a two-byte code),
 // later ones two bytes, little-endian. A binary file is read by turning it into the same groups
-// as text; a drawing read from one is written as text and turned back, so that a group written
+// as text (DxfLoad.cpp); a drawing read from one is written as text and turned back, so that a group written
 // unchanged gets back its original bytes.
 #pragma once
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cad/Drawing.h"
-#include "cad/dxf/DxfAudit.h"
 
 namespace orvik::cad::dxf {
 
@@ -37,9 +36,12 @@ BinaryAsText BinaryToText(std::string_view bytes, const std::filesystem::path& f
 // name, the text's line) on a value that does not fit its group code's binary type.
 std::string TextToBinary(std::string_view text, int codeBytes);
 
-// Reads a binary DXF file as ReadDxf reads text; the drawing remembers that it came as binary.
-// A reader's error names the byte offset of the group it concerns.
-Drawing ReadBinaryDxf(std::string_view bytes, const std::filesystem::path& name, DxfAudit* audit);
+// The byte offset in the binary file of the group a line of its converted text belongs to
+// (every group is two lines); the file's size past the last group.
+std::size_t OffsetOfLine(const BinaryAsText& groups, std::size_t line, std::size_t fileSize);
+
+// A reader's "(line N)" in `text` as "(byte X)": the lines are the converted text's, not the file's.
+std::string WithOffsets(const std::string& text, const BinaryAsText& groups, std::size_t fileSize);
 
 // The group code width of a drawing read from a binary file; nothing for one read from text.
 std::optional<int> BinaryCodeBytes(const Drawing& drawing);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 
 #include "cad/dxf/DxfTags.h"
 
@@ -12,7 +11,6 @@ namespace {
 
 double Real(const TagView& t) { return RealValue(t.value); }
 int Int(const TagView& t) { return static_cast<int>(IntegerValue(t.value)); }
-int Int(const Tag& t) { return static_cast<int>(IntegerValue(t.value)); }
 
 template <typename Range>
 std::size_t FirstOf(const Range& tags, int code, std::size_t from, std::size_t to)
@@ -28,81 +26,7 @@ std::size_t BodyEnd(const Range& tags) { return FirstOf(tags, 0, 0, tags.size())
 
 }  // namespace
 
-Tags MergeTyped(const Tags& body, const Tags& typed, const std::set<int>& modeled)
-{
-    std::vector<bool> used(typed.size(), false);
-    std::vector<std::ptrdiff_t> placedAt(typed.size(), -1);
-    Tags out;
-    out.reserve(body.size() + typed.size());
-    std::map<int, std::size_t> nextOfCode;  // next typed index to try per code
-    for (const Tag& t : body) {
-        if (!modeled.count(t.code)) {
-            out.push_back(t);
-            continue;
-        }
-        std::size_t& k = nextOfCode[t.code];
-        while (k < typed.size() && typed[k].code != t.code) ++k;
-        if (k < typed.size()) {
-            placedAt[k] = static_cast<std::ptrdiff_t>(out.size());
-            used[k] = true;
-            out.push_back(typed[k]);
-            ++k;
-        }
-    }
-    for (std::size_t k = 0; k < typed.size(); ++k) {
-        if (used[k]) continue;
-        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(out.size());
-        for (std::size_t j = k; j-- > 0;)
-            if (placedAt[j] >= 0) { at = placedAt[j] + 1; break; }
-        out.insert(out.begin() + at, typed[k]);
-        for (auto& p : placedAt)
-            if (p >= at) ++p;
-        placedAt[k] = at;
-        used[k] = true;
-    }
-    return out;
-}
-
 namespace {
-
-bool IsLwVertexCode(int code) { return code == 10 || code == 20 || code == 40 || code == 41 || code == 42 || code == 91; }
-
-// LWPOLYLINE vertices: each original vertex keeps its widths and id; positions and bulges
-// come from the model.
-Tags MergeLwVertices(const Tags& merged, const LwPolylineGeom& g)
-{
-    const std::size_t first = FirstOf(merged, 10, 0, merged.size());
-    std::size_t last = first;
-    while (last < merged.size() && IsLwVertexCode(merged[last].code)) ++last;
-    std::vector<Tags> groups;
-    for (std::size_t i = first; i < last; ++i) {
-        if (merged[i].code == 10 || groups.empty()) groups.emplace_back();
-        groups.back().push_back(merged[i]);
-    }
-    Tags out(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(first));
-    for (std::size_t k = 0; k < g.vertices.size(); ++k) {
-        const LwVertex& v = g.vertices[k];
-        Tags vt;
-        PutReal(vt, 10, v.x);
-        PutReal(vt, 20, v.y);
-        bool bulgeDone = false;
-        if (k < groups.size()) {
-            for (const Tag& t : groups[k]) {
-                if (t.code == 10 || t.code == 20) continue;
-                if (t.code == 42) {
-                    PutReal(vt, 42, v.bulge);
-                    bulgeDone = true;
-                } else {
-                    vt.push_back(t);
-                }
-            }
-        }
-        if (!bulgeDone && v.bulge != 0) vt.insert(vt.begin() + 2, Tag{42, RealText(v.bulge)});
-        out.insert(out.end(), vt.begin(), vt.end());
-    }
-    out.insert(out.end(), merged.begin() + static_cast<std::ptrdiff_t>(last), merged.end());
-    return out;
-}
 
 bool SamePolyline(const PolylineGeom& a, const PolylineGeom& b)
 {
@@ -243,32 +167,11 @@ void ReadEntityFields(Entity& e, Groups tags)
         default: break;
         }
     }
-    e.geometry = ReadGeometry(e.type, tags, e.type == "POLYLINE" ? end : xdata);
     e.xdata = ReadXData(tags.subspan(xdata, end - xdata));
-    if (auto* leader = std::get_if<LeaderGeom>(&e.geometry))
-        for (const XDataApp& app : e.xdata) {
-            if (app.app != "ACAD") continue;
-            for (std::size_t i = 0; i + 1 < app.items.size(); ++i)
-                if (app.items[i].code == 1070 && app.items[i].value == host::XDataValue(std::int16_t{41}))
-                    if (const auto* size = std::get_if<double>(&app.items[i + 1].value)) leader->arrowSize = *size;
-        }
+    e.geometry = ReadGeometry(e.type.str(), tags, xdata, end, e.xdata);
 }
 
 namespace {
-
-// TEXT has two AcDbText subclasses; the vertical alignment (73) belongs to the second.
-void KeepVerticalAlignmentInSecondSubclass(Tags& tags)
-{
-    const Tag marker{100, "AcDbText"};
-    const auto first = std::find(tags.begin(), tags.end(), marker);
-    if (first == tags.end()) return;
-    const auto second = std::find(first + 1, tags.end(), marker);
-    const auto valign = std::find_if(tags.begin(), tags.end(), [](const Tag& t) { return t.code == 73; });
-    if (second == tags.end() || valign == tags.end() || valign > second) return;
-    const Tag moved = *valign;
-    const auto at = tags.erase(valign);
-    tags.insert(std::find(at, tags.end(), marker) + 1, moved);
-}
 
 // A leader's arrow size and block as the dimension-style override other CADs read
 // (application ACAD, "DSTYLE": 41 = DIMASZ, 341 = DIMLDRBLK).
@@ -296,7 +199,7 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
     if (!e.modified) return OriginalTags(e);
     const Tags original = OriginalTags(e);
     const std::vector<XDataApp> xdataOut = WithLeaderStyle(e, style);
-    std::vector<Part> parts = TypedParts(e);
+    std::vector<Part> parts = TypedParts(e.geometry);
     Tags common;
     if (e.paperSpace) PutInt(common, 67, 1);
     Put(common, 8, e.layer);
@@ -326,26 +229,7 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
     Tags typed = common;
     for (const Part& p : parts) typed.insert(typed.end(), p.tags.begin(), p.tags.end());
     const Tags body(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(xdata));
-    const std::set<int>& modeled = ModeledCodes(e.type);
-    if (std::holds_alternative<LwPolylineGeom>(e.geometry) || std::holds_alternative<PolylineGeom>(e.geometry)) {
-        // Only the closed bit of the flags is modeled.
-        const std::size_t f = FirstOf(body, 70, 0, body.size());
-        for (Tag& t : typed)
-            if (t.code == 70 && f < body.size()) t.value = std::to_string((Int(body[f]) & ~1) | (Int(t) & 1));
-    }
-    if (const auto* lw = std::get_if<LwPolylineGeom>(&e.geometry)) {
-        typed.erase(std::remove_if(typed.begin(), typed.end(), [](const Tag& t) { return IsLwVertexCode(t.code); }),
-                    typed.end());
-        out = MergeLwVertices(MergeTyped(body, typed, modeled), *lw);
-    } else if (std::holds_alternative<PolylineGeom>(e.geometry)) {
-        // Only the flags of the head are typed; the 10 group of a POLYLINE head is a dummy.
-        typed.erase(std::remove_if(typed.begin(), typed.end(), [&](const Tag& t) { return !modeled.count(t.code); }),
-                    typed.end());
-        out = MergeTyped(body, typed, modeled);
-    } else {
-        out = MergeTyped(body, typed, modeled);
-        if (e.type == "TEXT") KeepVerticalAlignmentInSecondSubclass(out);
-    }
+    out = MergeChanged(e.geometry, body, typed);
     const Tags originalXData(original.begin() + static_cast<std::ptrdiff_t>(xdata), original.begin() + static_cast<std::ptrdiff_t>(end));
     AppendXData(out, xdataOut, originalXData);
 

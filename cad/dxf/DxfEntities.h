@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,10 +40,5 @@ Tags EntityBody(const Entity& e, const EntityStyle& style, const std::function<s
 // XData tags of `apps`, reusing an application's original tags from `original` when its items
 // did not change.
 void AppendXData(Tags& out, const std::vector<XDataApp>& apps, const Tags& original);
-
-// Replaces the values of groups with codes in `modeled` in `body` by the `typed` groups,
-// occurrence by occurrence; modeled groups without a typed counterpart are dropped, typed
-// groups without an original one are inserted after the typed group that precedes them.
-Tags MergeTyped(const Tags& body, const Tags& typed, const std::set<int>& modeled);
 
 }  // namespace orvik::cad::dxf

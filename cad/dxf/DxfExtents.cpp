@@ -74,29 +74,27 @@ public:
 private:
     void AddEntity(Box& box, const Entity& e)
     {
-        std::visit(
-            [&](const auto& g) {
-                using G = std::decay_t<decltype(g)>;
-                if constexpr (std::is_same_v<G, LineGeom>) {
-                    box.Add(g.start);
-                    box.Add(g.end);
-                } else if constexpr (std::is_same_v<G, CircleGeom> || std::is_same_v<G, ArcGeom>) {
-                    box.AddCircle(g.center, g.radius);
-                } else if constexpr (std::is_same_v<G, TextGeom>) {
-                    box.Add(g.insertion);
-                } else if constexpr (std::is_same_v<G, InsertGeom>) {
-                    AddInsert(box, e, g);
-                } else if constexpr (std::is_same_v<G, LwPolylineGeom>) {
-                    for (const auto& v : g.vertices) box.Add({v.x, v.y, g.elevation});
-                } else if constexpr (std::is_same_v<G, PolylineGeom>) {
-                    for (const auto& v : g.vertices) box.Add(v.point);
-                } else if constexpr (std::is_same_v<G, LeaderGeom>) {
-                    for (const auto& v : g.vertices) box.Add(v);
-                } else {
-                    AddTagPoints(box, OriginalTags(e));
-                }
-            },
-            e.geometry);
+        std::visit(PerKind{
+                       [&](const std::monostate&) { AddTagPoints(box, OriginalTags(e)); },
+                       [&](const LineGeom& g) {
+                           box.Add(g.start);
+                           box.Add(g.end);
+                       },
+                       [&](const CircleGeom& g) { box.AddCircle(g.center, g.radius); },
+                       [&](const ArcGeom& g) { box.AddCircle(g.center, g.radius); },
+                       [&](const TextGeom& g) { box.Add(g.insertion); },
+                       [&](const InsertGeom& g) { AddInsert(box, e, g); },
+                       [&](const LwPolylineGeom& g) {
+                           for (const auto& v : g.vertices) box.Add({v.x, v.y, g.elevation});
+                       },
+                       [&](const PolylineGeom& g) {
+                           for (const auto& v : g.vertices) box.Add(v.point);
+                       },
+                       [&](const LeaderGeom& g) {
+                           for (const auto& v : g.vertices) box.Add(v);
+                       },
+                   },
+                   e.geometry);
     }
 
     // The corners of the block's bounds, scaled, rotated and moved to the insertion point; the

@@ -72,6 +72,11 @@ std::string ValueText(int code, const host::Variable& value)
 
 }  // namespace
 
+bool IsRepeatableVariable(std::string_view name)
+{
+    return name == "CUSTOMPROPERTYTAG" || name == "CUSTOMPROPERTY";
+}
+
 host::Variable HeaderValue(const Tags& group)
 {
     if (group.size() > 1 && group[1].code == 10) {

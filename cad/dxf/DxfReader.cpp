@@ -3,12 +3,10 @@
 // build the drawing. Entities keep no groups of their own: they point into the kept text.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <optional>
 #include <limits>
 #include <map>
@@ -17,10 +15,10 @@
 
 #include "base/Text.h"
 #include "base/Utf.h"
-#include "cad/dxf/DxfBinary.h"
 #include "cad/dxf/DxfEncoding.h"
 #include "cad/dxf/DxfEntities.h"
-#include "cad/dxf/DxfFile.h"
+#include "cad/dxf/DxfError.h"
+#include "cad/dxf/DxfTextReader.h"
 #include "cad/dxf/DxfHeader.h"
 #include "cad/dxf/DxfLayout.h"
 #include "cad/dxf/DxfSource.h"
@@ -349,6 +347,10 @@ private:
             while (e < raw.size() && raw[e].code != 9) ++e;
             if (raw[k].code == 9 && raw[k].value.size() > 1 && raw[k].value[0] == '$') {
                 const std::string name = raw[k].value.substr(1);
+                if (IsRepeatableVariable(name)) {
+                    k = e;
+                    continue;
+                }
                 const auto [first, isFirst] = firstLine.emplace(name, lines[k]);
                 if (!isFirst)
                     audit_.Note(AuditCode::HeaderVariableRepeated,
@@ -490,7 +492,7 @@ private:
             if (Is(0, "EOF") || Is(0, "ENDSEC") || Is(0, "SECTION")) FailAtNext(std::string("expected \"0 ") + endMarker + "\"");
             const std::string_view nextType = Trimmed(Next().value);
             const bool follower = nextType == "VERTEX" || nextType == "ATTRIB" || nextType == "SEQEND";
-            const bool joins = follower && pending_ && (out.back().type == "POLYLINE" || out.back().type == "INSERT");
+            const bool joins = follower && pending_ && HasFollowers(out.back().type.str());
             if (!joins) FinishLast(out);  // before reading on: it lets go of decoded texts
             ReadRecord(record_);
             renumbered_ = false;
@@ -549,7 +551,7 @@ private:
     // written from its fields, which state the count written.
     void NoteVertexCount(Entity& e)
     {
-        const auto m = FindVertexCountMismatch(e.type.str(), e.geometry, groups_);
+        const auto m = FindVertexCountMismatch(e.geometry, groups_);
         if (!m) return;
         audit_.Note(AuditCode::VertexCountMismatch,
                     e.type.str() + (e.handle.empty() ? "" : " " + e.handle.substr(0, 20)) + " (line " +
@@ -726,39 +728,14 @@ Drawing ReadCarefully(const std::shared_ptr<FileText>& source, const std::filesy
     return d;
 }
 
-Drawing ReadText(std::string bytes, std::size_t start, const std::filesystem::path& name, DxfAudit* audit)
-{
-    DxfAudit local;
-    DxfAudit& found = audit ? *audit : local;
-    const auto source = std::make_shared<FileText>(std::move(bytes), start);
-    if (std::optional<Drawing> d = ReadInOnePass(source, name, found)) return std::move(*d);
-    return ReadCarefully(source, name, found);
-}
-
 }  // namespace
 
-Drawing ReadDxf(std::string_view bytes, const std::filesystem::path& name, DxfAudit* audit)
+Drawing ReadDxfText(std::string bytes, const std::filesystem::path& name, DxfAudit& audit)
 {
-    if (IsBinaryDxf(bytes)) return ReadBinaryDxf(bytes, name, audit);
     const std::size_t start = static_cast<std::size_t>(DxfText(bytes, name).data() - bytes.data());
-    return ReadText(std::string(bytes), start, name, audit);
-}
-
-Drawing LoadDxf(const std::filesystem::path& file, DxfAudit* audit)
-{
-    // A folder opens as a stream on some systems and tells a huge size.
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw DxfError(file, 0, "is a folder, not a drawing");
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw DxfError(file, 0, std::string("cannot open the file: ") + std::strerror(errno));
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw DxfError(file, 0, "cannot read the file");
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) throw DxfError(file, 0, "cannot read the file");
-    if (IsBinaryDxf(bytes)) return ReadBinaryDxf(bytes, file, audit);
-    const std::size_t start = static_cast<std::size_t>(DxfText(bytes, file).data() - bytes.data());
-    return ReadText(std::move(bytes), start, file, audit);
+    const auto source = std::make_shared<FileText>(std::move(bytes), start);
+    if (std::optional<Drawing> d = ReadInOnePass(source, name, audit)) return std::move(*d);
+    return ReadCarefully(source, name, audit);
 }
 
 }  // namespace orvik::cad::dxf

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "base/AtomicFile.h"
@@ -17,6 +18,7 @@
 #include "cad/dxf/DxfFile.h"
 #include "cad/dxf/DxfHeader.h"
 #include "cad/dxf/DxfLayout.h"
+#include "cad/dxf/DxfMerge.h"
 #include "cad/dxf/DxfSource.h"
 #include "cad/dxf/DxfTags.h"
 #include "cad/dxf/DxfTemplate.h"
@@ -357,6 +359,7 @@ private:
         const auto extents = ModelExtents(d_);
         std::set<std::string> written;
         auto emitVar = [&](const std::string& name, const Tags& group) {
+            if (IsRepeatableVariable(name)) return out.Put(group);
             // A variable the file gave twice is written once, with the value read last.
             if (!written.insert(name).second) return;
             if (name == "HANDSEED") {
@@ -640,9 +643,8 @@ private:
         const auto newHandle = [this] { return NewHandle(); };
         for (const Entity& e : entities) {
             if (e.erased) continue;
-            if (r12_ && (e.type == "LWPOLYLINE" || e.type == "LEADER") && e.modified) {
-                // R12 knows neither: the same linework as an old-style polyline.
-                Entity poly = AsPolyline(e);
+            if (std::optional<PolylineGeom> linework = r12_ && e.modified ? R12Polyline(e.geometry) : std::nullopt) {
+                Entity poly = AsPolyline(e, std::move(*linework));
                 style.owner.clear();
                 out.Put(0, poly.type.str());
                 out.Put(EntityBody(poly, style, newHandle));
@@ -701,19 +703,12 @@ private:
         }
     }
 
-    Entity AsPolyline(const Entity& e)
+    Entity AsPolyline(const Entity& e, PolylineGeom linework)
     {
         Entity poly = e;
         poly.type = "POLYLINE";
         if (handles_ && poly.handle.empty()) poly.handle = NewHandle();
-        PolylineGeom g;
-        if (const auto* lw = std::get_if<LwPolylineGeom>(&e.geometry)) {
-            for (const auto& v : lw->vertices) g.vertices.push_back({{v.x, v.y, lw->elevation}, v.bulge});
-            g.closed = lw->closed;
-        } else if (const auto* leader = std::get_if<LeaderGeom>(&e.geometry)) {
-            for (const auto& v : leader->vertices) g.vertices.push_back({v, 0});
-        }
-        poly.geometry = std::move(g);
+        poly.geometry = std::move(linework);
         return poly;
     }
 

@@ -181,6 +181,23 @@ TEST(Audit, RepeatedHeaderVariableKeepsTheLaterValueWrittenOnce)
     EXPECT_EQ(std::get<double>(ReadDxf(WriteDxf(d), "saved.dxf").header.at("DIMASZ")), 4.0);
 }
 
+TEST(Audit, CustomPropertiesRepeatUnflaggedAndAllAreSaved)
+{
+    // Drawing custom properties are tag/value pairs, one $CUSTOMPROPERTYTAG and one
+    // $CUSTOMPROPERTY each; every pair is kept, in order, also once the drawing changed.
+    const std::string pairs = "  9\n$CUSTOMPROPERTYTAG\n  1\n施主\n  9\n$CUSTOMPROPERTY\n  1\n山田\n"
+                              "  9\n$CUSTOMPROPERTYTAG\n  1\n地番\n  9\n$CUSTOMPROPERTY\n  1\n12-3\n";
+    DxfAudit audit;
+    Drawing d = ReadDxf(Header(Version("AC1032") + pairs) + kLayers + Entities(Line("0")) + kEof, "props.dxf", &audit);
+    EXPECT_EQ(FormatAudit(audit), "");
+    AddLine(d, {0, 0, 0}, {1, 1, 0});
+    const TagFile saved = SplitTags(WriteDxf(d), "saved.dxf");
+    const Tags expected{{9, "$CUSTOMPROPERTYTAG"}, {1, "施主"}, {9, "$CUSTOMPROPERTY"}, {1, "山田"},
+                        {9, "$CUSTOMPROPERTYTAG"}, {1, "地番"}, {9, "$CUSTOMPROPERTY"}, {1, "12-3"}};
+    const auto at = std::search(saved.tags.begin(), saved.tags.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, saved.tags.end()) << "the custom properties were not saved as read";
+}
+
 TEST(Audit, FileCutInsideASectionIsStillRefused)
 {
     const std::string bytes = Header(Version("AC1015")) + "  0\nSECTION\n  2\nENTITIES\n" + Line("0");

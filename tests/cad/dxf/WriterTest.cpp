@@ -110,6 +110,27 @@ TEST(Writer, ChangedEntityKeepsWhatTheModelDoesNotType)
     EXPECT_EQ(HeaderText(out, "ANGBASE"), "90.0");
 }
 
+TEST(Writer, ChangedUntypedRecordKeepsItsFlags)
+{
+    // A polygon mesh is a POLYLINE the model keeps as groups; a change of layer changes only 8.
+    const std::string vertex = "  0\nVERTEX\n  8\n0\n100\nAcDbVertex\n100\nAcDbPolygonMeshVertex\n"
+                               " 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n64\n";
+    const std::string mesh = "  0\nPOLYLINE\n  5\n31\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbPolygonMesh\n"
+                             " 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n16\n 71\n2\n 72\n2\n" +
+                             vertex + vertex + vertex + vertex + "  0\nSEQEND\n  8\n0\n";
+    std::string text = kR2000;
+    text.insert(text.rfind("  0\nENDSEC\n"), mesh);
+    Drawing d = ReadDxf(text, "in.dxf");
+    Entity& polyline = d.entities.at(1);
+    ASSERT_TRUE(std::holds_alternative<std::monostate>(polyline.geometry));
+    polyline.layer = "MESH";
+    polyline.modified = true;
+    const Tags rec = Record(Groups(WriteDxf(d)), "POLYLINE", "31");
+    const Tags head{{8, "MESH"}, {100, "AcDbPolygonMesh"}, {66, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
+                    {70, "16"}, {71, "2"}, {72, "2"}};
+    EXPECT_TRUE(std::search(rec.begin(), rec.end(), head.begin(), head.end()) != rec.end());
+}
+
 TEST(Writer, UntouchedDrawingIsWrittenAsRead)
 {
     const Drawing d = ReadDxf(kR2000, "in.dxf");
