@@ -118,7 +118,7 @@ std::string RecordsNote(std::span<const RecordFault> faults, bool listed) {
 }  // namespace
 
 AreaRecord TableRecordOf(const TAcadTriangle& t, int number) {
-    return TableRecord(std::to_string(number), static_cast<double>(Distance2D(t.p1, t.p2)),
+    return RoundedAreaRecord(std::to_string(number), static_cast<double>(Distance2D(t.p1, t.p2)),
                        static_cast<double>(Distance2D(t.p2, t.p3)), static_cast<double>(Distance2D(t.p3, t.p1)));
 }
 
