@@ -893,7 +893,13 @@ TEST_F(ProgramTest, TableIsCheckedAgainstTheWholeLot) {
         Result some = Run({P("a.dxf"), "-o", P("b.dxf"), "--set", "AllData=0", "--table-csv", P("table.csv"), "--report",
                            P("run.json"), "作成", window, kTableCorner});
         ASSERT_EQ(some.status, 0) << some.err;
-        const int listed = static_cast<int>(ReadCsv(P("table.csv")).size()) - 3;
+        // The CSV holds the drawing's tables: the whole one of the first run, then this one.
+        const auto rows = ReadCsv(P("table.csv"));
+        const auto last = std::find_if(rows.rbegin(), rows.rend(), [](const auto& row) {
+            return row.empty() || (row.size() == 1 && row[0].empty());
+        });
+        ASSERT_NE(last, rows.rend()) << "one table only";
+        const int listed = static_cast<int>(last - rows.rbegin()) - 3;
         ASSERT_GE(listed, 1);
         ASSERT_LT(listed, c.triangles);
         const std::string note = "（輪郭の三角形 " + std::to_string(c.triangles) + " 個のうち " +
