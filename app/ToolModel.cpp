@@ -69,10 +69,6 @@ bool ToolModel::Enabled(ControlId id) const {
         case ControlId::Label19:
         case ControlId::Edit20: return settings_.method != 0;
         case ControlId::Button9: return swapEnabled_ != nullptr && *swapEnabled_;
-        // xlsx保存 and SIMA保存 read the drawing as it is when pressed, and say so when it has
-        // nothing to save.
-        case ControlId::Button16: return kWorkbooks;
-        case ControlId::Button18: return true;
         default: return !Row(id).Has(style::Disabled);
     }
 }

@@ -125,8 +125,8 @@ TEST(ToolModel, LastTabShowsTheExtensionValuesAndTheSession) {
     model.SetCrossCheck("自動：表 1.00 m²");
     EXPECT_EQ(model.Text(C::Label27), "自動：表 1.00 m²");
 
-    // xlsx保存 and SIMA保存 read the drawing when pressed: on wherever they can work.
-    EXPECT_EQ(model.Enabled(C::Button16), kWorkbooks);
+    // xlsx保存 and SIMA保存 read the drawing when pressed (and say when it has nothing to save).
+    EXPECT_TRUE(model.Enabled(C::Button16));
     EXPECT_TRUE(model.Enabled(C::Button18));
 }
 
