@@ -242,13 +242,13 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::GroupBox18, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "検算", .bounds = {2, 130, 173, 62}},
     {.id = C::Label27, .kind = K::Label, .parent = C::GroupBox18, .hint = "最後の自動・分割・群選択・基準線・２辺指示・作成の、表の面積と座標による面積の差（重なり・すき間・表にない三角形・弓形）", .flags = st::Wrap},
     {.id = C::GroupBox19, .kind = K::GroupBox, .parent = C::TabSheet5, .caption = "ファイル", .bounds = {2, 194, 173, 40}},
-    {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "この作業で作成した求積表と座標求積表を Excel ブック（.xlsx）に保存", .flags = st::Disabled},
+    {.id = C::Button16, .kind = K::Button, .parent = C::GroupBox19, .caption = "xlsx保存", .hint = "図面にある求積表と座標求積表を Excel ブック（.xlsx）に保存"},
     {.id = C::CheckBox7, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "弓形", .hint = "求積表と座標求積表に弧の辺ごとの弓形の行（弦・半径・面積）を加え、面積に含める", .flag = &S::arcRows},
     {.id = C::Label28, .kind = K::Label, .parent = C::GroupBox17, .caption = "地目"},
     {.id = C::CheckBox8, .kind = K::CheckBox, .parent = C::GroupBox16, .caption = "辺長", .hint = "座標求積で外周の各辺に長さ（筆界点間の距離）を長さ記入と同じく記入する", .flag = &S::boundaryLengths},
     {.id = C::ComboBox1, .kind = K::ComboBox, .parent = C::GroupBox17, .hint = "求積表と座標求積表の面積の下に、この地目で登記の地積（1/100 m² 未満、宅地・鉱泉地以外で 10 m² を超える土地は 1 m² 未満を切り捨て）の行を加える", .items = kLandCategoryItems, .number = &S::landCategory},
     {.id = C::Button17, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA読込", .hint = "SIMA 座標ファイル（.sim）の画地を辺の線分の画層に、点名を文字の画層に作図"},
-    {.id = C::Button18, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA保存", .hint = "この作業で作成した座標求積表を SIMA 座標ファイル（.sim）に保存（表ごとに１画地）", .flags = st::Disabled},
+    {.id = C::Button18, .kind = K::Button, .parent = C::GroupBox19, .caption = "SIMA保存", .hint = "図面にある座標求積表と SIMA の線を SIMA 座標ファイル（.sim）に保存（表ごとに１画地）"},
 }};
 // clang-format on
 #pragma GCC diagnostic pop

@@ -1,5 +1,6 @@
 #include "app/SheetSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -74,6 +75,42 @@ SheetSettings WithLotEntries(SheetSettings to, const SheetSettings& from) {
     result.orientation = to.orientation;
     result.author = to.author;
     return result;
+}
+
+namespace {
+
+// Whether the key is one WithLotEntries takes: neither the page nor 作成者.
+bool IsLotKey(const SheetKey& key) {
+    constexpr std::array<std::string_view, 4> kSurveyorKeys{"Syukusyaku", "Yousi", "Muki", "Sakuseisya"};
+    return std::find(kSurveyorKeys.begin(), kSurveyorKeys.end(), key.name) == kSurveyorKeys.end();
+}
+
+}  // namespace
+
+std::vector<std::string> LotEntryTexts(const SheetSettings& settings) {
+    const SheetSettings blank;
+    std::vector<std::string> texts;
+    for (const SheetKey& key : kKeys) {
+        if (!IsLotKey(key) || key.write(settings) == key.write(blank)) continue;
+        texts.emplace_back(key.name);
+        texts.push_back(key.write(settings));
+    }
+    return texts;
+}
+
+SheetSettings WithLotEntryTexts(SheetSettings to, const std::vector<std::string>& texts) {
+    SheetSettings entries;
+    for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
+        for (const SheetKey& key : kKeys) {
+            if (key.name != texts[i] || !IsLotKey(key)) continue;
+            try {
+                key.read(entries, texts[i + 1]);
+            } catch (const SheetSettingError&) {
+                // A value the sheet cannot use is as good as none: the entry stays blank.
+            }
+        }
+    }
+    return WithLotEntries(to, entries);
 }
 
 bool IsSheetKey(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/IniFile.h"
 
@@ -47,6 +48,14 @@ struct SheetSettings {
 // page (scale, paper, orientation) and 作成者, who is the surveyor. They belong to one drawing,
 // not to the settings file.
 SheetSettings WithLotEntries(SheetSettings to, const SheetSettings& from);
+
+// The entries WithLotEntries takes, as texts: key, value, key, value, … in the section's keys
+// (Tiban, 123-4, …), blank entries left out.
+std::vector<std::string> LotEntryTexts(const SheetSettings& settings);
+
+// `to` with the lot's entries replaced by those of the texts (LotEntryTexts); a key that is
+// not a lot entry, or a value that cannot be used, leaves its entry blank.
+SheetSettings WithLotEntryTexts(SheetSettings to, const std::vector<std::string>& texts);
 
 // Whether the section has a key of this name (the exact spelling --set takes).
 bool IsSheetKey(std::string_view name);

@@ -24,20 +24,16 @@ std::string ZoneText(int zone) {
     return "第" + std::string(kRomanZones[static_cast<std::size_t>(zone - 1)]) + "系";
 }
 
-std::string LastRowFromTables(const std::vector<TableRows>& tables, std::string_view label) {
+std::string LastRowFromTables(const std::vector<TableRecord>& tables, std::string_view label) {
     for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
-        for (auto row = table->rbegin(); row != table->rend(); ++row) {
-            for (std::size_t i = 0; i + 1 < row->size(); ++i) {
-                if (base::TrimBlanks((*row)[i]) == label) return std::string(base::TrimBlanks((*row)[i + 1]));
-            }
-        }
+        if (const std::optional<TableNumber> total = TotalOf(*table, label)) return NumberText(*total);
     }
     return "";
 }
 
-std::string AreaFromTables(const std::vector<TableRows>& tables) { return LastRowFromTables(tables, "地積"); }
+std::string AreaFromTables(const std::vector<TableRecord>& tables) { return LastRowFromTables(tables, "地積"); }
 
-std::vector<TitleEntry> TitleEntries(const SheetSettings& s, const std::vector<TableRows>& tables) {
+std::vector<TitleEntry> TitleEntries(const SheetSettings& s, const std::vector<TableRecord>& tables) {
     const std::string registered = s.area.empty() ? AreaFromTables(tables) : s.area;
     // Without a 地積 the block states the tables' 面積 under that name, never as a 地積.
     const bool onlyArea = registered.empty() && !LastRowFromTables(tables, "面積").empty();

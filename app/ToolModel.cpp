@@ -1,5 +1,4 @@
 #include "app/ToolModel.h"
-#include "area/SimaTables.h"
 #include "base/NumberText.h"
 
 #include <algorithm>
@@ -70,8 +69,6 @@ bool ToolModel::Enabled(ControlId id) const {
         case ControlId::Label19:
         case ControlId::Edit20: return settings_.method != 0;
         case ControlId::Button9: return swapEnabled_ != nullptr && *swapEnabled_;
-        case ControlId::Button16: return kWorkbooks && !tables_.empty();
-        case ControlId::Button18: return std::any_of(tables_.begin(), tables_.end(), IsCoordinateTable);
         default: return !Row(id).Has(style::Disabled);
     }
 }

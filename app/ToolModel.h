@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/Controls.h"
-#include "app/TableRows.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik::app {
@@ -28,12 +27,8 @@ public:
     settings::ToolSettings& Settings() { return settings_; }
     const settings::ToolSettings& Settings() const { return settings_; }
 
-    // The session: the tables placed in the drawing (the workbook the save button writes) and
-    // the cross-check line of the last split or table (the status line). A window that can
-    // take the drawing back (undo, another drawing opened) puts back what that drawing had.
-    void AddTable(TableRows rows) { tables_.push_back(std::move(rows)); }
-    const std::vector<TableRows>& Tables() const { return tables_; }
-    void SetTables(std::vector<TableRows> tables) { tables_ = std::move(tables); }
+    // The cross-check line of the last split or table (the status line). A window that can take
+    // the drawing back (undo, another drawing opened) puts back what that drawing had.
     void SetCrossCheck(std::string line) { crossCheck_ = std::move(line); }
     const std::string& CrossCheck() const { return crossCheck_; }
 
@@ -81,7 +76,6 @@ private:
     void SpinnerClicked(ControlId spinner);
 
     settings::ToolSettings settings_;
-    std::vector<TableRows> tables_;
     std::string crossCheck_;
     const bool* swapEnabled_;
     std::string tab1Caption_;

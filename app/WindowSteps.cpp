@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "area/DrawingTables.h"
 #include "area/SimaTables.h"
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
@@ -21,7 +22,6 @@ std::string CrossCheckLine(std::string_view caption, const AreaCrossCheck& check
 
 void RunWindowStep(const CommandStep& step, host::CommandContext& ctx, ToolModel& model) {
     StepHooks hooks;
-    hooks.onTablePlaced = [&](const AreaTable& table) { model.AddTable(table.rows); };
     hooks.onCrossCheck = [&](const AreaCrossCheck& check) { model.SetCrossCheck(CrossCheckLine(step.Caption(), check)); };
     try {
         step.run(ctx, hooks);
@@ -30,14 +30,30 @@ void RunWindowStep(const CommandStep& step, host::CommandContext& ctx, ToolModel
     }
 }
 
-void SaveSessionWorkbook(const ToolModel& model, const std::filesystem::path& file) {
+std::vector<TableRecord> TablesOfDrawing(host::IHostConnector& connector) {
+    return DrawingTables(*connector.GetRunningApplication()->ActiveDocument());
+}
+
+bool SaveDrawingWorkbook(host::CommandContext& ctx, const std::filesystem::path& file) {
+    bool written = false;
+    host::FrameRow row;
+    row.errors = host::ErrorPolicy::Reporting;
+    host::RunCommand(ctx, row, [&](host::CommandRun& run) {
 #ifdef ORVIK_XLSX
-    base::WriteFileAtomically(file, TablesXlsxBytes(model.Tables()));
+        const std::vector<TableRecord> tables = DrawingTables(*run.doc);
+        if (tables.empty()) {
+            run.ShowMessage("図面に求積表も座標求積表もありません．", host::kAcadCaption);
+            return;
+        }
+        base::WriteFileAtomically(file, TablesXlsxBytes(tables));
+        written = true;
 #else
-    (void)model;
-    (void)file;
-    throw std::runtime_error("この版は .xlsx ブックを書けません");
+        (void)run;
+        (void)file;
+        throw std::runtime_error("この版は .xlsx ブックを書けません");
 #endif
+    });
+    return written;
 }
 
 SimaFile ReadSimaFile(const std::filesystem::path& file) {
@@ -49,7 +65,7 @@ SimaFile ReadSimaFile(const std::filesystem::path& file) {
     try {
         return ReadSima(bytes.str());
     } catch (const SimaError& e) {
-        throw std::runtime_error("SIMA ファイルを読めません：" + name + ": " + e.what());
+        throw std::runtime_error("SIMA ファイルを読めません：" + name + "\n" + e.Japanese());
     }
 }
 
@@ -57,7 +73,16 @@ void SaveDrawingSima(host::CommandContext& ctx, const std::filesystem::path& fil
     host::FrameRow row;
     row.errors = host::ErrorPolicy::Reporting;
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
-        base::WriteFileAtomically(file, WriteSima(SimaOfDrawing(*run.doc, "Orvik")));
+        const SimaFile sima = SimaOfDrawing(*run.doc, "Orvik");
+        if (sima.parcels.empty()) {
+            run.ShowMessage("図面に座標求積表も SIMA の線もありません．", host::kAcadCaption);
+            return;
+        }
+        try {
+            base::WriteFileAtomically(file, WriteSima(sima));
+        } catch (const SimaError& e) {
+            throw std::runtime_error("SIMA ファイルを書けません：" + e.Japanese());
+        }
     });
 }
 

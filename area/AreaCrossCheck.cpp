@@ -100,8 +100,7 @@ std::string GapsNote(std::span<const AreaCrossCheck::Gap> gaps) {
 std::string MissingNote(std::span<const AreaCrossCheck::Missing> missing) {
     std::string note;
     for (const AreaCrossCheck::Missing& m : missing)
-        note += "（" + std::to_string(m.missing) + " of " + std::to_string(m.of) +
-                " triangles of the outline are not in the table）";
+        note += "（輪郭の三角形 " + std::to_string(m.of) + " 個のうち " + std::to_string(m.missing) + " 個が表にありません）";
     return note;
 }
 
@@ -118,7 +117,7 @@ std::string RecordsNote(std::span<const RecordFault> faults, bool listed) {
 }  // namespace
 
 AreaRecord TableRecordOf(const TAcadTriangle& t, int number) {
-    return TableRecord(std::to_string(number), static_cast<double>(Distance2D(t.p1, t.p2)),
+    return RoundedAreaRecord(std::to_string(number), static_cast<double>(Distance2D(t.p1, t.p2)),
                        static_cast<double>(Distance2D(t.p2, t.p3)), static_cast<double>(Distance2D(t.p3, t.p1)));
 }
 

@@ -75,8 +75,8 @@ AreaCrossCheck CheckCoordinateTable(const AreaTable& table, std::span<const TAca
 
 // "表 294.61 m² / 座標 294.51 m² / 差 +0.10 m² (+0.34‰)", with "（弧を含む：弓形 +10.6999 m²）"
 // naming each arc's segment when there are arcs, "（重なり：1と3）" naming overlapping triangles,
-// "（すき間：2・5・7に囲まれた 12.5000 m²）" naming each hole and "（4 of 9 triangles of the outline
-// are not in the table）" for each outline that lost triangles; "（除外：「7」辺の長さが三角形に
+// "（すき間：2・5・7に囲まれた 12.5000 m²）" naming each hole and "（輪郭の三角形 9 個のうち 4 個が
+// 表にありません）" for each outline that lost triangles; "（除外：「7」辺の長さが三角形に
 // なりません）" and "（番号：「2」同じ番号が2行あります）" name the records' faults.
 std::string FormatCrossCheck(const AreaCrossCheck& check);
 

@@ -62,7 +62,7 @@ void AppendFaultLines(std::string& text, const std::vector<RecordFault>& faults,
 
 }  // namespace
 
-AreaRecord TableRecord(std::string numberText, double a, double b, double c) {
+AreaRecord RoundedAreaRecord(std::string numberText, double a, double b, double c) {
     return {std::move(numberText), base::RoundedToDecimals(a, kRecordDecimals),
             base::RoundedToDecimals(b, kRecordDecimals), base::RoundedToDecimals(c, kRecordDecimals)};
 }
@@ -92,7 +92,7 @@ std::optional<std::vector<AreaRecord>> CollectAreaRecords(host::IDocument& doc, 
         std::optional<AreaRecord> record;
         if (fault.empty()) record = AreaRecordOf(numberText, data);
         if (record) {
-            *record = TableRecord(std::move(record->numberText), record->a, record->b, record->c);
+            *record = RoundedAreaRecord(std::move(record->numberText), record->a, record->b, record->c);
             fault = TriangleFault(*record);
         }
         if (!fault.empty()) {

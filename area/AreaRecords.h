@@ -14,12 +14,12 @@
 namespace orvik {
 
 // The record as the table takes it: the sides rounded to eight decimals.
-AreaRecord TableRecord(std::string numberText, double a, double b, double c);
+AreaRecord RoundedAreaRecord(std::string numberText, double a, double b, double c);
 
 // A number text read as a decimal integer; 0 when it is empty or not an integer ("1,2", "12a").
 int NumberKey(std::string_view numberText);
 
-// The records (TableRecord) of the number texts of the whole drawing (selectAll) or of texts the
+// The records (RoundedAreaRecord) of the number texts of the whole drawing (selectAll) or of texts the
 // user picks. Nothing when no text was selected; otherwise the records of the texts that carry
 // a usable one, in selection order. The texts whose record cannot make a row (AreaRecordFault,
 // or sides that make no triangle) are added to faults when given; lots, when given, gets the

@@ -50,7 +50,9 @@ void DrawInto(host::IDocument& doc, host::IBlock& block, const AreaTable& table,
         const auto text = adding.On(settings.layer, [&] { return block.AddText(t.text, t.at, settings.textHeight); });
         text->SetAlignment(t.alignment);
         text->SetTextAlignmentPoint(t.at);
-        if (i == 0 && !table.record.empty()) text->SetXData(table.record);
+        if (i != 0) continue;
+        if (!table.record.empty()) text->SetXData(table.record);
+        text->SetXData(TableRecordData(TypedTable(table)));
     }
 }
 

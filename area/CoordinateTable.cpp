@@ -144,6 +144,7 @@ AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableS
                                  const std::vector<double>& widths, std::span<const CoordinateArc> arcs) {
     s.widths = widths;
     AreaTable table;
+    table.kind = TableKind::Coordinate;
     const std::vector<std::string> headers{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"};
     const std::size_t n = points.size() + arcs.size();  // body rows
     const std::size_t totals = s.landCategory ? 3 : 2;
@@ -159,23 +160,30 @@ AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableS
         ys.push_back(coordinate(p.y));
     }
     const std::size_t count = points.size();
+    double rowsSum = 0;  // of the 倍面積 rows as shown
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& before = xs[(i + count - 1) % count];
         const std::string& after = xs[(i + 1) % count];
         const std::string difference = coordinate(Shown(before) - Shown(after));
-        PutRow(table, grid, i + 1,
-               {points[i].name, xs[i], ys[i], difference, area(Shown(ys[i]) * Shown(difference))});
+        const std::string twice = area(Shown(ys[i]) * Shown(difference));
+        rowsSum += Shown(twice);
+        PutRow(table, grid, i + 1, {points[i].name, xs[i], ys[i], difference, twice});
     }
     for (std::size_t a = 0; a < arcs.size(); ++a) {
         const CoordinateArc& arc = arcs[a];
+        const std::string twice = area(2 * arc.area);
+        rowsSum += Shown(twice);
         PutRow(table, grid, count + a + 1,
-               {"弓形", "弦" + coordinate(arc.chord), "R" + coordinate(arc.radius), arc.from + "-" + arc.to,
-                area(2 * arc.area)});
+               {"弓形", "弦" + coordinate(arc.chord), "R" + coordinate(arc.radius), arc.from + "-" + arc.to, twice});
     }
     // The totals come from the exact area, not from the rounded rows above.
     const ExactArea exact = ExactTableArea(xs, ys, arcs);
     const double half = Shown(ExactAreaText(exact));
-    PutTotalRow(table, grid, n + 1, "倍面積", area(2 * half));
+    const std::string total = area(2 * half);
+    PutTotalRow(table, grid, n + 1, "倍面積", total);
+    // The rows are rounded, the total is not: where they part, the table says so.
+    if (area(rowsSum) != total)
+        PutNote(table, s.rowHeight, "※倍面積は座標から直接求めた値（各行の倍面積の計は " + area(rowsSum) + "）");
     // Without a 地目 nothing here is the registry's: the last row is 面積 at the final digits.
     const std::string areaText = s.landCategory ? area(half) : FormatRounded(s.finalDigits, s.finalRounding, half);
     PutTotalRow(table, grid, n + 2, "面積", areaText);

@@ -51,7 +51,8 @@ std::vector<double> ReadCoordinateTableWidths(const std::string& text);
 // ends and twice its signed area in 倍面積. The totals come from the exact area of the shown
 // coordinates (whole thousandths, never doubles) with the arcs' segments added, not from the
 // rounded rows: 倍面積 and 面積 with the area digits, then 地積 as the registry states it when
-// settings have a 地目; without one the last row is 面積 with the final digits. The heights
+// settings have a 地目; without one the last row is 面積 with the final digits. Where the shown
+// 倍面積 rows do not add up to the total shown, a note under the table says so with their sum. The heights
 // come from settings, the five column widths from widths.
 AreaTable ComputeCoordinateTable(std::span<const SurveyPoint> points, AreaTableSettings settings,
                                  const std::vector<double>& widths, std::span<const CoordinateArc> arcs = {});

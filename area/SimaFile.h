@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +50,15 @@ struct SimaFile {
 };
 
 // A file that cannot be read or written as SIMA; what() names the line ("line 7: …") when a
-// record is at fault.
+// record is at fault, Japanese() says the same in Japanese for the windows ("7 行目の …").
 class SimaError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SimaError(const std::string& english, std::string japanese)
+        : std::runtime_error(english), japanese_(std::move(japanese)) {}
+    const std::string& Japanese() const { return japanese_; }
+
+private:
+    std::string japanese_;
 };
 
 // Reads a whole file (CRLF or LF line ends) up to a 0x1A byte, if any. Sections may come in any

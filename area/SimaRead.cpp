@@ -34,6 +34,17 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string LineText(std::size_t line) { return "line " + std::to_string(line); }
+std::string JapaneseLine(std::size_t line) { return std::to_string(line) + " 行目"; }
+
+// A field of a record as the messages name it.
+struct FieldName {
+    const char* english;
+    const char* japanese;
+};
+constexpr FieldName kPointNumber{"point number", "点番号"};
+constexpr FieldName kX{"X", "X"};
+constexpr FieldName kY{"Y", "Y"};
+constexpr FieldName kZ{"Z", "Z（標高）"};
 
 // One record: its fields trimmed of blanks, the code first.
 struct Record {
@@ -41,17 +52,22 @@ struct Record {
     std::vector<std::string> fields;
 
     const std::string& Code() const { return fields.front(); }
-    [[noreturn]] void Fail(const std::string& why) const { throw SimaError(LineText(line) + ": " + Code() + " " + why); }
+    [[noreturn]] void Fail(const std::string& why, const std::string& japanese) const {
+        throw SimaError(LineText(line) + ": " + Code() + " " + why, JapaneseLine(line) + "の " + Code() + "：" + japanese);
+    }
     // The field at index, empty when the record is shorter.
     std::string Field(std::size_t index) const { return index < fields.size() ? fields[index] : std::string(); }
-    std::string Required(std::size_t index, const char* what) const {
+    std::string Required(std::size_t index, FieldName what) const {
         std::string value = Field(index);
-        if (value.empty()) Fail(std::string("has no ") + what);
+        if (value.empty()) Fail(std::string("has no ") + what.english, std::string(what.japanese) + "がありません");
         return value;
     }
-    double Number(std::size_t index, const char* what) const {
+    double Number(std::size_t index, FieldName what) const {
         const std::optional<double> value = base::ParseReal(Required(index, what));
-        if (!value) Fail(std::string("has a ") + what + " that is not a number: \"" + Escaped(Field(index)) + "\"");
+        const std::string shown = Escaped(Field(index));
+        if (!value)
+            Fail(std::string("has a ") + what.english + " that is not a number: \"" + shown + "\"",
+                 std::string(what.japanese) + "が数値ではありません：「" + shown + "」");
         return *value;
     }
 };
@@ -91,9 +107,13 @@ std::vector<Record> Records(std::string_view bytes) {
         while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (base::TrimBlanks(line).empty()) continue;
         const std::optional<std::string> text = shiftJis.Decode(line);
-        if (!text) throw SimaError(LineText(lineNumber) + ": not CP932 (Shift_JIS) text");
+        if (!text)
+            throw SimaError(LineText(lineNumber) + ": not CP932 (Shift_JIS) text",
+                            JapaneseLine(lineNumber) + "：CP932（シフトJIS）の文字ではありません");
         Record record{lineNumber, SplitFields(*text)};
-        if (!IsCode(record.Code())) throw SimaError(LineText(lineNumber) + ": not a SIMA record: \"" + Escaped(*text) + "\"");
+        if (!IsCode(record.Code()))
+            throw SimaError(LineText(lineNumber) + ": not a SIMA record: \"" + Escaped(*text) + "\"",
+                            JapaneseLine(lineNumber) + "：SIMA のレコードではありません：「" + Escaped(*text) + "」");
         records.push_back(std::move(record));
     }
     return records;
@@ -153,13 +173,14 @@ struct ParcelRecords {
 class PointIndex {
 public:
     void Add(const Record& r, SimaFile& file) {
-        SimaPoint p{r.Required(1, "point number"), r.Field(2), r.Number(3, "X"), r.Number(4, "Y"), std::nullopt};
-        if (!r.Field(5).empty()) p.z = r.Number(5, "Z");
+        SimaPoint p{r.Required(1, kPointNumber), r.Field(2), r.Number(3, kX), r.Number(4, kY), std::nullopt};
+        if (!r.Field(5).empty()) p.z = r.Number(5, kZ);
         const auto [at, added] = byNumber_.emplace(p.number, Given{file.points.size(), r.line});
         if (!added) {
             const SimaPoint& earlier = file.points[at->second.index];
             if (earlier.x != p.x || earlier.y != p.y || earlier.z != p.z) {
-                r.Fail("gives point " + p.number + " other coordinates than " + LineText(at->second.line));
+                r.Fail("gives point " + p.number + " other coordinates than " + LineText(at->second.line),
+                       "点 " + p.number + " に " + JapaneseLine(at->second.line) + "と異なる座標を与えています");
             }
             return;
         }
@@ -172,14 +193,16 @@ public:
         const std::string number = vertex.Field(1);
         if (!number.empty()) {
             const auto found = byNumber_.find(number);
-            if (found == byNumber_.end()) vertex.Fail("names point " + number + ", which no A01 gives");
+            if (found == byNumber_.end())
+                vertex.Fail("names point " + number + ", which no A01 gives", "点 " + number + " を指していますが、その点の A01 がありません");
             return found->second.index;
         }
         const std::string name = vertex.Field(2);
-        if (name.empty()) vertex.Fail("has no point number and no point name");
+        if (name.empty()) vertex.Fail("has no point number and no point name", "点番号も点名もありません");
         const auto count = byName_.count(name);
         if (count != 1) {
-            vertex.Fail("names point " + name + " by its name alone, which " + std::to_string(count) + " A01 give");
+            vertex.Fail("names point " + name + " by its name alone, which " + std::to_string(count) + " A01 give",
+                        "点名 " + name + " だけで点を指していますが、その点名の A01 は " + std::to_string(count) + " 件です");
         }
         return byName_.find(name)->second;
     }
@@ -201,10 +224,14 @@ SimaParcel ParcelOf(const ParcelRecords& records, const PointIndex& points, std:
     parcel.closed = v.size() > 1 && v.front() == v.back();
     if (parcel.closed) {
         v.pop_back();
-        if (v.size() < 3) start.Fail("is closed with " + std::to_string(v.size()) + " vertices; an area needs three");
+        if (v.size() < 3)
+            start.Fail("is closed with " + std::to_string(v.size()) + " vertices; an area needs three",
+                       std::to_string(v.size()) + " 点で閉じています（面には 3 点が要ります）");
         return parcel;
     }
-    if (v.size() < 2) start.Fail("has " + std::to_string(v.size()) + " vertices; a line needs two");
+    if (v.size() < 2)
+        start.Fail("has " + std::to_string(v.size()) + " vertices; a line needs two",
+                   std::to_string(v.size()) + " 点しかありません（線には 2 点が要ります）");
     const std::string named = parcel.name.empty() ? "" : " " + parcel.name;
     notes.push_back(LineText(start.line) + ": 画地 " + parcel.number + named +
                     " is open (its last point is not its first): drawn as a line, not an area");
@@ -225,21 +252,23 @@ SimaFile ReadSima(std::string_view bytes) {
         if (code == "G00") {
             file.title = r.Field(2);
         } else if (code == "A01") {
-            if (open) r.Fail("inside the parcel of " + LineText(open->start->line));
+            if (open) r.Fail("inside the parcel of " + LineText(open->start->line), JapaneseLine(open->start->line) + "の画地の中にあります");
             points.Add(r, file);
         } else if (code == "D00") {
-            if (open) r.Fail("before the D99 of the parcel of " + LineText(open->start->line));
+            if (open)
+                r.Fail("before the D99 of the parcel of " + LineText(open->start->line),
+                       JapaneseLine(open->start->line) + "の画地の D99 より前にあります");
             open = ParcelRecords{&r, {}};
         } else if (code == "B01") {
-            if (!open) r.Fail("outside a parcel (D00 … D99)");
+            if (!open) r.Fail("outside a parcel (D00 … D99)", "画地（D00 … D99）の外にあります");
             open->vertices.push_back(&r);
         } else if (code == "D99") {
-            if (!open) r.Fail("closes no parcel");
+            if (!open) r.Fail("closes no parcel", "閉じる画地がありません");
             parcels.push_back(std::move(*open));
             open.reset();
         }
     }
-    if (open) open->start->Fail("is not closed by a D99");
+    if (open) open->start->Fail("is not closed by a D99", "D99 で閉じられていません");
     // Vertices name their points once every point is known.
     for (const ParcelRecords& p : parcels) file.parcels.push_back(ParcelOf(p, points, file.notes));
     return file;

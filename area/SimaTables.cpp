@@ -5,13 +5,11 @@
 #include <set>
 #include <system_error>
 
-#include "kit/HostRoutines.h"
+#include "area/DrawingTables.h"
 
 namespace orvik {
 
 namespace {
-
-constexpr char kNameHeader[] = "点名";
 
 bool IsWritten(const SurveyRecord& r) { return r.kind == SurveyKind::Table || r.kind == SurveyKind::OpenLine; }
 
@@ -61,21 +59,11 @@ std::size_t PointOf(const SurveyCorner& corner, SimaFile& file) {
 
 }  // namespace
 
-bool IsCoordinateTable(const TableCells& table) {
-    return !table.empty() && !table.front().empty() && table.front().front() == kNameHeader;
-}
-
 SurveyCorner CornerOf(const SimaPoint& point) { return {point.number, point.name, point.x, point.y, point.z}; }
 
 std::vector<PlacedSurveyRecord> DrawingSurveyRecords(host::IDocument& doc) {
-    host::TempSelectionSet set(doc);
-    set->Clear();
-    set->Select(host::kSelectAll, std::nullopt, std::nullopt, host::SelectionFilter{{0, 1001}, {"TEXT", kSurveyRecordApp}});
     std::vector<PlacedSurveyRecord> records;
-    const int count = set->Count();
-    for (int i = 0; i < count; ++i) {
-        const auto text = host::As<host::IText>(set->Item(i));
-        if (!text) continue;
+    for (const auto& text : TextsCarrying(doc, kSurveyRecordApp)) {
         std::optional<SurveyRecord> record = SurveyRecordOf(text->GetXData(kSurveyRecordApp));
         if (!record) continue;
         // Where a point's name stands is never asked: two host calls fewer for each of them.

@@ -12,12 +12,6 @@
 
 namespace orvik {
 
-// The cells of a table as drawn, row by row, header first (AreaTable::rows).
-using TableCells = std::vector<std::vector<std::string>>;
-
-// Whether the table is a coordinate table (its header starts with 点名): what enables SIMA保存.
-bool IsCoordinateTable(const TableCells& table);
-
 // A SIMA point as a survey record's corner.
 SurveyCorner CornerOf(const SimaPoint& point);
 

@@ -28,10 +28,13 @@ std::string WriteSima(const SimaFile& file) {
     base::CodePageConverter shiftJis(kShiftJis);
     auto field = [&](const std::string& text, const char* what) {
         if (text.find_first_of(",\r\n") != std::string::npos) {
-            throw SimaError(std::string("the ") + what + " \"" + text + "\" holds a comma or a line break");
+            throw SimaError(std::string("the ") + what + " \"" + text + "\" holds a comma or a line break",
+                            "「" + text + "」にはカンマか改行があり、SIMA に書けません");
         }
         const std::optional<std::string> bytes = shiftJis.Encode(text);
-        if (!bytes) throw SimaError(std::string("the ") + what + " \"" + text + "\" has no CP932 (Shift_JIS) code");
+        if (!bytes)
+            throw SimaError(std::string("the ") + what + " \"" + text + "\" has no CP932 (Shift_JIS) code",
+                            "「" + text + "」には CP932（シフトJIS）にない文字があり、SIMA に書けません");
         return *bytes;
     };
     std::string out;

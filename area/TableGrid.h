@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "records/TableRecord.h"
 
 namespace orvik {
 
@@ -31,7 +32,15 @@ struct GridTable {
     std::vector<TableLine> lines;  // horizontal top to bottom, then vertical left to right
     std::vector<TableText> texts;  // in drawing order
     host::XData record;            // extended data the first text carries (a coordinate table's corners), if any
+    TableKind kind = TableKind::Area;
+    std::size_t bodyRows = 0;  // the rows between the header and the totals
+    std::string note;          // the text under the table (PutNote), if any
 };
+
+// The table's cells as typed values (its table record): the first column and the header are
+// texts, as is any cell that is not a plain decimal number; a number keeps the decimals it is
+// shown with.
+TableRecord TypedTable(const GridTable& table);
 
 struct TableGrid {
     std::vector<double> widths;
@@ -44,7 +53,7 @@ TableGrid MakeTableGrid(const std::vector<double>& widths, std::size_t columns, 
 
 // The lines of rowCount rows under the header line: every row's line across the table, the
 // outer and the last two column edges down to the bottom, the inner edges down to the last of
-// the bodyRows (so the total rows get one label cell).
+// the bodyRows (so the total rows get one label cell). The table notes its bodyRows.
 void DrawGridLines(GridTable& table, const TableGrid& grid, std::size_t rowCount, std::size_t bodyRows);
 
 // The header row, each text centred in its column.
@@ -62,5 +71,8 @@ void PutTotalRow(GridTable& table, const TableGrid& grid, std::size_t row, const
 
 // A title centred half a row above the table's top line (the first line drawn), when it has one.
 void PutTitle(GridTable& table, double rowHeight, const std::string& title);
+
+// A note left-aligned under the table's bottom line, when it has lines.
+void PutNote(GridTable& table, double rowHeight, const std::string& note);
 
 }  // namespace orvik

@@ -207,6 +207,11 @@ public:
     std::vector<BlockDef> blocks;   // *Model_Space/*Paper_Space records may be kept here by cad/dxf
     std::vector<Entity> entities;   // ENTITIES section, in drawing order
 
+    // Named records of the drawing, kept with it in the DXF (an XRECORD of texts under the
+    // named-object dictionary; names begin with "ORVIK_"): what describes the drawing as a whole.
+    // A file without an OBJECTS section (R12) keeps none.
+    std::map<std::string, std::vector<std::string>> namedRecords;
+
     // Everything a reader keeps that this model does not type: raw header groups, CLASSES,
     // other tables, OBJECTS, unknown sections. Keyed and filled by cad/dxf only; the engine
     // never looks inside.

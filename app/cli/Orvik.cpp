@@ -20,6 +20,7 @@
 #include "app/cli/TableCsv.h"
 #include "app/picture/FontSetup.h"
 #include "app/picture/PictureFile.h"
+#include "area/DrawingTables.h"
 #include "area/SimaFile.h"
 #include "area/SimaTables.h"
 #include "base/AtomicFile.h"
@@ -144,6 +145,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
 
     cad::dxf::SaveDxf(engine.GetDrawing(), output);
     out << "drawing: " << output << "\n";
+    const std::vector<TableRecord> tables = DrawingTables(*engine.Application()->ActiveDocument());
     // The drawing is saved: an output beside it that fails is a failed run, not an unusable one.
     bool sideFailed = false;
     auto side = [&](const auto& write) {
@@ -176,7 +178,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         if (o.sheet) {
             sheet = SheetRecord{*o.sheet, {}, false, false};
             side([&] {
-                WriteSheet(engine.GetDrawing(), *sheetSettings, report.tables, *sheet, err);
+                WriteSheet(engine.GetDrawing(), WithDrawingEntries(o, *sheetSettings, engine.GetDrawing()), tables, *sheet,
+                           err);
                 written("sheet", *o.sheet, sheet->capped);
             });
         }
@@ -184,7 +187,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.tableXlsx) {
         side([&] {
 #ifdef ORVIK_XLSX
-            WriteTextFile(*o.tableXlsx, TablesXlsxBytes(report.tables));
+            WriteTextFile(*o.tableXlsx, TablesXlsxBytes(tables));
             out << "table: " << *o.tableXlsx << "\n";
 #else
             throw std::runtime_error("--table-xlsx: this orvik was built without libxlsxwriter");
@@ -199,9 +202,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (o.tableCsv) {
         side([&] {
-            WriteTextFile(*o.tableCsv, TablesToCsv(report.tables));
-            out << "table: " << *o.tableCsv << " (" << report.tables.size() << " table"
-                << (report.tables.size() == 1 ? "" : "s") << ")\n";
+            WriteTextFile(*o.tableCsv, TablesToCsv(tables));
+            out << "table: " << *o.tableCsv << " (" << tables.size() << " table" << (tables.size() == 1 ? "" : "s")
+                << ")\n";
         });
     }
     if (o.simaOut) {

@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 #include "app/TitleBlockTexts.h"
+#include "app/sheet/LotEntries.h"
 #include "app/sheet/SheetFile.h"
 
 namespace orvik::app::cli {
@@ -12,7 +13,18 @@ SheetSettings MakeSheetSettings(const Options& o, const std::string& settingsFil
     return ReadSheetSettings(ini);
 }
 
-void WriteSheet(const cad::Drawing& drawing, const SheetSettings& settings, const std::vector<TableRows>& tables,
+SheetSettings WithDrawingEntries(const Options& o, const SheetSettings& settings, const cad::Drawing& drawing) {
+    std::vector<std::string> texts = LotEntryTexts(settings);
+    const std::vector<std::string> kept = LotEntryTexts(sheet::WithDrawingLotEntries(SheetSettings{}, drawing));
+    texts.insert(texts.end(), kept.begin(), kept.end());
+    for (const auto& [key, value] : o.sheetSets) {
+        texts.push_back(key);
+        texts.push_back(value);
+    }
+    return WithLotEntryTexts(settings, texts);
+}
+
+void WriteSheet(const cad::Drawing& drawing, const SheetSettings& settings, const std::vector<TableRecord>& tables,
                 SheetRecord& record, std::ostream& err) {
     std::vector<TitleEntry> entries = TitleEntries(settings, tables);
     record.missing = MissingTitleEntries(entries);

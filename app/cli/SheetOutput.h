@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/SheetSettings.h"
-#include "app/TableRows.h"
+#include "records/TableRecord.h"
 #include "app/cli/Arguments.h"
 #include "cad/Drawing.h"
 
@@ -24,10 +24,14 @@ struct SheetRecord {
 // --orientation and the --set keys of that section, in order. Throws SheetSettingError.
 SheetSettings MakeSheetSettings(const Options& o, const std::string& settingsFileBytes);
 
+// `settings` (MakeSheetSettings) with the lot's entries the drawing keeps (orvik-gui saved them
+// with it) over those of the settings file; a --set key still wins.
+SheetSettings WithDrawingEntries(const Options& o, const SheetSettings& settings, const cad::Drawing& drawing);
+
 // Lists the blank title entries on err as a warning (the sheet is made all the same), then
 // writes the sheet to `path`. Needs a QGuiApplication. Throws sheet::SheetError after filling
 // `record`'s missing entries.
-void WriteSheet(const cad::Drawing& drawing, const SheetSettings& settings, const std::vector<TableRows>& tables,
+void WriteSheet(const cad::Drawing& drawing, const SheetSettings& settings, const std::vector<TableRecord>& tables,
                 SheetRecord& record, std::ostream& err);
 
 }  // namespace orvik::app::cli

@@ -61,7 +61,6 @@ StepsReport RunSteps(cad::Engine& engine, settings::ToolSettings& settings,
     std::shared_ptr<host::IHostConnector> connector = engine.Connector();
     host::CommandContext ctx{*connector, desktop, messages, settings, state};
     StepHooks hooks;
-    hooks.onTablePlaced = [&](const AreaTable& table) { report.tables.push_back(table.rows); };
     report.steps.reserve(steps.size());  // current stays valid
     StepRecord* current = nullptr;
     hooks.onCrossCheck = [&](const AreaCrossCheck& check) { current->checks.push_back(check); };

@@ -26,7 +26,6 @@ struct StepRecord {
 struct StepsReport {
     bool failed = false;  // a step showed a message, failed, left answers unused or missed triangles of an outline
     bool unanswered = false;  // a step asked for more answers than it was given; no later step ran
-    std::vector<TableRows> tables;  // every area table placed, in order
     std::vector<StepRecord> steps;
 };
 

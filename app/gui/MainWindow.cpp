@@ -29,10 +29,12 @@
 #include "app/gui/RecentFiles.h"
 #include "app/gui/SheetDialog.h"
 #include "app/picture/DrawingScene.h"
+#include "app/sheet/LotEntries.h"
 #include "app/sheet/SheetFile.h"
 #include "area/SimaImport.h"
 #include "cad/Geometry.h"
 #include "cad/dxf/DxfFile.h"
+#include "cad/dxf/DxfNamedRecords.h"
 #include "kit/CommandFrame.h"
 
 namespace orvik::app::gui {
@@ -240,8 +242,6 @@ bool MainWindow::Open(const QString& file) {
     revision_ = savedRevision_ = lastRevision_ = 0;
     // The figures and tables of the drawing before are no longer about what the window shows.
     model_.SetCrossCheck("");
-    model_.SetTables({});
-    lotEntries_ = SheetSettings{};
     ShowCrossCheck();
     statusBar()->clearMessage();
     NumberFromDrawing();
@@ -286,7 +286,7 @@ bool MainWindow::SaveTo(const QString& file) {
     savedRevision_ = revision_;
     NoteRecentFile();
     UpdateTitle();
-    Confirm("図面を保存しました", file_);
+    Confirm(LotEntriesLost() ? "図面を保存しました（R12 の図面には地番などの記載事項を保存できません）" : "図面を保存しました", file_);
     return true;
 }
 
@@ -373,7 +373,6 @@ void MainWindow::RunOnDrawing(const std::function<void(host::CommandContext&)>& 
     const cad::Drawing before = engine_->GetDrawing();
     const long engineRevision = engine_->Revision();
     const int number = model_.Settings().nextNumber;
-    const std::vector<TableRows> tablesBefore = model_.Tables();
     const std::string checkBefore = model_.CrossCheck();
     engine_->SetOperator(operator_);
     host::CommandContext ctx{*connector_, desktop_, *messages_, model_.Settings(), state_};
@@ -382,7 +381,7 @@ void MainWindow::RunOnDrawing(const std::function<void(host::CommandContext&)>& 
     prompt_->clear();
     ShowCrossCheck();
     if (engine_->Revision() != engineRevision || !SameVariables(before.header, engine_->GetDrawing().header)) {
-        undo_.push_back({before, revision_, number, tablesBefore, checkBefore});
+        undo_.push_back({before, revision_, number, checkBefore});
         redo_.clear();
         revision_ = ++lastRevision_;
     }
@@ -398,14 +397,10 @@ bool MainWindow::SaveWorkbook() {
     const QString chosen = chooseWorkbook_();
     if (chosen.isEmpty()) return false;
     const QString file = WithExtension(chosen, ".xlsx");
-    try {
-        SaveSessionWorkbook(model_, PathOf(file));
-    } catch (const std::exception& e) {
-        ShowError(SaveErrorText(e, file).toStdString());
-        return false;
-    }
-    Confirm("ブックを保存しました", file);
-    return true;
+    bool written = false;
+    RunOnDrawing([&](host::CommandContext& ctx) { written = SaveDrawingWorkbook(ctx, PathOf(file)); });
+    if (written) Confirm("ブックを保存しました", file);
+    return written;
 }
 
 void MainWindow::ExportSheetWithDialog() {
@@ -416,8 +411,9 @@ void MainWindow::ExportSheetWithDialog() {
     } catch (const SheetSettingError& e) {
         ShowError("シートの設定が使えません（既定値で始めます）: " + std::string(e.what()));
     }
-    settings = WithLotEntries(settings, lotEntries_);
-    SheetDialog dialog(engine_->GetDrawing(), model_.Tables(), settings, this);
+    settings = sheet::WithDrawingLotEntries(settings, engine_->GetDrawing());
+    const std::vector<TableRecord> tables = TablesOfDrawing(*connector_);
+    SheetDialog dialog(engine_->GetDrawing(), tables, settings, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const QString base = file_.isEmpty() ? QString() : QFileInfo(file_).path() + "/" + QFileInfo(file_).completeBaseName();
     const QString file = AskSheetToSave(this, base + ".pdf");
@@ -427,9 +423,9 @@ void MainWindow::ExportSheetWithDialog() {
 bool MainWindow::ExportSheet(const QString& file, const SheetSettings& settings) {
     try {
         const sheet::SheetContent sheet =
-            sheet::MakeSheet(engine_->GetDrawing(), settings, TitleEntries(settings, model_.Tables()));
+            sheet::MakeSheet(engine_->GetDrawing(), settings, TitleEntries(settings, TablesOfDrawing(*connector_)));
         sheet::SaveSheet(sheet, file.toStdString());
-        lotEntries_ = WithLotEntries(SheetSettings{}, settings);
+        KeepLotEntries(settings);
         // The file's own lot entries stay as they are: the window never reads them.
         UpdateSettingsFile(settingsFile_, [&](IniFile& ini) {
             WriteSheetSettings(ini, WithLotEntries(settings, LotEntriesOfFile(ini)));
@@ -440,6 +436,22 @@ bool MainWindow::ExportSheet(const QString& file, const SheetSettings& settings)
     }
     Confirm("シートを出力しました", file);
     return true;
+}
+
+SheetSettings MainWindow::LotEntries() const { return sheet::WithDrawingLotEntries(SheetSettings{}, engine_->GetDrawing()); }
+
+void MainWindow::KeepLotEntries(const SheetSettings& settings) {
+    Snapshot before = Present();
+    if (!sheet::KeepLotEntries(engine_->GetDrawing(), settings)) return;
+    undo_.push_back(std::move(before));
+    redo_.clear();
+    revision_ = ++lastRevision_;
+    UpdateTitle();
+}
+
+bool MainWindow::LotEntriesLost() const {
+    return engine_->GetDrawing().namedRecords.count(sheet::kLotEntriesRecord) != 0 &&
+           !cad::dxf::KeepsNamedRecords(engine_->GetDrawing());
 }
 
 void MainWindow::Undo() { StepBack(undo_, redo_); }
@@ -455,7 +467,6 @@ void MainWindow::StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to
     engine_->GetDrawing() = std::move(s.drawing);
     engine_->DrawingChanged();
     settings::SetNextNumber(model_.Settings(), s.nextNumber);
-    model_.SetTables(std::move(s.tables));
     model_.SetCrossCheck(std::move(s.crossCheck));
     ShowCrossCheck();
     tools_->Refresh();
@@ -464,7 +475,7 @@ void MainWindow::StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to
 }
 
 MainWindow::Snapshot MainWindow::Present() const {
-    return {engine_->GetDrawing(), revision_, model_.Settings().nextNumber, model_.Tables(), model_.CrossCheck()};
+    return {engine_->GetDrawing(), revision_, model_.Settings().nextNumber, model_.CrossCheck()};
 }
 
 void MainWindow::ShowCrossCheck() { crossCheck_->setText(QString::fromStdString(model_.CrossCheck())); }

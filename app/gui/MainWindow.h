@@ -40,7 +40,7 @@ public:
     bool SaveTo(const QString& file);
     // Runs the command of a tool window button on the drawing.
     void RunButton(ControlId button);
-    // The save button: asks where (the chooser; empty: not saved) and writes the session's
+    // The save button: asks where (the chooser; empty: not saved) and writes the drawing's
     // tables as a workbook; false after a message box or when not saved.
     bool SaveWorkbook();
     // Where the save button asks for the workbook's file name: a file dialog unless replaced.
@@ -48,7 +48,7 @@ public:
     // SIMA読込: asks for the file (the chooser; empty: nothing read), reads it whole and draws it
     // as a command (one undo step); false after a message box or when nothing was read.
     bool ReadSima();
-    // SIMA保存: asks where (the chooser) and writes the session's coordinate tables, adding
+    // SIMA保存: asks where (the chooser) and writes the drawing's coordinate tables, adding
     // ".sim" to a name without it; false after a message box or when not saved.
     bool SaveSima();
     void SetSimaChoosers(std::function<QString()> toRead, std::function<QString()> toSave) {
@@ -63,11 +63,11 @@ public:
     // File ▸ シート出力: the sheet dialog, then where to write (a file dialog), then ExportSheet.
     void ExportSheetWithDialog();
     // Writes the drawing as a sheet (.pdf or .tif); keeps the page and 作成者 in section
-    // Orvik_Sheet of the settings file and the lot's entries with the open drawing (a drawing
-    // opened starts without them); false after a message box.
+    // Orvik_Sheet of the settings file and the lot's entries with the drawing (saved in its DXF,
+    // one undo step; a drawing without them starts blank); false after a message box.
     bool ExportSheet(const QString& file, const SheetSettings& settings);
-    // The lot's title entries kept for the open drawing (WithLotEntries).
-    const SheetSettings& LotEntries() const { return lotEntries_; }
+    // The lot's title entries the drawing keeps (WithLotEntries), the rest default.
+    SheetSettings LotEntries() const;
     void Undo();
     void Redo();
 
@@ -93,13 +93,12 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
-    // The drawing, the No. value, the tables placed in it and the cross-check line as they
-    // were before a command (undo) or after it (redo).
+    // The drawing, the No. value and the cross-check line as they were before a command (undo)
+    // or after it (redo).
     struct Snapshot {
         cad::Drawing drawing;
         int revision = 0;
         int nextNumber = 1;
-        std::vector<TableRows> tables;
         std::string crossCheck;
     };
     Snapshot Present() const;
@@ -118,6 +117,10 @@ private:
     void ShowDrawing(bool fit);
     // The status line and the tool window's check box show the model's cross-check line.
     void ShowCrossCheck();
+    // Keeps the lot's entries with the drawing, as one undo step when they changed.
+    void KeepLotEntries(const SheetSettings& settings);
+    // Whether the drawing has lot entries its file cannot keep (R12).
+    bool LotEntriesLost() const;
     // A word in the status bar on what was written where.
     void Confirm(const QString& what, const QString& file);
     // Zooms to the entities from index `first` on (what a command just drew).
@@ -155,7 +158,6 @@ private:
     std::function<QString()> chooseDrawing_;
 
     QString file_;
-    SheetSettings lotEntries_;
     std::vector<Snapshot> undo_;
     std::vector<Snapshot> redo_;
     int revision_ = 0;

@@ -24,7 +24,7 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 
 }  // namespace
 
-SheetDialog::SheetDialog(const cad::Drawing& drawing, const std::vector<TableRows>& tables,
+SheetDialog::SheetDialog(const cad::Drawing& drawing, const std::vector<TableRecord>& tables,
                          const SheetSettings& settings, QWidget* parent)
     : QDialog(parent), drawing_(drawing), tables_(tables) {
     setWindowTitle("シート出力");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/SheetSettings.h"
-#include "app/TableRows.h"
+#include "records/TableRecord.h"
 #include "cad/Drawing.h"
 
 class QComboBox;
@@ -23,8 +23,8 @@ namespace orvik::app::gui {
 class SheetDialog : public QDialog {
     Q_OBJECT
 public:
-    // `drawing` and `tables` (the session's, for 地積) must outlive the dialog.
-    SheetDialog(const cad::Drawing& drawing, const std::vector<TableRows>& tables, const SheetSettings& settings,
+    // `drawing` and `tables` (the drawing's, for 地積) must outlive the dialog.
+    SheetDialog(const cad::Drawing& drawing, const std::vector<TableRecord>& tables, const SheetSettings& settings,
                 QWidget* parent);
 
     SheetSettings Settings() const;
@@ -39,7 +39,7 @@ private:
 
     const cad::Drawing& drawing_;
     QFormLayout* form_;
-    const std::vector<TableRows>& tables_;
+    const std::vector<TableRecord>& tables_;
     QComboBox* paper_;
     QComboBox* orientation_;
     QSpinBox* scale_;

@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "base/NumberText.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -29,19 +28,6 @@ struct WorkbookCloser {
     void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
 };
 
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Decimals of a number text; nothing when the text is no number.
-std::optional<int> Decimals(const std::string& text) {
-    if (!base::ParseReal(text) || text.find_first_of("eE") != std::string::npos) return std::nullopt;
-    const std::size_t point = text.find('.');
-    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
-}
-
 std::string ColumnName(std::size_t column) { return std::string(1, static_cast<char>('A' + column)); }
 
 // Display columns of a UTF-8 text: wide for anything beyond ASCII.
@@ -51,6 +37,27 @@ double Width(const std::string& text) {
         if ((c & 0xC0) != 0x80) width += c < 0x80 ? 1 : 2;
     }
     return width;
+}
+
+// What a cell shows.
+std::string Shown(const TableCell& cell) {
+    if (const auto* number = std::get_if<TableNumber>(&cell)) return NumberText(*number);
+    return std::get<std::string>(cell);
+}
+
+// The first total row's value as a SUM over the body rows above it: only where it is that
+// sum of the shown rows (a coordinate table's exact total need not be), so that the workbook
+// never recalculates a figure the drawing does not show.
+bool IsSumOfRows(const TableRecord& table, std::size_t column) {
+    const std::size_t totalRow = table.bodyRows + 1;
+    if (table.bodyRows == 0 || totalRow >= table.rows.size()) return false;
+    const auto* total = std::get_if<TableNumber>(&table.rows[totalRow][column]);
+    if (!total) return false;
+    double sum = 0;
+    for (std::size_t r = 1; r <= table.bodyRows; ++r) {
+        if (const auto* number = std::get_if<TableNumber>(&table.rows[r][column])) sum += number->value;
+    }
+    return NumberText({sum, total->decimals}) == NumberText(*total);
 }
 
 int ProcessId() {
@@ -93,7 +100,7 @@ private:
 
 }  // namespace
 
-std::string TablesXlsxBytes(const std::vector<TableRows>& tables) {
+std::string TablesXlsxBytes(const std::vector<TableRecord>& tables) {
     const ScratchFile scratch;
     const std::string name = scratch.Name();
     std::string folder = scratch.Folder();
@@ -113,37 +120,35 @@ std::string TablesXlsxBytes(const std::vector<TableRows>& tables) {
         return f;
     };
     int areaTables = 0, coordinateTables = 0;
-    for (const TableRows& rows : tables) {
-        const bool coordinates = !rows.empty() && !rows[0].empty() && rows[0][0] == "点名";
+    for (const TableRecord& table : tables) {
+        const bool coordinates = table.kind == TableKind::Coordinate;
         const std::string name = coordinates ? "座標求積表" + std::to_string(++coordinateTables)
                                              : "求積表" + std::to_string(++areaTables);
         lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), name.c_str());
         std::vector<double> widths;
-        bool summed = false;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            for (std::size_t c = 0; c < rows[r].size(); ++c) {
-                const std::string text = Trimmed(rows[r][c]);
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            const TableRow& cells = table.rows[r];
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                const std::string text = Shown(cells[c]);
                 if (widths.size() <= c) widths.resize(c + 1, 0);
                 widths[c] = std::max(widths[c], Width(text));
                 if (text.empty()) continue;
                 const auto row = static_cast<lxw_row_t>(r);
                 const auto col = static_cast<lxw_col_t>(c);
-                const std::optional<int> decimals = r == 0 ? std::nullopt : Decimals(text);
-                if (!decimals) {
+                const auto* number = std::get_if<TableNumber>(&cells[c]);
+                if (!number) {
                     worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
-                    continue;
-                }
-                const double value = base::TextToReal(text);
-                const bool total = c + 1 == rows[r].size() && c >= 1 && !rows[r][c - 1].empty() && rows[r][0].empty();
-                if (total && !summed && r >= 2) {
-                    summed = true;
-                    const std::string formula = "=SUM(" + ColumnName(c) + "2:" + ColumnName(c) + std::to_string(r) + ")";
-                    worksheet_write_formula_num(sheet, row, col, formula.c_str(), format(*decimals), value);
+                } else if (r == table.bodyRows + 1 && c + 1 == cells.size() && IsSumOfRows(table, c)) {
+                    const std::string formula =
+                        "=SUM(" + ColumnName(c) + "2:" + ColumnName(c) + std::to_string(table.bodyRows + 1) + ")";
+                    worksheet_write_formula_num(sheet, row, col, formula.c_str(), format(number->decimals), number->value);
                 } else {
-                    worksheet_write_number(sheet, row, col, value, format(*decimals));
+                    worksheet_write_number(sheet, row, col, number->value, format(number->decimals));
                 }
             }
         }
+        if (!table.note.empty())
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(table.rows.size()), 0, table.note.c_str(), nullptr);
         for (std::size_t c = 0; c < widths.size(); ++c) {
             worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c] + 2, nullptr);
         }

@@ -21,6 +21,7 @@
 #include "cad/dxf/DxfTextReader.h"
 #include "cad/dxf/DxfHeader.h"
 #include "cad/dxf/DxfLayout.h"
+#include "cad/dxf/DxfNamedRecords.h"
 #include "cad/dxf/DxfSource.h"
 #include "cad/dxf/DxfTags.h"
 #include "cad/dxf/DxfVersions.h"
@@ -379,6 +380,7 @@ private:
             for (const Group& g : record_) out.push_back(Own(g.tag));
             ReleaseDecoded();
         }
+        if (name == "OBJECTS") TakeNamedRecords(out, d_.namedRecords);
         d_.passthrough[layout::Section(name)] = std::move(out);
     }
 

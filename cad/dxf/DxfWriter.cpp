@@ -19,6 +19,7 @@
 #include "cad/dxf/DxfHeader.h"
 #include "cad/dxf/DxfLayout.h"
 #include "cad/dxf/DxfMerge.h"
+#include "cad/dxf/DxfNamedRecords.h"
 #include "cad/dxf/DxfSource.h"
 #include "cad/dxf/DxfTags.h"
 #include "cad/dxf/DxfTemplate.h"
@@ -224,6 +225,7 @@ private:
             if (name == "TABLES") WriteTables(out);
             else if (name == "BLOCKS") WriteBlocks(out);
             else if (name == "ENTITIES") WriteEntities(out, d_.entities, ModelOwner(), PaperOwner());
+            else if (name == "OBJECTS") WriteObjects(out);
             else if (const Tags* raw = Find(d_, layout::Section(name))) out.Put(*raw);
             out.Put(0, "ENDSEC");
         }
@@ -333,6 +335,12 @@ private:
         }
     }
     std::string NewHandle() { return HandleText(++maxHandle_); }
+
+    void WriteObjects(Output& out)
+    {
+        const Tags* raw = Find(d_, layout::Section("OBJECTS"));
+        if (raw) out.Put(WithNamedRecords(*raw, d_.namedRecords, [this] { return NewHandle(); }));
+    }
 
     const BlockDef* SpecialBlock(const char* name) const
     {
@@ -752,6 +760,7 @@ Drawing IntoNewDrawing(const Drawing& d)
     s.layers = std::move(layers);
     for (const BlockDef& b : d.blocks) s.blocks.push_back(b);
     s.entities = d.entities;
+    s.namedRecords = d.namedRecords;
     return s;
 }
 

@@ -109,19 +109,26 @@ TEST(TitleBlockTexts, EntriesInOrderWithTheirPrintedForms) {
     EXPECT_EQ(MissingTitleEntries(TitleEntries(s, {})).front(), "地番区域");
 }
 
+// A table of no body rows with these totals (label, value, decimals).
+TableRecord Totals(TableKind kind, std::vector<std::tuple<std::string, double, int>> totals) {
+    TableRecord table{kind, {{std::string("点名"), std::string("X"), std::string("Y"), std::string("Xn-1−Xn+1"),
+                              std::string("倍面積")}},
+                      0, ""};
+    for (const auto& [label, value, decimals] : totals)
+        table.rows.push_back({std::string(), std::string(), std::string(), label, TableNumber{value, decimals}});
+    return table;
+}
+
 TEST(TitleBlockTexts, AreaIsTheSettingElseTheLastTableThatHasOne) {
-    const TableRows areaTable{{"No.", "a", "b", "c", "面積"}, {"", "", "", "面積", "294.61"}};
-    const TableRows coordinates{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"},
-                                {"", "", "", "面積", "294.5100"},
-                                {"", "", "", "地積", "  294.51"}};
-    const TableRows later{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"},
-                          {"", "", "", "地積", "55.99"},
-                          {"", "", "", "地積", "55.98"},
-                          {"", "", "", "坪", "16.93"}};
+    const TableRecord areaTable = Totals(TableKind::Area, {{"面積", 294.61, 2}});
+    const TableRecord coordinates = Totals(TableKind::Coordinate, {{"面積", 294.51, 4}, {"地積", 294.51, 2}});
+    const TableRecord later = Totals(TableKind::Coordinate, {{"地積", 55.99, 2}, {"地積", 55.98, 2}, {"坪", 16.93, 2}});
     EXPECT_EQ(AreaFromTables({}), "");
     EXPECT_EQ(AreaFromTables({areaTable}), "");  // 面積 is not 地積
     EXPECT_EQ(AreaFromTables({coordinates, areaTable}), "294.51");
     EXPECT_EQ(AreaFromTables({coordinates, later, areaTable}), "55.98");  // its last row 地積
+    // As the table shows it: whole metres of a 地目 other than 宅地 stay whole.
+    EXPECT_EQ(AreaFromTables({Totals(TableKind::Area, {{"地積", 300, 0}})}), "300");
 
     SheetSettings s;
     EXPECT_EQ(TitleEntries(s, {coordinates})[2].text, "294.51 m²");
@@ -132,11 +139,11 @@ TEST(TitleBlockTexts, AreaIsTheSettingElseTheLastTableThatHasOne) {
 // Without a 地積 anywhere the entry is named 面積, so a plain area never passes for the
 // registry's; a typed 地積 or a table's row 地積 keeps the name 地積.
 TEST(TitleBlockTexts, AreaWithoutALandCategoryIsCalledMenseki) {
-    const TableRows plain{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "面積", "10.00"}};
-    const TableRows registered{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "地積", "9.99"}};
+    const TableRecord plain = Totals(TableKind::Coordinate, {{"面積", 10, 2}});
+    const TableRecord registered = Totals(TableKind::Coordinate, {{"地積", 9.99, 2}});
     struct Case {
         const char* name;
-        std::vector<TableRows> tables;
+        std::vector<TableRecord> tables;
         std::string typed;
         std::string_view caption;
         std::string text;
@@ -157,15 +164,8 @@ TEST(TitleBlockTexts, AreaWithoutALandCategoryIsCalledMenseki) {
     }
 }
 
-}  // namespace
-// The page and 作成者 come from the first, everything about the lot from the second.
-TEST(SheetSettings, LotEntriesAreAllButThePageAndTheAuthor) {
-    SheetSettings page;
-    page.scale = 500;
-    page.paper = Paper::B4;
-    page.orientation = Orientation::Landscape;
-    page.author = "佐藤";
-    page.lotNumber = "1番";
+// Every entry given, 作成者 too.
+SheetSettings ExampleLot() {
     SheetSettings lot;
     lot.district = "中央";
     lot.lotNumber = "123番4";
@@ -176,6 +176,18 @@ TEST(SheetSettings, LotEntriesAreAllButThePageAndTheAuthor) {
     lot.applicant = "山田";
     lot.madeDate = "令和8年12月17日";
     lot.author = "別人";
+    return lot;
+}
+
+// The page and 作成者 come from the first, everything about the lot from the second.
+TEST(SheetSettings, LotEntriesAreAllButThePageAndTheAuthor) {
+    SheetSettings page;
+    page.scale = 500;
+    page.paper = Paper::B4;
+    page.orientation = Orientation::Landscape;
+    page.author = "佐藤";
+    page.lotNumber = "1番";
+    const SheetSettings lot = ExampleLot();
     SheetSettings expected = lot;
     expected.scale = 500;
     expected.paper = Paper::B4;
@@ -185,4 +197,27 @@ TEST(SheetSettings, LotEntriesAreAllButThePageAndTheAuthor) {
     EXPECT_EQ(WithLotEntries(page, SheetSettings{}).lotNumber, "");
 }
 
+// The texts a drawing keeps: the lot's entries alone, by the section's keys, read back whole; a
+// key of the page or 作成者, an unknown key or a value the sheet cannot use gives nothing.
+TEST(SheetSettings, LotEntriesAsTextsComeBackWhole) {
+    SheetSettings lot = ExampleLot();
+    lot.scale = 500;
+    lot.surveyDate.clear();
+    const std::vector<std::string> texts = LotEntryTexts(lot);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tibankuiki", "中央", "Tiban", "123番4", "Tiseki", "294.61", "Zahyoukei",
+                                               "9", "Sokuti", "2024", "Sinseinin", "山田", "Sakuseibi",
+                                               "令和8年12月17日"}));
+    SheetSettings page;
+    page.paper = Paper::A3;
+    EXPECT_EQ(WithLotEntryTexts(page, texts), WithLotEntries(page, lot));
+    EXPECT_TRUE(LotEntryTexts(SheetSettings{}).empty());
+
+    const SheetSettings odd = WithLotEntryTexts(
+        page, {"Syukusyaku", "100", "Sakuseisya", "誰か", "Zahyoukei", "20", "Sokuti", "2000", "Nanika", "1", "Tiban", "5"});
+    SheetSettings expected = page;
+    expected.lotNumber = "5";
+    EXPECT_EQ(odd, expected);
+}
+
+}  // namespace
 }  // namespace orvik::app

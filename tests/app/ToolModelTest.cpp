@@ -125,10 +125,9 @@ TEST(ToolModel, LastTabShowsTheExtensionValuesAndTheSession) {
     model.SetCrossCheck("自動：表 1.00 m²");
     EXPECT_EQ(model.Text(C::Label27), "自動：表 1.00 m²");
 
-    EXPECT_FALSE(model.Enabled(C::Button16));
-    model.AddTable({{"No.", "a"}, {"1", "2.00"}});
-    EXPECT_EQ(model.Enabled(C::Button16), kWorkbooks);
-    EXPECT_EQ(model.Tables().size(), 1u);
+    // xlsx保存 and SIMA保存 read the drawing when pressed (and say when it has nothing to save).
+    EXPECT_TRUE(model.Enabled(C::Button16));
+    EXPECT_TRUE(model.Enabled(C::Button18));
 }
 
 TEST(ToolModel, MethodSwitchCaptionAndWidthFields) {

@@ -93,7 +93,7 @@ TEST(CheckSplit, DifferenceAndPerMille) {
     lost.gaps = {{1.5, {2, 5, 7}}, {0.25, {}}};
     lost.missing = {{4, 9}};
     EXPECT_TRUE(FormatCrossCheck(lost).ends_with(
-        "‰)（すき間：2・5・7に囲まれた 1.5000 m²）（すき間：0.2500 m²）（4 of 9 triangles of the outline are not in the table）"))
+        "‰)（すき間：2・5・7に囲まれた 1.5000 m²）（すき間：0.2500 m²）（輪郭の三角形 9 個のうち 4 個が表にありません）"))
         << FormatCrossCheck(lost);
 }
 

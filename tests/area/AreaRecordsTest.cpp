@@ -49,13 +49,13 @@ std::vector<std::string> Numbers(const std::vector<AreaRecord>& records) {
 }
 
 TEST(TableRecord, SidesAtEightDecimals) {
-    const AreaRecord r = TableRecord("1,2", 3000, 4000.5, 5000.123456789);
+    const AreaRecord r = RoundedAreaRecord("1,2", 3000, 4000.5, 5000.123456789);
     EXPECT_EQ(r.numberText, "1,2");
     EXPECT_EQ(r.a, 3000);
     EXPECT_EQ(r.b, 4000.5);
     EXPECT_EQ(r.c, 5000.12345679);
     // A side computed a hair below a round length is taken at the round length.
-    EXPECT_EQ(TableRecord("1", 12344.999999999998, 1, 1).a, 12345);
+    EXPECT_EQ(RoundedAreaRecord("1", 12344.999999999998, 1, 1).a, 12345);
 }
 
 TEST(NumberKey, DecimalIntegersOnly) {

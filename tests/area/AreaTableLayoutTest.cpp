@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 using Row = std::vector<std::string>;
 
 AreaRecord Line(const std::string& number, double a, double b, double c) {
-    return TableRecord(number, a, b, c);
+    return RoundedAreaRecord(number, a, b, c);
 }
 
 AreaTableSettings Defaults(int method) {
@@ -216,6 +216,26 @@ TEST(ComputeAreaTable, RowsOfBothMethods) {
                 ElementsAre(Row{"No.", "底辺", "高さ", "面積"}, Row{"1", "5.00", "2.40", "12.0000"},
                             Row{"", "", "合計", "12.0000"}, Row{"", "", "1/2", "6.0000"},
                             Row{"", "", "面積", "6.00  "}));
+}
+
+// The typed record of a table: the number texts stay texts ("02" is not 2), each figure is a
+// number with the decimals it is shown with (padding aside), labels are texts; the body rows
+// are counted.
+TEST(TypedTable, NumbersWithTheirDecimalsAndTextsAsTheyAre) {
+    const std::vector<AreaRecord> records = {Line("02", 5000, 4000, 3000)};
+    const TableArc arcs[] = {{16000, 32500, 10699925.98}};
+    const TableRecord typed = TypedTable(ComputeAreaTable(records, Defaults(0), arcs));
+    const std::string none;
+    using N = TableNumber;
+    EXPECT_EQ(typed.kind, TableKind::Area);
+    EXPECT_EQ(typed.bodyRows, 2u);
+    EXPECT_THAT(typed.rows,
+                ElementsAre(TableRow{std::string("No."), std::string("a"), std::string("b"), std::string("c"), std::string("面積")},
+                            TableRow{std::string("02"), N{5, 2}, N{4, 2}, N{3, 2}, N{6, 4}},
+                            TableRow{std::string("弓形"), std::string("弦16.00"), std::string("R32.50"), none, N{10.6999, 4}},
+                            TableRow{none, none, none, std::string("合計"), N{16.6999, 4}},
+                            TableRow{none, none, none, std::string("面積"), N{16.70, 2}}));
+    EXPECT_TRUE(typed.note.empty());
 }
 
 // Each arc adds its row 弓形 after the records, its signed area counted in the total (doubled in

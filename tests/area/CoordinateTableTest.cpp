@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -115,6 +116,38 @@ TEST(CoordinateTable, LastRowIsTheRegistryValueOnlyWithALandCategory) {
         const AreaTable table = ComputeCoordinateTable(points, s, widths);
         EXPECT_EQ(Rows(table.rows.end() - static_cast<std::ptrdiff_t>(c.totals.size()), table.rows.end()), c.totals);
         EXPECT_EQ(table.lines.size(), table.rows.size() + 1 + 6);
+    }
+}
+
+// The rows show 倍面積 rounded, the total is exact: where the shown rows do not add up to it,
+// a note under the table says so and gives their sum; the typed record carries it too.
+TEST(CoordinateTable, ATotalThatIsNotItsRowsSumSaysSo) {
+    // 10.016 × 9.99 m: two rows of 100.05984, shown 100.0598 each (sum 200.1196), total 200.1197.
+    const auto points = SurveyPoints(Metres({{0, 0}, {10.016, 0}, {10.016, 9.99}, {0, 9.99}}), 1000);
+    const auto widths = ReadCoordinateTableWidths("1500,3500,3500,3500,4500");
+    struct Case {
+        int areaDigits;
+        std::string note;
+    };
+    const Case cases[] = {
+        {4, "※倍面積は座標から直接求めた値（各行の倍面積の計は 200.1196）"},
+        {6, ""},  // every digit of the products shown: the rows add up
+        {2, ""},  // 100.06 twice is 200.12, as is the total
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.areaDigits);
+        AreaTableSettings s = Defaults();
+        s.areaDigits = c.areaDigits;
+        const AreaTable table = ComputeCoordinateTable(points, s, widths);
+        EXPECT_EQ(table.note, c.note);
+        EXPECT_EQ(TypedTable(table).note, c.note);
+        const auto drawn = std::find_if(table.texts.begin(), table.texts.end(),
+                                        [&](const TableText& t) { return t.text == table.note; });
+        EXPECT_EQ(drawn != table.texts.end(), !c.note.empty());
+        if (drawn == table.texts.end()) continue;
+        // Under the bottom line, from the table's left edge.
+        EXPECT_EQ(drawn->at.x, 0);
+        EXPECT_LT(drawn->at.y, -static_cast<double>(table.rows.size()) * s.rowHeight);
     }
 }
 

@@ -256,11 +256,7 @@ void ToolWindow::SaveWorkbook() {
     if (running_ || !model_.Enabled(ControlId::Button16)) return;
     const std::optional<std::filesystem::path> file = services_.chooseWorkbook(window_);
     if (!file) return;
-    try {
-        app::SaveSessionWorkbook(model_, *file);
-    } catch (const std::exception& e) {
-        services_.messages.Show(e.what(), host::kApplicationTitle, host::MessageIcon::Stop, host::MessageButtons::Ok);
-    }
+    RunCommand([&](host::CommandContext& ctx) { app::SaveDrawingWorkbook(ctx, *file); });
 }
 
 void ToolWindow::ReadSima() {

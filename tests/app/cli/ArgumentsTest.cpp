@@ -115,13 +115,21 @@ TEST(ArgumentsTest, UnusableArgumentsGiveOneLineAndStatusTwo) {
     }
 }
 
-TEST(TableCsvTest, NumbersPlainAndQuotesWhatAReaderWouldSplitOrTrim) {
-    std::vector<TableRows> tables{
-        {{"No.", "a"}, {"1", "6.0000"}, {"", "6.00  "}, {" -0.50", "1e3"}},
-        {{"x,y", "say \"hi\""}, {" 合計", "6.00 m"}},
+TEST(TableCsvTest, NumbersWithTheirDecimalsAndQuotesWhatAReaderWouldSplitOrTrim) {
+    const std::string none;
+    std::vector<TableRecord> tables{
+        {TableKind::Area,
+         {{std::string("No."), std::string("a")},
+          {std::string("02"), TableNumber{6, 4}},
+          {none, TableNumber{-0.5, 2}},
+          {none, TableNumber{1000, 0}}},
+         1,
+         ""},
+        {TableKind::Coordinate, {{std::string("x,y"), std::string("say \"hi\"")}, {std::string(" 合計"), std::string("6.00 m")}}, 1, "※注"},
     };
-    EXPECT_EQ(TablesToCsv(tables), "No.,a\n1,6.0000\n,6.00\n-0.50,1e3\n\n\"x,y\",\"say \"\"hi\"\"\"\n"
-                                   "\" 合計\",6.00 m\n");
+    // A number text stays a text ("02"); a number is written as the table shows it.
+    EXPECT_EQ(TablesToCsv(tables), "No.,a\n02,6.0000\n,-0.50\n,1000\n\n\"x,y\",\"say \"\"hi\"\"\"\n"
+                                   "\" 合計\",6.00 m\n※注\n");  // the note, a line of its own
     EXPECT_EQ(TablesToCsv({}), "");
 }
 

@@ -766,7 +766,7 @@ TEST_F(ProgramTest, GroupByWindowThatMissesATriangleOfTheSplitExitsOne) {
     Result window = Run({P("road.dxf"), "-o", P("out.dxf"), "--report", P("run.json"), "分割", "5000,4000", "群選択",
                          "window:-3000,-1000,13000,11000"});
     EXPECT_EQ(window.status, 1) << window.err;
-    EXPECT_NE(window.out.find("1 of 4 triangles of the outline"), std::string::npos) << window.out;
+    EXPECT_NE(window.out.find("（輪郭の三角形 4 個のうち 1 個が表にありません）"), std::string::npos) << window.out;
     EXPECT_NEAR(CheckLineOf(window.out, "step 2 (群選択)").coordinates, 104, 1e-4) << window.out;
     EXPECT_NE(window.err.find("step 2 (群選択): triangles of a traced outline are missing"), std::string::npos)
         << window.err;
@@ -779,7 +779,7 @@ TEST_F(ProgramTest, GroupByWindowThatMissesATriangleOfTheSplitExitsOne) {
 
     Result crossing = Run({P("road.dxf"), "-o", P("out.dxf"), "分割", "5000,4000", "群選択", "crossing:13000,11000,-3000,-1000"});
     EXPECT_EQ(crossing.status, 0) << crossing.err;
-    EXPECT_EQ(crossing.out.find("triangles of the outline"), std::string::npos) << crossing.out;
+    EXPECT_EQ(crossing.out.find("個が表にありません"), std::string::npos) << crossing.out;
 }
 
 // With Yumigata=1 the coordinate table of the arc lot has a row 弓形 and its 面積 includes the
@@ -893,11 +893,17 @@ TEST_F(ProgramTest, TableIsCheckedAgainstTheWholeLot) {
         Result some = Run({P("a.dxf"), "-o", P("b.dxf"), "--set", "AllData=0", "--table-csv", P("table.csv"), "--report",
                            P("run.json"), "作成", window, kTableCorner});
         ASSERT_EQ(some.status, 0) << some.err;
-        const int listed = static_cast<int>(ReadCsv(P("table.csv")).size()) - 3;
+        // The CSV holds the drawing's tables: the whole one of the first run, then this one.
+        const auto rows = ReadCsv(P("table.csv"));
+        const auto last = std::find_if(rows.rbegin(), rows.rend(), [](const auto& row) {
+            return row.empty() || (row.size() == 1 && row[0].empty());
+        });
+        ASSERT_NE(last, rows.rend()) << "one table only";
+        const int listed = static_cast<int>(last - rows.rbegin()) - 3;
         ASSERT_GE(listed, 1);
         ASSERT_LT(listed, c.triangles);
-        const std::string note = "（" + std::to_string(c.triangles - listed) + " of " + std::to_string(c.triangles) +
-                                 " triangles of the outline are not in the table）";
+        const std::string note = "（輪郭の三角形 " + std::to_string(c.triangles) + " 個のうち " +
+                                 std::to_string(c.triangles - listed) + " 個が表にありません）";
         EXPECT_TRUE(StepLine(some.out, "step 1 (作成)").ends_with(note)) << some.out;
         EXPECT_NEAR(CheckLineOf(some.out, "step 1 (作成)").coordinates, c.area, 1e-3) << some.out;
         EXPECT_NE(ReadAll(P("run.json")).find("\"missing\": [{\"missing\": " + std::to_string(c.triangles - listed) +

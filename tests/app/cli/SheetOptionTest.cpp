@@ -12,8 +12,10 @@
 
 #include "app/cli/Arguments.h"
 #include "app/cli/Orvik.h"
+#include "cad/dxf/DxfFile.h"
 #include "tests/app/cli/OrvikRun.h"
 #include "tests/support/MissingTool.h"
+#include "tests/support/PdfText.h"
 
 namespace orvik::app::cli {
 namespace {
@@ -26,16 +28,6 @@ std::string ReadAll(const fs::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::string PdfText(const std::string& file) {
-    std::string text;
-    FILE* pipe = popen(("pdftotext '" + file + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe) return text;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-    return text;
 }
 
 class SheetOption : public RunFolderTest {};
@@ -102,14 +94,32 @@ TEST_F(SheetOption, TitleBlockFromTheSettingsFileTheSetsAndTheRunsCoordinateTabl
               std::string::npos)
         << ReadAll(P("report.json"));
     ASSERT_TRUE(ReadAll(P("lot.pdf")).starts_with("%PDF-"));
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) ORVIK_SKIP_WITHOUT("poppler-utils (pdftotext)");
-    const std::string text = PdfText(P("lot.pdf"));
+    if (!orvik::testing::HavePdfToText()) ORVIK_SKIP_WITHOUT("poppler-utils (pdftotext)");
+    const std::string text = orvik::testing::PdfText(P("lot.pdf"));
     // No 地目: the block states the last table's 面積 (作成's) under that name; nothing is a 地積.
     for (const char* expected : {"港区芝公園", "123番4", "294.61 m²", "第IX系", "世界測地系（測地成果2011）", "1/250"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
     }
     EXPECT_EQ(text.find("地積"), std::string::npos) << text;
     EXPECT_EQ(text.find("99番"), std::string::npos);  // --set comes after the file
+}
+
+// The lot's entries orvik-gui saved with the drawing come before the settings file's, after --set.
+TEST_F(SheetOption, TheDrawingsLotEntriesComeBetweenTheSettingsFileAndTheSets) {
+    cad::Drawing kept = cad::dxf::LoadDxf(Lot());
+    kept.namedRecords["ORVIK_LOT"] = {"Tiban", "55番", "Sinseinin", "山田", "Sokuryoubi", "令和8年12月1日"};
+    cad::dxf::SaveDxf(kept, P("kept.dxf"));
+    std::ofstream(P("settings.ini")) << "[Orvik_Sheet]\r\nTiban=99番\r\nSakuseisya=佐藤\r\n";
+    const Outcome r = Orvik({P("kept.dxf"), "-o", P("out.dxf"), "--settings", P("settings.ini"), "--set",
+                             "Sinseinin=鈴木", "--sheet", P("lot.pdf")});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_NE(r.err.find("has no 地番区域, 地積, 平面直角座標系の番号, 測地成果, 作成年月日 (left blank)"), std::string::npos)
+        << r.err;
+    if (!orvik::testing::HavePdfToText()) ORVIK_SKIP_WITHOUT("poppler-utils (pdftotext)");
+    const std::string text = orvik::testing::PdfText(P("lot.pdf"));
+    for (const char* expected : {"55番", "鈴木", "令和8年12月1日", "佐藤"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
+    for (const char* overridden : {"99番", "山田"}) EXPECT_EQ(text.find(overridden), std::string::npos) << overridden;
 }
 
 TEST_F(SheetOption, ADrawingTooLargeForThePaperIsAFailedOutputBesideTheSavedDrawing) {

@@ -1,6 +1,6 @@
 // Pictures of orvik-gui for the documentation: the view of the example lot after 自動 and 作成
-// with the tool window over it, the area table following the mouse, and the tool window's
-// tabs. Written into the folder named by ORVIK_SCREENSHOT_DIR (docs/ when refreshed by hand),
+// with the tool window over it, the area table following the mouse, the tool window's tabs
+// and the sheet dialog. Written into the folder named by ORVIK_SCREENSHOT_DIR (docs/ when refreshed by hand),
 // else into a temporary folder.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <set>
 
 #include "GuiTestSupport.h"
+#include "app/WindowSteps.h"
+#include "app/gui/SheetDialog.h"
 #include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::app::gui::testing {
@@ -84,6 +86,20 @@ TEST(Screenshots, ViewAfterAutoAndTableAndTheToolWindowsTabs) {
         }
     }
     ASSERT_TRUE(tabs.save(QString::fromStdString((dir / "gui-tool-window.png").string())));
+
+    // The sheet dialog as シート出力… opens it on this drawing: 地積 offered from its table.
+    SheetSettings lot;
+    lot.district = "さくら市中央一丁目";
+    lot.lotNumber = "123番4";
+    lot.zone = 9;
+    lot.datum = 2024;
+    const std::vector<TableRecord> tables = TablesOfDrawing(*w.Engine().Connector());
+    SheetDialog dialog(w.Engine().GetDrawing(), tables, lot, &w);
+    dialog.show();
+    QApplication::processEvents();
+    const QImage sheet = dialog.grab().toImage();
+    ASSERT_TRUE(ShowsSomething(sheet));
+    ASSERT_TRUE(sheet.save(QString::fromStdString((dir / "gui-sheet-dialog.png").string())));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <cmath>
 #include <optional>
@@ -23,9 +24,11 @@
 #include "GuiTestSupport.h"
 #include "app/TitleBlockTexts.h"
 #include "app/cli/Orvik.h"
+#include "app/gui/SheetDialog.h"
 #include "cad/dxf/DxfFile.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/NestedBlocks.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/RecordingMessageSink.h"
 
 namespace orvik::app::gui::testing {
@@ -567,8 +570,9 @@ const char kSimaLot[] =
     "A01,3,K3,100.000,220.000,0.000,\nA01,4,K4,100.000,200.000,0.000,\n"
     "A99,\nD00,1,P1,1,\nB01,1,K1,\nB01,2,K2,\nB01,3,K3,\nB01,4,K4,\nB01,1,K1,\nD99,\n";
 
-// SIMA読込 draws the file as --sima does, 座標求積 runs on it, SIMA保存 (on once a coordinate
-// table is made) writes what --sima-out writes; a malformed file is one message and no change.
+// SIMA読込 draws the file as --sima does, 座標求積 runs on it, SIMA保存 writes what --sima-out
+// writes (and, before there is anything to write, says so and writes nothing); a malformed file
+// is one message in Japanese and no change.
 TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
     const auto lot = SourceDir() / "examples" / "lot.dxf";
     const auto sim = dir_ / "lot.sim";
@@ -580,11 +584,19 @@ TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
                         [&] { return QString::fromStdString((dir_ / "gui").string()); });
     ASSERT_TRUE(W().Open(QString::fromStdString(lot.string())));
     const std::size_t entities = W().Engine().GetDrawing().entities.size();
-    EXPECT_FALSE(W().Tools().Control(ControlId::Button18)->isEnabled());
+    PressButton(W(), ControlId::Button18);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, "図面に座標求積表も SIMA の線もありません．");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "gui.sim"));
+    EXPECT_FALSE(W().Modified());
+    messages_.shown.clear();
 
     PressButton(W(), ControlId::Button17);
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_NE(messages_.shown[0].text.find("line 11: B01 names point 9"), std::string::npos) << messages_.shown[0].text;
+    EXPECT_NE(messages_.shown[0].text.find("\n11 行目の B01：点 9 を指していますが、その点の A01 がありません"),
+              std::string::npos)
+        << messages_.shown[0].text;
+    EXPECT_EQ(messages_.shown[0].text.find("line"), std::string::npos) << messages_.shown[0].text;
     EXPECT_EQ(W().Engine().GetDrawing().entities.size(), entities);
     EXPECT_FALSE(W().Modified());
     messages_.shown.clear();
@@ -606,7 +618,6 @@ TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
     script.Then([](DrawingView& v) { ClickAt(v, 240000, 120000); });
     PressButton(W(), ControlId::Button15);  // 座標求積
     EXPECT_EQ(script.Remaining(), 0u);
-    ASSERT_TRUE(W().Tools().Control(ControlId::Button18)->isEnabled());
     PressButton(W(), ControlId::Button18);
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_TRUE(W().StatusNote().startsWith("SIMA を保存しました：")) << W().StatusNote().toStdString();
@@ -623,15 +634,21 @@ TEST_F(GuiSession, SimaButtonsReadAndWriteAsTheCommandLineDoes) {
 }
 
 // 座標求積 with the width list typed on the last tab, then the save button: the drawing and the
-// workbook are those of the command line given the same steps and --set Haba3.
-TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
+// workbook are those of the command line given the same steps and --set Haba3. Before there is
+// a table the button says so and writes nothing.
+TEST_F(GuiSession, SaveButtonWritesTheDrawingsTablesAsTheCommandLineDoes) {
     if (!kWorkbooks) ORVIK_SKIP_WITHOUT("libxlsxwriter");
     const auto lot = SourceDir() / "examples" / "lot.dxf";
     ASSERT_TRUE(W().Open(QString::fromStdString(lot.string())));
     W().View().SetView({16000, 19000}, 100);
     ToolWindow& tools = W().Tools();
     auto* save = tools.Control(ControlId::Button16);
-    EXPECT_FALSE(save->isEnabled());  // no table yet
+    W().SetWorkbookChooser([&] { return QString::fromStdString((dir_ / "empty").string()); });
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, "図面に求積表も座標求積表もありません．");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "empty.xlsx"));
+    messages_.shown.clear();
     tools.Tabs()->setCurrentIndex(4);
     auto* widths = static_cast<QLineEdit*>(tools.Control(ControlId::Edit25));
     widths->selectAll();
@@ -647,7 +664,6 @@ TEST_F(GuiSession, SaveButtonWritesTheSessionsTablesAsTheCommandLineDoes) {
     PressButton(W(), ControlId::Button15);  // 座標求積
     EXPECT_EQ(script.Remaining(), 0u);
     EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
-    EXPECT_TRUE(save->isEnabled());
 
     const auto book = dir_ / "gui.xlsx";
     int asked = 0;
@@ -716,7 +732,7 @@ TEST_F(GuiSession, GroupByWindowNamesTheMissingTriangleAndUndoTakesTheLineBack) 
     PressButton(W(), ControlId::Button13);  // 群選択
     EXPECT_EQ(script.Remaining(), 0u);
     EXPECT_EQ(NumberedTriangles(W().Engine().GetDrawing()), 3);
-    EXPECT_TRUE(W().CrossCheck().contains("1 of 4 triangles of the outline")) << W().CrossCheck().toStdString();
+    EXPECT_TRUE(W().CrossCheck().contains("（輪郭の三角形 4 個のうち 1 個が表にありません）")) << W().CrossCheck().toStdString();
     auto* box = static_cast<QLabel*>(W().Tools().Control(ControlId::Label27));
     EXPECT_EQ(box->text(), W().CrossCheck());
     EXPECT_TRUE(messages_.shown.empty());
@@ -749,9 +765,26 @@ TEST_F(GuiSession, GroupByWindowNamesTheMissingTriangleAndUndoTakesTheLineBack) 
     EXPECT_NE(messages_.shown[0].text.find("三角形がありません"), std::string::npos) << messages_.shown[0].text;
 }
 
-// The tables the sheet and the workbook take are those of the drawing as it is: undo takes a
-// table back, redo brings it again, and opening another drawing leaves none.
-TEST_F(GuiSession, TablesFollowUndoAndTheDrawingOpened) {
+// What the sheet dialog offers for 地積 and its check of blank entries, read while it is open.
+struct SheetOffer {
+    QString area;
+    QString check;
+};
+SheetOffer OfferOfSheetDialog(MainWindow& w) {
+    SheetOffer offer{"?", "?"};
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<SheetDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        offer = {dialog->findChild<QLineEdit*>("area")->placeholderText(), dialog->Check()};
+        dialog->reject();
+    });
+    w.ExportSheetWithDialog();
+    return offer;
+}
+
+// The sheet takes the 地積 of the drawing as it is: undo takes a table back, redo brings it
+// again, and another drawing opened offers none of the last one's.
+TEST_F(GuiSession, SheetTakesTheAreaOfTheDrawingAsItIs) {
     const auto lot = QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string());
     ASSERT_TRUE(W().Open(lot));
     W().View().SetView({16000, 19000}, 100);
@@ -760,25 +793,40 @@ TEST_F(GuiSession, TablesFollowUndoAndTheDrawingOpened) {
     script.Then([](DrawingView& v) { ClickAt(v, -19000, 30000); });
     W().Model().Settings().landCategory = 1;  // 宅地: 座標求積's table ends with a row 地積
     PressButton(W(), ControlId::Button15);
-    ASSERT_EQ(W().Model().Tables().size(), 1u);
-    const std::string area = AreaFromTables(W().Model().Tables());
-    EXPECT_FALSE(area.empty());
-    const SheetSettings typed{};
-    auto entryOf = [&](std::string_view caption) {
-        for (const TitleEntry& e : TitleEntries(typed, W().Model().Tables()))
-            if (e.caption == caption) return e.text;
-        return std::string("?");
-    };
-    EXPECT_EQ(entryOf("地積"), area + " m²");
+    ASSERT_EQ(script.Remaining(), 0u);
+    // The example lot's coordinate area (see the README), cut to 1/100 m².
+    const SheetOffer placed = OfferOfSheetDialog(W());
+    EXPECT_EQ(placed.area, "表から 294.51");
+    EXPECT_FALSE(placed.check.contains("地積")) << placed.check.toStdString();
 
     W().Undo();
-    EXPECT_TRUE(W().Model().Tables().empty());
-    EXPECT_EQ(entryOf("地積"), "");
+    const SheetOffer undone = OfferOfSheetDialog(W());
+    EXPECT_EQ(undone.area, "");
+    EXPECT_TRUE(undone.check.contains("地積")) << undone.check.toStdString();
+    const std::string undonePdf = (dir_ / "undone.pdf").string();
+    ASSERT_TRUE(W().ExportSheet(QString::fromStdString(undonePdf), SheetSettings{}));
     W().Redo();
-    EXPECT_EQ(W().Model().Tables().size(), 1u);
+    EXPECT_EQ(OfferOfSheetDialog(W()).area, "表から 294.51");
+    const std::string redonePdf = (dir_ / "redone.pdf").string();
+    ASSERT_TRUE(W().ExportSheet(QString::fromStdString(redonePdf), SheetSettings{}));
+
+    // A table the window never saw placed (drawn by the command line) is the drawing's too.
+    const auto drawn = dir_ / "drawn.dxf";
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunOrvik({"-o", drawn.string(), "--set", "Timoku=3", lot.toStdString(), "座標求積", "9000,8000",
+                             "-19000,30000"},
+                            out, err),
+              cli::kExitOk)
+        << err.str();
+    ASSERT_TRUE(W().Open(QString::fromStdString(drawn.string())));
+    EXPECT_EQ(OfferOfSheetDialog(W()).area, "表から 294");  // 地目 other than 宅地: whole m²
     ASSERT_TRUE(W().Open(lot));
-    EXPECT_TRUE(W().Model().Tables().empty());
-    EXPECT_EQ(entryOf("地積"), "");
+    EXPECT_EQ(OfferOfSheetDialog(W()).area, "");
+
+    // The sheets written meanwhile: the undone table's 地積 is on neither but the redone one's.
+    if (!orvik::testing::HavePdfToText()) ORVIK_SKIP_WITHOUT("poppler-utils (pdftotext)");
+    EXPECT_EQ(orvik::testing::PdfText(undonePdf).find("294.51"), std::string::npos);
+    EXPECT_NE(orvik::testing::PdfText(redonePdf).find("294.51 m²"), std::string::npos);
 }
 
 // Home fits the drawing in the part of the view the tool window leaves free.

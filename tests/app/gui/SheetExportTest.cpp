@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +33,13 @@ cad::Drawing Lot() {
     cad::AddLwPolyline(d, {{0, 0, 0}, {20000, 0, 0}, {20000, 10000, 0}, {0, 10000, 0}}, {}, true);
     return d;
 }
-const std::vector<TableRows> kTables{{{"点名", "X", "Y", "Xn-1−Xn+1", "倍面積"}, {"", "", "", "地積", "200.00"}}};
+const std::string kNone;
+const std::vector<TableRecord> kTables{{TableKind::Coordinate,
+                                        {{std::string("点名"), std::string("X"), std::string("Y"), std::string("Xn-1−Xn+1"),
+                                          std::string("倍面積")},
+                                         {kNone, kNone, kNone, std::string("地積"), TableNumber{200, 2}}},
+                                        0,
+                                        ""}};
 
 template <typename T>
 T* Child(QWidget& parent, const char* name) {
@@ -116,6 +123,56 @@ TEST_F(SheetExport, WindowWritesTheSheetAndKeepsItsSettingsBesideTheOthers) {
     // Another drawing starts with no lot entries: none of the last lot's reach its sheet.
     ASSERT_TRUE(w.Open(QString::fromStdString((SourceDir() / "examples" / "arc_lot.dxf").string())));
     EXPECT_EQ(w.LotEntries(), SheetSettings{});
+}
+
+// The lot's entries are a change of the drawing: saved in its DXF and read back when it is
+// opened again, taken back by undo; a drawing saved without them opens blank. An R12 drawing
+// has nowhere to keep them, and its save says so.
+TEST_F(SheetExport, LotEntriesAreSavedWithTheDrawingAndReadBack) {
+    MainWindow w(dir_ / "orvik-gui.ini", &messages_);
+    ASSERT_TRUE(w.Open(QString::fromStdString((SourceDir() / "examples" / "lot.dxf").string())));
+    SheetSettings settings;
+    settings.lotNumber = "123番4";
+    settings.district = "港区芝公園";
+    settings.area = "294.50";
+    settings.zone = 9;
+    settings.author = "佐藤";
+    ASSERT_TRUE(w.ExportSheet(QString::fromStdString((dir_ / "lot.pdf").string()), settings));
+    EXPECT_TRUE(w.Modified());
+    const SheetSettings lot = WithLotEntries(SheetSettings{}, settings);
+    EXPECT_EQ(w.LotEntries(), lot);
+    w.Undo();
+    EXPECT_EQ(w.LotEntries(), SheetSettings{});
+    w.Redo();
+    const QString saved = QString::fromStdString((dir_ / "lot.dxf").string());
+    ASSERT_TRUE(w.SaveTo(saved));
+    EXPECT_EQ(w.StatusNote().toStdString(), "図面を保存しました：" + QDir::toNativeSeparators(saved).toStdString());
+
+    ASSERT_TRUE(w.Open(QString::fromStdString((SourceDir() / "examples" / "arc_lot.dxf").string())));
+    EXPECT_EQ(w.LotEntries(), SheetSettings{});
+    ASSERT_TRUE(w.Open(saved));
+    EXPECT_EQ(w.LotEntries(), lot);
+    EXPECT_EQ(w.LotEntries().author, "");  // 作成者 stays in the settings file
+
+    // Blank entries take the record away.
+    ASSERT_TRUE(w.ExportSheet(QString::fromStdString((dir_ / "blank.pdf").string()), SheetSettings{}));
+    ASSERT_TRUE(w.SaveTo(saved));
+    ASSERT_TRUE(w.Open(saved));
+    EXPECT_EQ(w.LotEntries(), SheetSettings{});
+    EXPECT_EQ(ReadFile(dir_ / "lot.dxf").find("ORVIK_LOT"), std::string::npos);
+
+    // R12: no objects section, so nothing is kept, and the save says so.
+    const auto r12 = dir_ / "r12.dxf";
+    std::ofstream(r12, std::ios::binary) << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+                                            "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n"
+                                            " 11\n1000\n 21\n0\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
+    ASSERT_TRUE(w.Open(QString::fromStdString(r12.string())));
+    ASSERT_TRUE(w.ExportSheet(QString::fromStdString((dir_ / "r12.pdf").string()), settings));
+    ASSERT_TRUE(w.SaveTo(QString::fromStdString(r12.string())));
+    EXPECT_TRUE(w.StatusNote().contains("R12 の図面には地番などの記載事項を保存できません")) << w.StatusNote().toStdString();
+    ASSERT_TRUE(w.Open(QString::fromStdString(r12.string())));
+    EXPECT_EQ(w.LotEntries(), SheetSettings{});
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
 }
 
 }  // namespace

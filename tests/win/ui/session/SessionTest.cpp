@@ -144,7 +144,6 @@ TEST_F(SessionTest, WidestSplitAndStatusLineAndWorkbookFromTheLastTab) {
     Pump();
     ShowTab(4);
     Click(Control(ControlId::CheckBox5));
-    EXPECT_FALSE(IsWindowEnabled(Control(ControlId::Button16)));
     server.Push("point 9000,8000");
     Click(Control(ControlId::Button10));
     EXPECT_EQ(TextOf(Control(ControlId::Label27)), base::Wide(checkLine));
@@ -183,7 +182,6 @@ TEST_F(SessionTest, SimaReadTabulatedAndSavedThroughTheHost) {
         SettingsFiles{settingsFile_, settingsFile_}, false);
     Pump();
     ShowTab(4);
-    EXPECT_FALSE(IsWindowEnabled(Control(ControlId::Button18)));
     Click(Control(ControlId::Button17));
     server.Push("point 210000,105000");
     server.Push("point 240000,120000");
