@@ -22,7 +22,7 @@ struct SheetRecord {
 
 // The defaults, then section Orvik_Sheet of the settings file, then --scale, --paper,
 // --orientation and the --set keys of that section, in order. Throws SheetSettingError.
-SheetSettings MakeSheetSettings(const Options& o, const std::string& settingsFileBytes);
+SheetSettings MakeSheetSettings(const Options& o, IniFile settingsFile);
 
 // Lists the blank title entries on err as a warning (the sheet is made all the same), then
 // writes the sheet to `path`. Needs a QGuiApplication. Throws sheet::SheetError after filling
