@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/IniFile.h"
 
@@ -50,6 +51,13 @@ SheetSettings WithLotEntries(SheetSettings to, const SheetSettings& from);
 
 // Whether the section has a key of this name (the exact spelling --set takes).
 bool IsSheetKey(std::string_view name);
+
+// Each key of the section with what it sets, in file order.
+struct SheetKeyMeaning {
+    std::string_view key;
+    std::string_view meaning;
+};
+std::vector<SheetKeyMeaning> SheetKeyMeanings();
 
 // The option values as the command line and the file take them; SheetSettingError otherwise.
 Paper ParsePaper(std::string_view text);              // A4, A3, B4

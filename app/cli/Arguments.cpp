@@ -240,15 +240,19 @@ std::size_t Columns(std::string_view text) {
     return columns;
 }
 
-// One line per key of the tool window's sections, generated from the key table.
-std::string WindowKeysText() {
+std::string KeyLine(std::string_view key, std::string_view section, std::string_view meaning) {
+    const std::string name = "  " + std::string(key);
+    return name + std::string(Columns(name) < 14 ? 14 - Columns(name) : 1, ' ') + "[" + std::string(section) + "] " +
+           std::string(meaning) + "\n";
+}
+
+// One line per key of the tool window's sections and the sheet's, generated from their tables.
+std::string SettingsKeysText() {
     std::string text;
     for (const settings::SettingKey& key : settings::kSettingKeys) {
-        if (key.section == settings::kFormSection) continue;
-        const std::string name = "  " + std::string(key.key);
-        text += name + std::string(Columns(name) < 14 ? 14 - Columns(name) : 1, ' ') + "[" + std::string(key.section) +
-                "] " + std::string(key.meaning) + "\n";
+        if (key.section != settings::kFormSection) text += KeyLine(key.key, key.section, key.meaning);
     }
+    for (const SheetKeyMeaning& key : SheetKeyMeanings()) text += KeyLine(key.key, kSheetSection, key.meaning);
     return text;
 }
 
@@ -278,14 +282,8 @@ std::string HelpText() {
         "                        the input is overwritten only when FILE names it)\n"
         "  --settings FILE       a settings file in the tool window's format\n"
         "  --set KEY=VALUE       one key of the settings file (repeatable; applied after\n"
-        "                        --settings): of section LT_Orvik or Orvik_Ext (the tool\n"
-        "                        window's, listed below), e.g. Kyuuseki=1, Bunkatu=1; or of\n"
-        "                        section Orvik_Sheet, the sheet's title block: Tibankuiki\n"
-        "                        (地番区域), Tiban (地番), Tiseki (地積 in m²; default the 地積\n"
-        "                        row of the run's last table that has one), Zahyoukei\n"
-        "                        (平面直角座標系の番号, 1 to 19), Sokuti (測地成果, 2011 or\n"
-        "                        2024), Sokuryoubi (測量年月日), Sakuseisya (作成者),\n"
-        "                        Sinseinin (申請人), Sakuseibi (作成年月日)\n"
+        "                        --settings; the keys are listed below), e.g. Kyuuseki=1,\n"
+        "                        Bunkatu=1, Tiban=123番4\n"
         "  --number N            the triangle number to start from (1 to 1000, default 1)\n"
         "  --png FILE            a picture of the resulting drawing (PNG)\n"
         "  --svg FILE            the same picture as SVG\n"
@@ -319,8 +317,9 @@ std::string HelpText() {
         "  -h, --help            this text\n"
         "  --version             the program's version\n"
         "\n"
-        "Settings keys of the tool window (--set KEY=VALUE):\n" +
-        WindowKeysText() +
+        "Settings keys (--set KEY=VALUE; sections LT_Orvik and Orvik_Ext hold the tool\n"
+        "window's, Orvik_Sheet the sheet's title block and page):\n" +
+        SettingsKeysText() +
         "\n"
         "Every message box is printed to standard error as \"CAPTION: TEXT\".\n"
         "After each split (auto, split, group), each baseline triangle (baseline, swap) and\n"
