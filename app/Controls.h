@@ -1,7 +1,7 @@
 // The tool window's controls in one table: kind, place, caption, hint, design state, range
 // and the settings::ToolSettings field each one shows, whose default in that record is the
-// control's value at start. The window model, the settings file, the command line and the
-// toolkit bindings all read this table; none of them lists controls or keys of its own.
+// control's value at start. The window model and the toolkit bindings read this table; the
+// settings keys are settings/SettingKeys.h's, linked to their controls by the field.
 #pragma once
 
 #include <array>

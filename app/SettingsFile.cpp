@@ -95,7 +95,8 @@ void ReadToolSection(const IniFile& ini, std::string_view section, settings::Too
 }
 
 void ReadToolSettings(const IniFile& ini, settings::ToolSettings& settings) {
-    for (const SettingKey& key : settings::kSettingKeys) ReadKey(key, ini.Get(key.section, key.key), settings);
+    ReadToolSection(ini, settings::kSettingsSection, settings);
+    ReadToolSection(ini, settings::kExtensionSection, settings);
     // The scale spinner shows its power of ten at once.
     settings.scaleDivisor = settings::PowerOfTenText(settings.scaleExponent);
 }
