@@ -5,14 +5,13 @@
 #include <utility>
 
 #include "annot/Commands.h"
-#include "base/NumberText.h"
 #include "geom/PlaneGeometry.h"
 #include "geom/TriangleGeometry.h"
 #include "kit/AnnotationWriter.h"
 #include "kit/HostRoutines.h"
 #include "kit/SegmentPick.h"
 #include "records/HostPoints.h"
-#include "settings/ToolSettings.h"
+#include "settings/SettingNumbers.h"
 
 namespace orvik {
 
@@ -41,14 +40,14 @@ void BuildTriangleFromBaseline(host::CommandRun& run, const TAcadPoint& r, const
                                const TAcadPoint& e) {
     settings::ToolSettings& settings = run.ctx.settings;
     host::IDocument& doc = *run.doc;
-    const double sideTextHeight = base::TextToReal(settings.sideTextHeight);
-    const double scaleDivisor = base::TextToReal(settings.scaleDivisor);
-    const double multiplier = base::TextToReal(settings.baselineMultiplier);
+    const double sideTextHeight = settings::Number(settings, &settings::ToolSettings::sideTextHeight);
+    const double scaleDivisor = settings::Number(settings, &settings::ToolSettings::scaleDivisor);
+    const double multiplier = settings::Number(settings, &settings::ToolSettings::baselineMultiplier);
     const double far = host::AsReal(doc.GetVariable("VIEWSIZE")) * kFarFactor;
     const double g = static_cast<double>(LineAngle(s, e));
     const double length = static_cast<double>(Distance2D(s, e));
-    double a = base::TextToReal(settings.sideA) * multiplier;
-    double b = base::TextToReal(settings.sideB) * multiplier;
+    double a = settings::Number(settings, &settings::ToolSettings::sideA) * multiplier;
+    double b = settings::Number(settings, &settings::ToolSettings::sideB) * multiplier;
     if (Distance2D(r, s) > Distance2D(r, e)) std::swap(a, b);
     if (TriangleAreaBySides(length, a, b) <= 0) {
         run.ShowMessage("三角が作成できません．", "IJcad_Orvik");
@@ -117,8 +116,8 @@ void SwapClick(host::CommandContext& ctx, const RunObserver& onDone) {
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         settings::ToolSettings& settings = ctx.settings;
         host::IDocument& doc = *run.doc;
-        const double sideTextHeight = base::TextToReal(settings.sideTextHeight);
-        const double scaleDivisor = base::TextToReal(settings.scaleDivisor);
+        const double sideTextHeight = settings::Number(settings, &settings::ToolSettings::sideTextHeight);
+        const double scaleDivisor = settings::Number(settings, &settings::ToolSettings::scaleDivisor);
         const bool threeSide = settings.method == 0;
         const host::AngleSettings angles = host::ReadAngleSettings(doc);
 

@@ -3,14 +3,13 @@
 #include <exception>
 
 #include "annot/Commands.h"
-#include "base/NumberText.h"
 #include "geom/PlaneGeometry.h"
 #include "geom/TriangleGeometry.h"
 #include "host/Messages.h"
 #include "kit/AnnotationWriter.h"
 #include "kit/HostRoutines.h"
 #include "kit/SegmentPick.h"
-#include "settings/ToolSettings.h"
+#include "settings/SettingNumbers.h"
 
 namespace orvik {
 
@@ -24,8 +23,8 @@ void CompleteTwoSides(host::CommandRun& run, const TAcadPoint& a1, const TAcadPo
                       const TAcadPoint& b1, const TAcadPoint& b2) {
     settings::ToolSettings& s = run.ctx.settings;
     host::IDocument& doc = *run.doc;
-    const double sideTextHeight = base::TextToReal(s.sideTextHeight);
-    const double scaleDivisor = base::TextToReal(s.scaleDivisor);
+    const double sideTextHeight = settings::Number(s, &settings::ToolSettings::sideTextHeight);
+    const double scaleDivisor = settings::Number(s, &settings::ToolSettings::scaleDivisor);
     const host::AngleSettings angles = host::ReadAngleSettings(doc);
 
     TAcadPoint x;
@@ -57,13 +56,14 @@ void CompleteTwoSides(host::CommandRun& run, const TAcadPoint& a1, const TAcadPo
         host::EnsureLayer(doc, s.heightLayer, false);
         DrawSideLine(target, apex, foot, true, s.heightLayer);
         WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, s.nextNumber,
-                              base::TextToReal(s.numberRadius), base::TextToReal(s.numberTextHeight),
+                              settings::Number(s, &settings::ToolSettings::numberRadius),
+                              settings::Number(s, &settings::ToolSettings::numberTextHeight),
                               angles);
     } else {
         host::EnsureLayer(doc, s.textLayer, false);
         WriteSideLengths(target, t, sideTextHeight, scaleDivisor, angles, s.textLayer);
-        WriteNumberThreeSide(target, t, s.nextNumber, base::TextToReal(s.numberRadius),
-                             base::TextToReal(s.numberTextHeight), angles);
+        WriteNumberThreeSide(target, t, s.nextNumber, settings::Number(s, &settings::ToolSettings::numberRadius),
+                             settings::Number(s, &settings::ToolSettings::numberTextHeight), angles);
     }
     settings::SetNextNumber(s, s.nextNumber + 1);
 }

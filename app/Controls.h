@@ -1,7 +1,7 @@
 // The tool window's controls in one table: kind, place, caption, hint, design state, range
 // and the settings::ToolSettings field each one shows, whose default in that record is the
-// control's value at start. The window model, the settings file, the command line and the
-// toolkit bindings all read this table; none of them lists controls or keys of its own.
+// control's value at start. The window model and the toolkit bindings read this table; the
+// settings keys are settings/SettingKeys.h's, linked to their controls by the field.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/ApplicationTitle.h"
+#include "settings/SettingKeys.h"
 #include "settings/ToolSettings.h"
 
 namespace orvik::app {
@@ -73,10 +74,8 @@ struct Bounds {
     int left = 0, top = 0, width = 0, height = 0;  // pixels inside the parent; 0 size = free
 };
 
-inline constexpr std::array<std::string_view, 2> kMethodItems = {"Orvik", "三斜"};
-
-// The 地目 choices in setting order (LandCategoryOf), as the window lists them.
-inline constexpr std::array<std::string_view, 4> kLandCategoryItems = {"なし", "宅地", "鉱泉地", "その他"};
+using settings::kLandCategoryItems;
+using settings::kMethodItems;
 
 struct ControlRow {
     ControlId id = ControlId::None;
@@ -128,7 +127,7 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::RadioGroup1, .kind = K::RadioGroup, .parent = C::TabSheet1, .caption = "求積", .bounds = {3, 2, 57, 71}, .items = kMethodItems, .number = &S::method},
     {.id = C::GroupBox6, .kind = K::GroupBox, .parent = C::TabSheet1, .caption = "No.", .bounds = {64, 28, 110, 45}},
     {.id = C::Edit16, .kind = K::Edit, .parent = C::GroupBox6, .flags = st::Bold | st::ImeOff, .fontHeight = -16},
-    {.id = C::UpDown4, .kind = K::Spinner, .parent = C::GroupBox6, .min = settings::kMinNumber, .max = settings::kMaxNumber, .buddy = C::Edit16, .number = &S::nextNumber},
+    {.id = C::UpDown4, .kind = K::Spinner, .parent = C::GroupBox6, .min = settings::kNumberRange.min, .max = settings::kNumberRange.max, .buddy = C::Edit16, .number = &S::nextNumber},
     {.id = C::Button4, .kind = K::Button, .parent = C::GroupBox6, .caption = "最大", .hint = "図面内の番号の最大値を得る"},
     {.id = C::Label24, .kind = K::Label, .parent = C::TabSheet1, .caption = "IJCAD", .flags = st::Bold, .fontHeight = -13},
     {.id = C::Label25, .kind = K::Label, .parent = C::TabSheet1, .caption = "2023", .flags = st::Bold, .fontHeight = -13},
@@ -150,26 +149,26 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::TabSheet2, .kind = K::Tab, .parent = C::PageControl1, .caption = " 設定1"},
     {.id = C::GroupBox4, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "尺度", .bounds = {2, 2, 173, 41}},
     {.id = C::Edit8, .kind = K::Edit, .parent = C::GroupBox4, .flags = st::ReadOnly, .text = &S::scaleDivisor},
-    {.id = C::UpDown3, .kind = K::Spinner, .parent = C::GroupBox4, .flags = st::ArrowsLeft, .min = 0, .max = 3, .buddy = C::Edit23, .number = &S::scaleExponent},
+    {.id = C::UpDown3, .kind = K::Spinner, .parent = C::GroupBox4, .flags = st::ArrowsLeft, .min = settings::kExponentRange.min, .max = settings::kExponentRange.max, .buddy = C::Edit23, .number = &S::scaleExponent},
     {.id = C::Edit23, .kind = K::Edit, .parent = C::GroupBox4, .flags = st::Hidden | st::ReadOnly},
     {.id = C::GroupBox9, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "長さ", .bounds = {2, 46, 57, 97}},
     {.id = C::Edit7, .kind = K::Edit, .parent = C::GroupBox9, .flags = st::ReadOnly},
-    {.id = C::UpDown2, .kind = K::Spinner, .parent = C::GroupBox9, .min = 0, .max = 6, .buddy = C::Edit7, .number = &S::lengthDigits},
-    {.id = C::RadioButton1, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = "切捨", .number = &S::lengthRounding, .value = 0},
-    {.id = C::RadioButton2, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = "四捨", .number = &S::lengthRounding, .value = 1},
-    {.id = C::RadioButton3, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = "切上", .number = &S::lengthRounding, .value = 2},
+    {.id = C::UpDown2, .kind = K::Spinner, .parent = C::GroupBox9, .min = settings::kDigitsRange.min, .max = settings::kDigitsRange.max, .buddy = C::Edit7, .number = &S::lengthDigits},
+    {.id = C::RadioButton1, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = settings::kRoundingItems[0], .number = &S::lengthRounding, .value = 0},
+    {.id = C::RadioButton2, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = settings::kRoundingItems[1], .number = &S::lengthRounding, .value = 1},
+    {.id = C::RadioButton3, .kind = K::RadioButton, .parent = C::GroupBox9, .caption = settings::kRoundingItems[2], .number = &S::lengthRounding, .value = 2},
     {.id = C::GroupBox10, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "面積", .bounds = {62, 46, 55, 97}},
     {.id = C::Edit18, .kind = K::Edit, .parent = C::GroupBox10, .flags = st::ReadOnly},
-    {.id = C::UpDown6, .kind = K::Spinner, .parent = C::GroupBox10, .min = 0, .max = 6, .buddy = C::Edit18, .number = &S::areaDigits},
-    {.id = C::RadioButton4, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = "切捨", .number = &S::areaRounding, .value = 0},
-    {.id = C::RadioButton5, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = "四捨", .number = &S::areaRounding, .value = 1},
-    {.id = C::RadioButton6, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = "切上", .number = &S::areaRounding, .value = 2},
+    {.id = C::UpDown6, .kind = K::Spinner, .parent = C::GroupBox10, .min = settings::kDigitsRange.min, .max = settings::kDigitsRange.max, .buddy = C::Edit18, .number = &S::areaDigits},
+    {.id = C::RadioButton4, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = settings::kRoundingItems[0], .number = &S::areaRounding, .value = 0},
+    {.id = C::RadioButton5, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = settings::kRoundingItems[1], .number = &S::areaRounding, .value = 1},
+    {.id = C::RadioButton6, .kind = K::RadioButton, .parent = C::GroupBox10, .caption = settings::kRoundingItems[2], .number = &S::areaRounding, .value = 2},
     {.id = C::GroupBox11, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "最終", .bounds = {120, 46, 55, 97}},
     {.id = C::Edit4, .kind = K::Edit, .parent = C::GroupBox11, .flags = st::ReadOnly},
-    {.id = C::UpDown1, .kind = K::Spinner, .parent = C::GroupBox11, .min = 0, .max = 6, .buddy = C::Edit4, .number = &S::finalDigits},
-    {.id = C::RadioButton7, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = "切捨", .number = &S::finalRounding, .value = 0},
-    {.id = C::RadioButton8, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = "四捨", .number = &S::finalRounding, .value = 1},
-    {.id = C::RadioButton9, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = "切上", .number = &S::finalRounding, .value = 2},
+    {.id = C::UpDown1, .kind = K::Spinner, .parent = C::GroupBox11, .min = settings::kDigitsRange.min, .max = settings::kDigitsRange.max, .buddy = C::Edit4, .number = &S::finalDigits},
+    {.id = C::RadioButton7, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = settings::kRoundingItems[0], .number = &S::finalRounding, .value = 0},
+    {.id = C::RadioButton8, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = settings::kRoundingItems[1], .number = &S::finalRounding, .value = 1},
+    {.id = C::RadioButton9, .kind = K::RadioButton, .parent = C::GroupBox11, .caption = settings::kRoundingItems[2], .number = &S::finalRounding, .value = 2},
     {.id = C::GroupBox8, .kind = K::GroupBox, .parent = C::TabSheet2, .caption = "画層", .bounds = {2, 146, 173, 81}},
     {.id = C::Label12, .kind = K::Label, .parent = C::GroupBox8, .caption = "文字"},
     {.id = C::Edit12, .kind = K::Edit, .parent = C::GroupBox8, .text = &S::textLayer},
@@ -220,7 +219,7 @@ inline constexpr std::array<ControlRow, kControlCount> kControlTable = {{
     {.id = C::CheckBox1, .kind = K::CheckBox, .parent = C::GroupBox3, .caption = "作成側自動", .flag = &S::autoSide},
     {.id = C::Label17, .kind = K::Label, .parent = C::GroupBox3, .caption = "X"},
     {.id = C::Edit17, .kind = K::Edit, .parent = C::GroupBox3, .flags = st::ImeOff, .text = &S::baselineMultiplier},
-    {.id = C::UpDown5, .kind = K::Spinner, .parent = C::GroupBox3, .flags = st::ArrowsLeft, .min = 0, .max = 3, .buddy = C::Edit24, .number = &S::baselineExponent},
+    {.id = C::UpDown5, .kind = K::Spinner, .parent = C::GroupBox3, .flags = st::ArrowsLeft, .min = settings::kExponentRange.min, .max = settings::kExponentRange.max, .buddy = C::Edit24, .number = &S::baselineExponent},
     {.id = C::Edit24, .kind = K::Edit, .parent = C::GroupBox3, .flags = st::Hidden | st::ReadOnly},
     {.id = C::Button1, .kind = K::Button, .parent = C::GroupBox3, .caption = "基準線"},
     {.id = C::Button9, .kind = K::Button, .parent = C::GroupBox3, .caption = "a-b反転", .flags = st::Disabled},
@@ -284,79 +283,8 @@ inline constexpr bool kWorkbooks = false;
 // The control with this name, or ControlId::None.
 ControlId FindControl(std::string_view name);
 
-// How a settings key is stored and which control property it holds.
-enum class StoredAs {
-    WindowTop,   // integer, window top in screen pixels
-    WindowLeft,  // integer, window left
-    Text,        // string, the edit's text
-    Checked,     // boolean (integer, not 0 = true), the check box
-    ItemIndex,   // integer, the radio group's item index
-    Position,    // integer, the spinner's position
-    Rounding,    // integer, the rounding mode of the radio buttons that share the field
-    Switch,      // 0 or 1, the check box; empty keeps the default, anything but 0 is on
-    Choice,      // integer, the combo box's item index; anything else keeps the default
-};
-
-// A key missing or unreadable gives the default of the field its control shows, or `missing`
-// where the file's default differs from the window's.
-struct SettingKey {
-    std::string_view section;
-    std::string_view key;
-    ControlId control;
-    StoredAs stored;
-    std::string_view missing = {};
-};
-
-inline constexpr std::string_view kFormSection = "Form";
-inline constexpr std::string_view kSettingsSection = "LT_Orvik";
-// The last tab's keys, in a section of their own so that the window's is written exactly as
-// before; a key is written once the file holds it or its value differs from the default.
-inline constexpr std::string_view kExtensionSection = "Orvik_Ext";
-
-// The settings file's keys in the order they are read and written. Window position defaults
-// are computed (centred).
-// clang-format off
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-inline constexpr std::array<SettingKey, 35> kSettingKeys = {{
-    {kFormSection, "Top", ControlId::Form1, StoredAs::WindowTop},
-    {kFormSection, "Left", ControlId::Form1, StoredAs::WindowLeft},
-    {kSettingsSection, "Kakudo", ControlId::Edit13, StoredAs::Text},
-    // A file without it shows 400.0, not the window's 400.
-    {kSettingsSection, "Yajirusi", ControlId::Edit14, StoredAs::Text, "400.0"},
-    {kSettingsSection, "Leader", ControlId::CheckBox3, StoredAs::Checked},
-    {kSettingsSection, "Kyuuseki", ControlId::RadioGroup1, StoredAs::ItemIndex},
-    {kSettingsSection, "AllData", ControlId::CheckBox2, StoredAs::Checked},
-    {kSettingsSection, "A_Hen", ControlId::Edit1, StoredAs::Text},
-    {kSettingsSection, "B_Hen", ControlId::Edit2, StoredAs::Text},
-    {kSettingsSection, "AutoCheck", ControlId::CheckBox1, StoredAs::Checked},
-    {kSettingsSection, "Jouritu", ControlId::UpDown5, StoredAs::Position},
-    {kSettingsSection, "Syakudo", ControlId::UpDown3, StoredAs::Position},
-    {kSettingsSection, "Keta1", ControlId::UpDown2, StoredAs::Position},
-    {kSettingsSection, "Keta2", ControlId::UpDown6, StoredAs::Position},
-    {kSettingsSection, "Keta3", ControlId::UpDown1, StoredAs::Position},
-    {kSettingsSection, "M_Layer", ControlId::Edit12, StoredAs::Text},
-    {kSettingsSection, "H_Layer", ControlId::Edit15, StoredAs::Text},
-    {kSettingsSection, "T_Layer", ControlId::Edit19, StoredAs::Text},
-    {kSettingsSection, "Nagasa", ControlId::RadioButton1, StoredAs::Rounding},
-    {kSettingsSection, "Menseki", ControlId::RadioButton4, StoredAs::Rounding},
-    {kSettingsSection, "Goukei", ControlId::RadioButton7, StoredAs::Rounding},
-    {kSettingsSection, "M_Taka1", ControlId::Edit3, StoredAs::Text},
-    {kSettingsSection, "N_Taka1", ControlId::Edit5, StoredAs::Text},
-    {kSettingsSection, "Hankei1", ControlId::Edit6, StoredAs::Text},
-    {kSettingsSection, "M_Taka2", ControlId::Edit9, StoredAs::Text},
-    {kSettingsSection, "G_Taka", ControlId::Edit10, StoredAs::Text},
-    {kSettingsSection, "Haba1", ControlId::Edit11, StoredAs::Text},
-    {kSettingsSection, "Haba2", ControlId::Edit20, StoredAs::Text},
-    {kSettingsSection, "UseTextStyle", ControlId::CheckBox4, StoredAs::Checked},
-    {kExtensionSection, "Bunkatu", ControlId::CheckBox5, StoredAs::Switch},
-    {kExtensionSection, "Tsubo", ControlId::CheckBox6, StoredAs::Switch},
-    {kExtensionSection, "Haba3", ControlId::Edit25, StoredAs::Text},
-    {kExtensionSection, "Yumigata", ControlId::CheckBox7, StoredAs::Switch},
-    {kExtensionSection, "Hencho", ControlId::CheckBox8, StoredAs::Switch},
-    {kExtensionSection, "Timoku", ControlId::ComboBox1, StoredAs::Choice},
-}};
-#pragma GCC diagnostic pop
-// clang-format on
+// The control that shows a key's field (the first of the radio buttons that share one; Form1
+// for the window's place), or ControlId::None.
+ControlId ControlOf(const settings::SettingKey& key);
 
 }  // namespace orvik::app

@@ -1,9 +1,10 @@
 #include "app/SettingsFile.h"
 
-#include "app/ExtensionSettings.h"
 #include "base/AtomicFile.h"
 #include "base/NumberText.h"
+#include "settings/SettingKeys.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -38,16 +39,45 @@ int IntegerOr(const std::optional<std::string>& value, int fallback) {
     return value ? base::TextToIntDef(*value, fallback) : fallback;
 }
 
-// What a missing key gives: its own text where it has one, else as stored the default of the
-// field its control shows.
-std::string Fallback(const SettingKey& key) {
-    if (!key.missing.empty()) return std::string(key.missing);
-    const settings::ToolSettings defaults;
-    const ControlRow& row = Row(key.control);
-    if (row.text) return defaults.*row.text;
-    if (row.flag) return defaults.*row.flag ? "1" : "0";
-    if (row.number) return std::to_string(defaults.*row.number);
-    return "";
+using settings::SettingKey;
+using settings::StoredAs;
+
+// A key of section Orvik_Ext is read leniently: an empty switch and a choice that is none of its
+// indexes keep their defaults; the window's own keys are read as the window's controls take
+// them.
+void ReadKey(const SettingKey& key, const std::optional<std::string>& value, settings::ToolSettings& s) {
+    const std::string fallbackText = settings::DefaultText(key);
+    const int fallback = base::TextToIntDef(fallbackText, 0);
+    switch (key.stored) {
+        case StoredAs::WindowTop:
+        case StoredAs::WindowLeft:
+            break;
+        case StoredAs::Text:
+            s.*key.text = value.value_or(fallbackText);
+            break;
+        case StoredAs::Checked:
+            s.*key.flag = IntegerOr(value, fallback) != 0;
+            break;
+        case StoredAs::ItemIndex: {
+            const int index = IntegerOr(value, fallback);
+            s.*key.number = index >= 0 && index < static_cast<int>(key.items.size()) ? index : 0;
+            break;
+        }
+        case StoredAs::Position:
+            s.*key.number = std::clamp(IntegerOr(value, fallback), key.range.min, key.range.max);
+            break;
+        case StoredAs::Rounding: {
+            const int mode = IntegerOr(value, fallback);
+            s.*key.number = mode == 1 || mode == 2 ? mode : 0;
+            break;
+        }
+        case StoredAs::Switch:
+            s.*key.flag = value && !value->empty() ? *value != "0" : fallbackText != "0";
+            break;
+        case StoredAs::Choice:
+            s.*key.number = value ? settings::ChoiceIndex(key, *value).value_or(fallback) : fallback;
+            break;
+    }
 }
 
 }  // namespace
@@ -58,44 +88,44 @@ fs::path SettingsPathFor(const fs::path& programFile) {
     return path;
 }
 
+void ReadToolSection(const IniFile& ini, std::string_view section, settings::ToolSettings& settings) {
+    for (const SettingKey& key : settings::kSettingKeys) {
+        if (key.section == section) ReadKey(key, ini.Get(key.section, key.key), settings);
+    }
+}
+
+void ReadToolSettings(const IniFile& ini, settings::ToolSettings& settings) {
+    ReadToolSection(ini, settings::kSettingsSection, settings);
+    ReadToolSection(ini, settings::kExtensionSection, settings);
+    // The scale spinner shows its power of ten at once.
+    settings.scaleDivisor = settings::PowerOfTenText(settings.scaleExponent);
+}
+
+void WriteToolSettings(IniFile& ini, const settings::ToolSettings& settings) {
+    const settings::ToolSettings defaults;
+    for (const SettingKey& key : settings::kSettingKeys) {
+        if (key.section == settings::kFormSection) continue;
+        const std::string text = settings::StoredText(key, settings);
+        const bool unchanged = text == settings::StoredText(key, defaults) && !ini.Get(key.section, key.key);
+        if (settings::IsWrittenWhenChanged(key) && unchanged) continue;
+        ini.Set(key.section, key.key, text);
+    }
+}
+
 void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& screen) {
     WindowPosition place = model.Placement();
-    for (const SettingKey& key : kSettingKeys) {
-        if (key.section == kExtensionSection) continue;  // ReadExtensionSettings
-        const std::optional<std::string> value = ini.Get(key.section, key.key);
-        const std::string fallbackText = Fallback(key);
-        const int fallback = base::TextToIntDef(fallbackText, 0);
-        switch (key.stored) {
-            case StoredAs::WindowTop:
-                // Used as read: a position off the screen stays off the screen.
-                place.top = IntegerOr(value, (screen.screenHeight - screen.windowHeight) / 2);
-                model.SetPlacement(place);
-                break;
-            case StoredAs::WindowLeft:
-                place.left = IntegerOr(value, (screen.screenWidth - screen.windowWidth) / 2);
-                model.SetPlacement(place);
-                break;
-            case StoredAs::Text:
-                model.SetText(key.control, value.value_or(fallbackText));
-                break;
-            case StoredAs::Checked:
-                model.SetChecked(key.control, IntegerOr(value, fallback) != 0);
-                break;
-            case StoredAs::ItemIndex:
-                model.SetItemIndex(key.control, IntegerOr(value, fallback));
-                break;
-            case StoredAs::Position:
-                model.SetSpinnerPosition(key.control, IntegerOr(value, fallback));
-                break;
-            case StoredAs::Rounding:
-                model.SetRounding(key.control, IntegerOr(value, fallback));
-                break;
-            case StoredAs::Switch:
-            case StoredAs::Choice:
-                break;
-        }
+    for (const SettingKey& key : settings::kSettingKeys) {
+        if (key.section != settings::kFormSection) continue;
+        // Used as read: a position off the screen stays off the screen.
+        const bool top = key.stored == StoredAs::WindowTop;
+        const int centred =
+            top ? (screen.screenHeight - screen.windowHeight) / 2 : (screen.screenWidth - screen.windowWidth) / 2;
+        (top ? place.top : place.left) = IntegerOr(ini.Get(key.section, key.key), centred);
     }
-    ReadExtensionSettings(ini, model.Settings());
+    model.SetPlacement(place);
+    settings::ToolSettings loaded = model.Settings();
+    ReadToolSettings(ini, loaded);
+    model.TakeSettings(loaded);
 }
 
 bool LoadSettings(ToolModel& model, const fs::path& file, const ScreenMetrics& screen) {
@@ -106,26 +136,12 @@ bool LoadSettings(ToolModel& model, const fs::path& file, const ScreenMetrics& s
 }
 
 void StoreSettings(const ToolModel& model, IniFile& ini) {
-    for (const SettingKey& key : kSettingKeys) {
-        if (key.section == kExtensionSection) continue;  // WriteExtensionSettings
-        std::string value;
-        switch (key.stored) {
-            case StoredAs::WindowTop: value = std::to_string(model.Placement().top); break;
-            case StoredAs::WindowLeft: value = std::to_string(model.Placement().left); break;
-            case StoredAs::Text: value = model.Text(key.control); break;
-            case StoredAs::Checked: value = model.Checked(key.control) ? "1" : "0"; break;
-            case StoredAs::ItemIndex: value = std::to_string(model.ItemIndex(key.control)); break;
-            case StoredAs::Position: value = std::to_string(model.Position(key.control)); break;
-            case StoredAs::Rounding:
-                value = std::to_string(model.Settings().*Row(key.control).number);
-                break;
-            case StoredAs::Switch:
-            case StoredAs::Choice:
-                break;
-        }
-        ini.Set(key.section, key.key, value);
+    const WindowPosition place = model.Placement();
+    for (const SettingKey& key : settings::kSettingKeys) {
+        if (key.section != settings::kFormSection) continue;
+        ini.Set(key.section, key.key, std::to_string(key.stored == StoredAs::WindowTop ? place.top : place.left));
     }
-    WriteExtensionSettings(ini, model.Settings());
+    WriteToolSettings(ini, model.Settings());
 }
 
 void SaveSettings(const ToolModel& model, const fs::path& file) {

@@ -29,8 +29,19 @@ public:
 // The program file's path with its extension replaced by ".ini".
 std::filesystem::path SettingsPathFor(const std::filesystem::path& programFile);
 
-// Applies every key in file order to the window, each missing or unreadable key giving its
-// default. Returns false, changing nothing, when the file does not exist; a file that exists
+// The settings the file gives over `settings`: every key of the window's sections in file
+// order, as the window takes it (settings::StoredAs), a missing or unreadable one giving its
+// default. Fields without a key keep their values.
+void ReadToolSettings(const IniFile& ini, settings::ToolSettings& settings);
+// The same for the keys of one section.
+void ReadToolSection(const IniFile& ini, std::string_view section, settings::ToolSettings& settings);
+// Writes every key of the window's sections; those of section Orvik_Ext only where the file
+// holds them or they differ from their defaults, so that the file of a window whose last tab
+// was never used keeps its bytes.
+void WriteToolSettings(IniFile& ini, const settings::ToolSettings& settings);
+
+// Applies the window position and every key in file order to the window, each missing or
+// unreadable key giving its default. Returns false, changing nothing, when the file does not exist; a file that exists
 // but cannot be read counts as an empty one.
 bool LoadSettings(ToolModel& model, const std::filesystem::path& file, const ScreenMetrics& screen);
 void ApplySettings(ToolModel& model, const IniFile& ini, const ScreenMetrics& screen);

@@ -38,32 +38,34 @@ struct SheetKey {
     std::string_view name;
     void (*read)(SheetSettings&, std::string_view);
     std::string (*write)(const SheetSettings&);
+    std::string_view meaning;  // for --help
 };
 
 template <std::string SheetSettings::*member>
-constexpr SheetKey TextKey(std::string_view name) {
+constexpr SheetKey TextKey(std::string_view name, std::string_view meaning) {
     return {name, [](SheetSettings& s, std::string_view v) { s.*member = std::string(v); },
-            [](const SheetSettings& s) { return s.*member; }};
+            [](const SheetSettings& s) { return s.*member; }, meaning};
 }
 
 constexpr std::array kKeys{
     SheetKey{"Syukusyaku", [](SheetSettings& s, std::string_view v) { s.scale = ParseScale(v); },
-             [](const SheetSettings& s) { return std::to_string(s.scale); }},
+             [](const SheetSettings& s) { return std::to_string(s.scale); }, "the sheet's scale 1/N (as --scale)"},
     SheetKey{"Yousi", [](SheetSettings& s, std::string_view v) { s.paper = ParsePaper(v); },
-             [](const SheetSettings& s) { return std::string(PaperName(s.paper)); }},
+             [](const SheetSettings& s) { return std::string(PaperName(s.paper)); }, "the sheet's paper (as --paper)"},
     SheetKey{"Muki", [](SheetSettings& s, std::string_view v) { s.orientation = ParseOrientation(v); },
-             [](const SheetSettings& s) { return std::string(OrientationName(s.orientation)); }},
-    TextKey<&SheetSettings::district>("Tibankuiki"),
-    TextKey<&SheetSettings::lotNumber>("Tiban"),
-    TextKey<&SheetSettings::area>("Tiseki"),
+             [](const SheetSettings& s) { return std::string(OrientationName(s.orientation)); },
+             "the sheet's orientation (as --orientation)"},
+    TextKey<&SheetSettings::district>("Tibankuiki", "地番区域"),
+    TextKey<&SheetSettings::lotNumber>("Tiban", "地番"),
+    TextKey<&SheetSettings::area>("Tiseki", "地積 in m² (default the 地積 row of the run's last table that has one)"),
     SheetKey{"Zahyoukei", [](SheetSettings& s, std::string_view v) { s.zone = ParseZone(v); },
-             [](const SheetSettings& s) { return NumberOrEmpty(s.zone); }},
+             [](const SheetSettings& s) { return NumberOrEmpty(s.zone); }, "平面直角座標系の番号, 1 to 19"},
     SheetKey{"Sokuti", [](SheetSettings& s, std::string_view v) { s.datum = ParseDatum(v); },
-             [](const SheetSettings& s) { return NumberOrEmpty(s.datum); }},
-    TextKey<&SheetSettings::surveyDate>("Sokuryoubi"),
-    TextKey<&SheetSettings::author>("Sakuseisya"),
-    TextKey<&SheetSettings::applicant>("Sinseinin"),
-    TextKey<&SheetSettings::madeDate>("Sakuseibi"),
+             [](const SheetSettings& s) { return NumberOrEmpty(s.datum); }, "測地成果, 2011 or 2024"},
+    TextKey<&SheetSettings::surveyDate>("Sokuryoubi", "測量年月日"),
+    TextKey<&SheetSettings::author>("Sakuseisya", "作成者"),
+    TextKey<&SheetSettings::applicant>("Sinseinin", "申請人"),
+    TextKey<&SheetSettings::madeDate>("Sakuseibi", "作成年月日"),
 };
 
 }  // namespace
@@ -118,6 +120,12 @@ bool IsSheetKey(std::string_view name) {
         if (key.name == name) return true;
     }
     return false;
+}
+
+std::vector<SheetKeyMeaning> SheetKeyMeanings() {
+    std::vector<SheetKeyMeaning> meanings;
+    for (const SheetKey& key : kKeys) meanings.push_back({key.name, key.meaning});
+    return meanings;
 }
 
 Paper ParsePaper(std::string_view text) {

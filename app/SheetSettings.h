@@ -60,6 +60,13 @@ SheetSettings WithLotEntryTexts(SheetSettings to, const std::vector<std::string>
 // Whether the section has a key of this name (the exact spelling --set takes).
 bool IsSheetKey(std::string_view name);
 
+// Each key of the section with what it sets, in file order.
+struct SheetKeyMeaning {
+    std::string_view key;
+    std::string_view meaning;
+};
+std::vector<SheetKeyMeaning> SheetKeyMeanings();
+
 // The option values as the command line and the file take them; SheetSettingError otherwise.
 Paper ParsePaper(std::string_view text);              // A4, A3, B4
 Orientation ParseOrientation(std::string_view text);  // auto, portrait, landscape

@@ -2,7 +2,6 @@
 #include "base/NumberText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace orvik::app {
@@ -18,11 +17,6 @@ ControlId SpinnerOf(ControlId edit) {
 }
 
 }  // namespace
-
-std::string PowerOfTenText(int position) {
-    // Single precision, truncated: exact for the four positions the spinners allow.
-    return std::to_string(static_cast<long long>(std::pow(10.0f, static_cast<float>(position))));
-}
 
 ToolModel::ToolModel(const bool* swapEnabled)
     : swapEnabled_(swapEnabled), tab1Caption_(Row(ControlId::TabSheet1).caption) {}
@@ -119,7 +113,10 @@ bool ToolModel::SelectItem(ControlId group, int index) {
         settings_.*row.number = index;
         return true;
     }
-    SetItemIndex(group, index);
+    if (settings_.*row.number != index) {
+        settings_.*row.number = index;
+        MethodSwitch();
+    }
     return true;
 }
 
@@ -136,10 +133,10 @@ bool ToolModel::StepSpinner(ControlId spinner, int delta) {
 void ToolModel::SpinnerClicked(ControlId spinner) {
     switch (spinner) {
         case ControlId::UpDown3:
-            settings_.scaleDivisor = PowerOfTenText(settings_.scaleExponent);
+            settings_.scaleDivisor = settings::PowerOfTenText(settings_.scaleExponent);
             break;
         case ControlId::UpDown5:
-            settings_.baselineMultiplier = PowerOfTenText(settings_.baselineExponent);
+            settings_.baselineMultiplier = settings::PowerOfTenText(settings_.baselineExponent);
             break;
         default:
             // UpDown4, UpDown2, UpDown6, UpDown1 hold their value in the field itself.
@@ -163,41 +160,14 @@ bool ToolModel::KeyPress(ControlId id, char32_t key) {
 
 void ToolModel::SetActiveTab(int index) { activeTab_ = std::clamp(index, 0, kTabCount - 1); }
 
-void ToolModel::SetText(ControlId edit, std::string text) {
-    const ControlRow& row = Row(edit);
-    if (row.text) settings_.*row.text = std::move(text);
-}
-
-void ToolModel::SetChecked(ControlId checkBox, bool checked) {
-    const ControlRow& row = Row(checkBox);
-    if (row.kind == ControlKind::CheckBox && row.flag) settings_.*row.flag = checked;
-}
-
-void ToolModel::SetItemIndex(ControlId group, int index) {
-    const ControlRow& row = Row(group);
-    if (row.kind != ControlKind::RadioGroup) return;
-    if (index < 0 || index >= static_cast<int>(row.items.size())) index = 0;
-    if (settings_.*row.number == index) return;
-    settings_.*row.number = index;
-    MethodSwitch();
-}
-
-void ToolModel::SetSpinnerPosition(ControlId spinner, int position) {
-    const ControlRow& row = Row(spinner);
-    if (row.kind != ControlKind::Spinner) return;
-    settings_.*row.number = std::clamp(position, row.min, row.max);
-    if (spinner == ControlId::UpDown3) SpinnerClicked(spinner);
-}
-
-void ToolModel::SetRounding(ControlId radioButton, int mode) {
-    const ControlRow& row = Row(radioButton);
-    if (row.kind != ControlKind::RadioButton) return;
-    settings_.*row.number = (mode == 1 || mode == 2) ? mode : 0;
+void ToolModel::TakeSettings(const settings::ToolSettings& settings) {
+    const bool switched = settings.method != settings_.method;
+    settings_ = settings;
+    if (switched) MethodSwitch();
 }
 
 void ToolModel::FinishStart() {
-    settings_.scaleDivisor = PowerOfTenText(settings_.scaleExponent);
-    settings_.baselineMultiplier = PowerOfTenText(settings_.baselineExponent);
+    settings::ComputeScaleTexts(settings_);
     activeTab_ = 0;
 }
 

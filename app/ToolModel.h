@@ -56,16 +56,8 @@ public:
     WindowPosition Placement() const { return position_; }
     void SetPlacement(WindowPosition position) { position_ = position; }
 
-    // Values set as the settings file loads them, with the window's side effects.
-    void SetText(ControlId edit, std::string text);
-    void SetChecked(ControlId checkBox, bool checked);
-    // Radio group index; a change runs the method switch. Indexes other than 0 and 1 select 0.
-    void SetItemIndex(ControlId group, int index);
-    // Spinner position, brought into its range; UpDown3 updates Edit8 at once.
-    void SetSpinnerPosition(ControlId spinner, int position);
-    // Rounding field of the radio buttons sharing it (any of them names the group): 1 and 2
-    // check their buttons, anything else checks "切捨", whose click handler makes it 0.
-    void SetRounding(ControlId radioButton, int mode);
+    // Takes the settings the file gave; a method other than the one shown runs the method switch.
+    void TakeSettings(const settings::ToolSettings& settings);
 
     // Start step after loading: Edit8 and Edit17 show 10 to the power of their spinners, and
     // the first tab is shown.
@@ -86,8 +78,5 @@ private:
     std::string typedNumberText_;
     int typedNumber_ = 0;
 };
-
-// Decimal text of 10 to the power position, as the scale spinners write it ("1" … "1000").
-std::string PowerOfTenText(int position);
 
 }  // namespace orvik::app

@@ -8,22 +8,30 @@
 #include "base/NumberText.h"
 #include "geom/Rounding.h"
 #include "geom/TriangleGeometry.h"
+#include "settings/SettingNumbers.h"
 
 namespace orvik {
 
 namespace {
 
+[[noreturn]] void NotANumber(const std::string& text, const std::string& caption) {
+    throw AreaTableSettingsError("求積表の" + caption + "が数値ではありません：\"" + text + "\"");
+}
+
 double SettingNumber(const std::string& text, const std::string& caption) {
     try {
         return base::TextToReal(text);
     } catch (const base::ConversionError&) {
-        throw AreaTableSettingsError("求積表の" + caption + "が数値ではありません：\"" + text +
-                                     "\"");
+        NotANumber(text, caption);
     }
 }
 
-double PositiveSetting(const std::string& text, const std::string& caption) {
-    const double value = SettingNumber(text, caption);
+double PositiveSetting(const settings::ToolSettings& settings, settings::TextSetting field,
+                       const std::string& caption) {
+    const std::string& text = settings.*field;
+    const std::optional<double> number = settings::NumberIfAny(settings, field);
+    if (!number) NotANumber(text, caption);
+    const double value = *number;
     if (!(value > 0)) {
         throw AreaTableSettingsError("求積表の" + caption + "は 0 より大きい値にしてください：\"" +
                                      text + "\"");
@@ -39,9 +47,9 @@ double Shown(const std::string& text) { return base::TextToReal(text); }
 AreaTableSettings ReadAreaTableSettings(const settings::ToolSettings& settings) {
     AreaTableSettings s;
     s.threeSide = settings.method == 0;
-    s.scaleDivisor = PositiveSetting(settings.scaleDivisor, "尺度");
-    s.textHeight = PositiveSetting(settings.tableTextHeight, "文字高");
-    s.rowHeight = PositiveSetting(settings.tableRowHeight, "行高");
+    s.scaleDivisor = PositiveSetting(settings, &settings::ToolSettings::scaleDivisor, "尺度");
+    s.textHeight = PositiveSetting(settings, &settings::ToolSettings::tableTextHeight, "文字高");
+    s.rowHeight = PositiveSetting(settings, &settings::ToolSettings::tableRowHeight, "行高");
 
     const std::string caption = s.threeSide ? "幅1" : "幅2";
     const std::string& widthText =

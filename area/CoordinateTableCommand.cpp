@@ -5,12 +5,11 @@
 #include "area/CoordinateTable.h"
 #include "area/TableCommand.h"
 #include "area/TableCorners.h"
-#include "base/NumberText.h"
 #include "kit/AnnotationWriter.h"
 #include "kit/HostRoutines.h"
 #include "kit/NewEntities.h"
 #include "records/HostPoints.h"
-#include "settings/ToolSettings.h"
+#include "settings/SettingNumbers.h"
 
 namespace orvik {
 
@@ -50,7 +49,7 @@ void CoordinateTableClick(host::CommandContext& ctx, const CoordinateTableObserv
     RunTableCommand(ctx, [&](host::CommandRun& run, const AreaTableSettings& settings) {
         // The other settings too are read before the pick, so that a wrong one stops it.
         const std::vector<double> columnWidths = ReadCoordinateTableWidths(ctx.settings.coordinateWidths);
-        const std::optional<double> labelHeight = base::ParseReal(ctx.settings.sideTextHeight);
+        const std::optional<double> labelHeight = settings::NumberIfAny(ctx.settings, &settings::ToolSettings::sideTextHeight);
         auto utility = run.doc->Utility();
         const host::Point3 pick = utility->GetPoint(std::nullopt, "領域内の１点を指示 : ");
         utility->Prompt("\r\n点が指示されました.\r\n");

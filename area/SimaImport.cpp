@@ -7,11 +7,11 @@
 #include "area/AreaTableLayout.h"
 #include "area/SimaTables.h"
 #include "area/TableCommand.h"
-#include "base/NumberText.h"
 #include "geom/PointInPolygon.h"
 #include "kit/HostRoutines.h"
 #include "kit/NewEntities.h"
 #include "records/SurveyRecord.h"
+#include "settings/SettingNumbers.h"
 
 namespace orvik {
 
@@ -62,7 +62,7 @@ SurveyRecord ParcelRecord(const SimaFile& file, const SimaParcel& parcel) {
 void SimaImportClick(host::CommandContext& ctx, const SimaFile& file) {
     RunTableCommand(ctx, [&](host::CommandRun& run, const AreaTableSettings& table) {
         const settings::ToolSettings& s = ctx.settings;
-        const std::optional<double> typed = base::ParseReal(s.sideTextHeight);
+        const std::optional<double> typed = settings::NumberIfAny(s, &settings::ToolSettings::sideTextHeight);
         const double height = typed && *typed > 0 ? *typed : table.textHeight;
         host::EnsureLayer(*run.doc, s.sideLayer, false);
         host::EnsureLayer(*run.doc, s.textLayer, false);

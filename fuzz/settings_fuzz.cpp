@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/Controls.h"
-#include "app/ExtensionSettings.h"
 #include "app/IniFile.h"
+#include "app/SettingsFile.h"
 #include "app/cli/SettingsCheck.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using orvik::app::IniFile;
 
 void RequireSameKeys(const IniFile& a, const IniFile& b)
 {
-    for (const orvik::app::SettingKey& key : orvik::app::kSettingKeys)
+    for (const orvik::settings::SettingKey& key : orvik::settings::kSettingKeys)
         if (a.Get(key.section, key.key) != b.Get(key.section, key.key)) std::abort();
 }
 
@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)orvik::app::cli::RefusedChoice(ini);
     (void)orvik::app::cli::AdjustedSpinners(ini);
     orvik::settings::ToolSettings settings;
-    orvik::app::ReadExtensionSettings(ini, settings);
+    orvik::app::ReadToolSettings(ini, settings);
     RequireSameKeys(ini, IniFile::FromBytes(ini.ToBytes()));
-    ini.Set(orvik::app::kSettingsSection, "M_Layer", "画層");
-    if (IniFile::FromBytes(ini.ToBytes()).Get(orvik::app::kSettingsSection, "M_Layer") != "画層") std::abort();
+    ini.Set(orvik::settings::kSettingsSection, "M_Layer", "画層");
+    if (IniFile::FromBytes(ini.ToBytes()).Get(orvik::settings::kSettingsSection, "M_Layer") != "画層") std::abort();
     return 0;
 }

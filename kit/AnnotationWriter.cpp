@@ -5,13 +5,13 @@
 #include <numbers>
 #include <string>
 
-#include "base/NumberText.h"
 #include "base/Text.h"
 #include "geom/PlaneGeometry.h"
 #include "geom/Rounding.h"
 #include "geom/TriangleGeometry.h"
 #include "records/AreaRecord.h"
 #include "records/HostPoints.h"
+#include "settings/SettingNumbers.h"
 
 namespace orvik {
 
@@ -211,8 +211,8 @@ void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double
     if (threeSide) {
         WriteSideLengths(target, t, sideTextHeight, scaleDivisor, angles, s.textLayer);
         const int number = s.nextNumber;
-        const double radius = base::TextToReal(s.numberRadius);
-        const double height = base::TextToReal(s.numberTextHeight);
+        const double radius = settings::Number(s, &settings::ToolSettings::numberRadius);
+        const double height = settings::Number(s, &settings::ToolSettings::numberTextHeight);
         WriteNumberThreeSide(target, t, number, radius, height, angles);
     } else {
         // A base of no length leaves the foot unwritten; the three vertices then coincide.
@@ -224,8 +224,8 @@ void AnnotateTriangle(const WriterTarget& target, const TAcadTriangle& t, double
         target.session->EnsureLayer(target.doc, s.heightLayer);
         DrawSideLine(target, apex, foot, false, s.heightLayer);
         const int number = s.nextNumber;
-        const double radius = base::TextToReal(s.numberRadius);
-        const double height = base::TextToReal(s.numberTextHeight);
+        const double radius = settings::Number(s, &settings::ToolSettings::numberRadius);
+        const double height = settings::Number(s, &settings::ToolSettings::numberTextHeight);
         WriteNumberBaseHeight(target, t, baseStart, baseEnd, apex, foot, number, radius, height,
                               angles);
     }
@@ -250,8 +250,8 @@ ListAnnotation PrepareListAnnotation(host::CommandRun& run) {
     settings::ToolSettings& s = run.ctx.settings;
     host::IDocument& doc = *run.doc;
     ListAnnotation values;
-    values.sideTextHeight = base::TextToReal(s.sideTextHeight);
-    values.scaleDivisor = base::TextToReal(s.scaleDivisor);
+    values.sideTextHeight = settings::Number(s, &settings::ToolSettings::sideTextHeight);
+    values.scaleDivisor = settings::Number(s, &settings::ToolSettings::scaleDivisor);
     host::EnsureLayer(doc, s.textLayer, false);
     host::EnsureLayer(doc, s.sideLayer, false);
     host::EnsureLayer(doc, s.heightLayer, false);
@@ -270,8 +270,8 @@ void AnnotateListedTriangle(const WriterTarget& target, const TAcadTriangle& t,
     double radius = 0;
     double height = 0;
     auto readNumberSize = [&] {
-        radius = base::TextToReal(s.numberRadius);
-        height = base::TextToReal(s.numberTextHeight);
+        radius = settings::Number(s, &settings::ToolSettings::numberRadius);
+        height = settings::Number(s, &settings::ToolSettings::numberTextHeight);
     };
     if (numberSizeRead == NumberSizeRead::BeforeTexts) readNumberSize();
     if (s.method == 1) {

@@ -1,8 +1,9 @@
 // Everything a command reads when it runs: the values of the tool window's controls, and those
 // of the last tab, which the settings file keeps in a section of their own (Orvik_Ext).
 //
-// Text fields hold the text as typed; a command converts them with base::TextToReal when it
-// runs, so a text that is not a number fails in that command, not in the window.
+// Text fields hold the text as typed; a command reads the number through SettingNumbers.h when
+// it runs, so a text that is not a number fails in that command, not in the window. Each
+// stored field has its key in SettingKeys.h.
 #pragma once
 
 #include <string>
@@ -62,5 +63,12 @@ inline constexpr int kMaxNumber = 1000;
 // Sets nextNumber through the spinner: clamped to 1…1000; a value beyond 1000 marks the number
 // spent, any other clears the mark.
 void SetNextNumber(ToolSettings& settings, int value);
+
+// Decimal text of 10 to the power position, as the scale spinners write it ("1" … "1000").
+std::string PowerOfTenText(int position);
+
+// The start step after loading: scaleDivisor and baselineMultiplier from their exponents (a
+// typed multiplier is not kept).
+void ComputeScaleTexts(ToolSettings& settings);
 
 }  // namespace orvik::settings

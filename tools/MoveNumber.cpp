@@ -8,7 +8,7 @@
 #include "host/Messages.h"
 #include "kit/HostRoutines.h"
 #include "records/HostPoints.h"
-#include "settings/ToolSettings.h"
+#include "settings/SettingNumbers.h"
 #include "tools/Tools.h"
 
 namespace orvik {
@@ -156,7 +156,7 @@ void Button5Click(host::CommandContext& ctx) {
 
         if (ctx.settings.leaderArrow) {
             const double arrowSize =
-                LeaderArrowSize(base::TextToReal(ctx.settings.arrowSize), dimScale);
+                LeaderArrowSize(settings::Number(ctx.settings, &settings::ToolSettings::arrowSize), dimScale);
             // DIMASZ and DIMLDRBLK for the leader; the saved values go back on every path.
             const host::VariableRestorer restoreBlock(doc, "DIMLDRBLK", savedBlock);
             const host::VariableRestorer restoreSize(doc, "DIMASZ", savedSize);

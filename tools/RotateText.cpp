@@ -1,18 +1,14 @@
 #include "tools/RotateText.h"
 
-#include "base/NumberText.h"
 #include "kit/HostRoutines.h"
-#include "settings/ToolSettings.h"
+#include "settings/SettingNumbers.h"
 #include "tools/Tools.h"
 
 namespace orvik {
 
-double RotateAngleRadians(const std::string& degreesText) {
-    double degrees = 0;
-    try {
-        degrees = base::TextToReal(degreesText);
-    } catch (const base::ConversionError&) {
-    }
+double RotateAngleRadians(const settings::ToolSettings& settings) {
+    // An angle that is no number turns the text by 0.
+    const double degrees = settings::NumberIfAny(settings, &settings::ToolSettings::rotateAngle).value_or(0);
     return degrees * 0.017453292519943295;
 }
 
@@ -33,7 +29,7 @@ void Button2Click(host::CommandContext& ctx) {
         const host::Point3 anchor = text->Alignment() == host::kAlignLeft
                                         ? text->InsertionPoint()
                                         : text->TextAlignmentPoint();
-        text->Rotate(anchor, RotateAngleRadians(ctx.settings.rotateAngle));
+        text->Rotate(anchor, RotateAngleRadians(ctx.settings));
         text->Update();
     });
 }

@@ -1,8 +1,7 @@
-#include "base/NumberText.h"
 #include "kit/AnnotationWriter.h"
 #include "kit/HostRoutines.h"
 #include "kit/SegmentPick.h"
-#include "settings/ToolSettings.h"
+#include "settings/SettingNumbers.h"
 #include "tools/Tools.h"
 
 namespace orvik {
@@ -16,8 +15,8 @@ void Button11Click(host::CommandContext& ctx) {
     host::RunCommand(ctx, row, [&](host::CommandRun& run) {
         const host::PickedSegment side = host::PickSegment(*run.doc, "長さ記入の1辺を選択 : ");
         if (!side.ok) return;
-        const double textHeight = base::TextToReal(ctx.settings.sideTextHeight);
-        const double scaleDivisor = base::TextToReal(ctx.settings.scaleDivisor);
+        const double textHeight = settings::Number(ctx.settings, &settings::ToolSettings::sideTextHeight);
+        const double scaleDivisor = settings::Number(ctx.settings, &settings::ToolSettings::scaleDivisor);
         const host::AngleSettings angles = host::ReadAngleSettings(*run.doc);
         // A text on a layer the drawing lacks would be refused; make it as the triangle
         // commands do.

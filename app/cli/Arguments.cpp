@@ -6,13 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "app/ControlLayout.h"
-#include "app/Controls.h"
-#include "app/ExtensionSettings.h"
 #include "app/SheetSettings.h"
 #include "app/sheet/SheetFile.h"
 #include "base/NumberText.h"
 #include "base/Text.h"
+#include "settings/SettingKeys.h"
 
 namespace orvik::app::cli {
 
@@ -38,6 +36,24 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 
 bool IsInteger(std::string_view text) { return base::TextToInt(text).has_value(); }
 
+// A value the key cannot take: what it needs, or nothing. Text values are checked when a step
+// reads them (SettingsCheck.h).
+std::optional<std::string> NeedOf(const settings::SettingKey& key, const std::string& value) {
+    switch (key.stored) {
+        case settings::StoredAs::Text: return std::nullopt;
+        case settings::StoredAs::Switch:
+            if (value == "0" || value == "1") return std::nullopt;
+            return "0 or 1";
+        case settings::StoredAs::Choice:
+            if (settings::ChoiceIndex(key, value)) return std::nullopt;
+            return "a whole number from 0 to " + std::to_string(key.items.size() - 1);
+        default:
+            // The file holds an integer wherever it holds no text.
+            if (IsInteger(value)) return std::nullopt;
+            return "an integer";
+    }
+}
+
 std::pair<std::string, std::string> ParseSet(const std::string& text) {
     std::size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) {
@@ -45,33 +61,24 @@ std::pair<std::string, std::string> ParseSet(const std::string& text) {
     }
     std::string key = text.substr(0, eq);
     std::string value = text.substr(eq + 1);
-    if (const SettingKey* k = FindExtensionKey(key)) {
-        if (k->stored == StoredAs::Switch && value != "0" && value != "1") {
-            throw UsageError("--set " + key + " needs 0 or 1, got '" + value + "'");
-        }
-        if (k->stored == StoredAs::Choice && !ChoiceIndex(*k, value)) {
-            throw UsageError("--set " + key + " needs a whole number from 0 to " +
-                             std::to_string(Row(k->control).items.size() - 1) + ", got '" + value + "'");
-        }
-        return {key, value};
-    }
     if (IsSheetKey(key)) return {key, value};  // checked when a sheet is made
-    // The keys of section LT_Orvik; the file holds an integer wherever it holds no text.
-    for (const SettingKey& k : kSettingKeys) {
-        if (k.section != kSettingsSection || k.key != key) continue;
-        if (k.stored != StoredAs::Text && !IsInteger(value)) {
-            throw UsageError("--set " + key + " needs an integer, got '" + value + "'");
-        }
-        return {key, value};
-    }
-    throw UsageError("--set: unknown key '" + key + "' (keys of section LT_Orvik, e.g. Keta1)");
+    const settings::SettingKey* k = settings::FindSettingKey(key);
+    if (!k) throw UsageError("--set: unknown key '" + key + "' (keys of section LT_Orvik, e.g. Keta1)");
+    if (const auto need = NeedOf(*k, value)) throw UsageError("--set " + key + " needs " + *need + ", got '" + value + "'");
+    return {key, value};
+}
+
+// Where a --set of this (known) key goes.
+std::vector<std::pair<std::string, std::string>>& SetsOf(Options& o, const std::string& key) {
+    if (IsSheetKey(key)) return o.sheetSets;
+    return settings::FindSettingKey(key)->section == settings::kExtensionSection ? o.extensionSets : o.sets;
 }
 
 int ParseNumber(const std::string& text) {
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() ||
-        value < Row(ControlId::UpDown4).min || value > Row(ControlId::UpDown4).max) {
+        value < settings::kNumberRange.min || value > settings::kNumberRange.max) {
         throw UsageError("--number needs a whole number from 1 to 1000, got '" + text + "'");
     }
     return value;
@@ -165,8 +172,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.settingsFile = file();
         } else if (name == "--set") {
             auto set = ParseSet(value());
-            auto& sets = FindExtensionKey(set.first) ? o.extensionSets : IsSheetKey(set.first) ? o.sheetSets : o.sets;
-            sets.push_back(std::move(set));
+            SetsOf(o, set.first).push_back(std::move(set));
         } else if (name == "--number") {
             o.number = ParseNumber(value());
         } else if (name == "--png") {
@@ -234,46 +240,19 @@ std::size_t Columns(std::string_view text) {
     return columns;
 }
 
-// The caption of the label left of a control on its row, in the same group; empty when none.
-std::string_view LabelBeside(const ControlRow& row) {
-    const Bounds at = PlaceOf(row.id);
-    const ControlRow* nearest = nullptr;
-    for (const ControlRow& other : kControls) {
-        if (other.kind != ControlKind::Label || other.parent != row.parent) continue;
-        const Bounds b = PlaceOf(other.id);
-        const bool sameRow = b.top < at.top + at.height && at.top < b.top + b.height;
-        if (!sameRow || b.left + b.width > at.left + 2) continue;
-        if (nearest == nullptr || b.left > PlaceOf(nearest->id).left) nearest = &other;
-    }
-    return nearest ? nearest->caption : std::string_view{};
+std::string KeyLine(std::string_view key, std::string_view section, std::string_view meaning) {
+    const std::string name = "  " + std::string(key);
+    return name + std::string(Columns(name) < 14 ? 14 - Columns(name) : 1, ' ') + "[" + std::string(section) + "] " +
+           std::string(meaning) + "\n";
 }
 
-// What a key sets, from the control table: the caption of the group holding its control, the
-// label beside it, the control's own caption where it names the setting, and its tool tip.
-std::string KeyMeaning(const SettingKey& key) {
-    const ControlRow& row = Row(key.control);
-    std::string meaning;
-    const auto add = [&](std::string_view part) {
-        if (!part.empty()) meaning += (meaning.empty() ? "" : " ") + std::string(part);
-    };
-    if (row.parent != ControlId::None && Row(row.parent).kind == ControlKind::GroupBox) add(Row(row.parent).caption);
-    add(LabelBeside(row));
-    const bool captionNames = row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioGroup ||
-                              row.kind == ControlKind::ComboBox;
-    if (captionNames) add(row.caption);
-    add(row.hint);
-    return meaning.empty() ? std::string(row.Name()) : meaning;
-}
-
-// One line per key of the tool window's sections, generated from the key table.
-std::string WindowKeysText() {
+// One line per key of the tool window's sections and the sheet's, generated from their tables.
+std::string SettingsKeysText() {
     std::string text;
-    for (const SettingKey& key : kSettingKeys) {
-        if (key.section == kFormSection) continue;
-        const std::string name = "  " + std::string(key.key);
-        text += name + std::string(Columns(name) < 14 ? 14 - Columns(name) : 1, ' ') + "[" + std::string(key.section) +
-                "] " + KeyMeaning(key) + "\n";
+    for (const settings::SettingKey& key : settings::kSettingKeys) {
+        if (key.section != settings::kFormSection) text += KeyLine(key.key, key.section, key.meaning);
     }
+    for (const SheetKeyMeaning& key : SheetKeyMeanings()) text += KeyLine(key.key, kSheetSection, key.meaning);
     return text;
 }
 
@@ -303,14 +282,8 @@ std::string HelpText() {
         "                        the input is overwritten only when FILE names it)\n"
         "  --settings FILE       a settings file in the tool window's format\n"
         "  --set KEY=VALUE       one key of the settings file (repeatable; applied after\n"
-        "                        --settings): of section LT_Orvik or Orvik_Ext (the tool\n"
-        "                        window's, listed below), e.g. Kyuuseki=1, Bunkatu=1; or of\n"
-        "                        section Orvik_Sheet, the sheet's title block: Tibankuiki\n"
-        "                        (地番区域), Tiban (地番), Tiseki (地積 in m²; default the 地積\n"
-        "                        row of the run's last table that has one), Zahyoukei\n"
-        "                        (平面直角座標系の番号, 1 to 19), Sokuti (測地成果, 2011 or\n"
-        "                        2024), Sokuryoubi (測量年月日), Sakuseisya (作成者),\n"
-        "                        Sinseinin (申請人), Sakuseibi (作成年月日)\n"
+        "                        --settings; the keys are listed below), e.g. Kyuuseki=1,\n"
+        "                        Bunkatu=1, Tiban=123番4\n"
         "  --number N            the triangle number to start from (1 to 1000, default 1)\n"
         "  --png FILE            a picture of the resulting drawing (PNG)\n"
         "  --svg FILE            the same picture as SVG\n"
@@ -344,8 +317,9 @@ std::string HelpText() {
         "  -h, --help            this text\n"
         "  --version             the program's version\n"
         "\n"
-        "Settings keys of the tool window (--set KEY=VALUE; the control that shows each):\n" +
-        WindowKeysText() +
+        "Settings keys (--set KEY=VALUE; sections LT_Orvik and Orvik_Ext hold the tool\n"
+        "window's, Orvik_Sheet the sheet's title block and page):\n" +
+        SettingsKeysText() +
         "\n"
         "Every message box is printed to standard error as \"CAPTION: TEXT\".\n"
         "After each split (auto, split, group), each baseline triangle (baseline, swap) and\n"

@@ -8,10 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include "app/ExtensionSettings.h"
 #include "app/IniFile.h"
 #include "app/SettingsFile.h"
-#include "app/ToolModel.h"
 #include "app/cli/Arguments.h"
 #include "app/cli/RunReport.h"
 #include "app/cli/SettingsCheck.h"
@@ -58,36 +56,39 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 // The settings file with every --set of its sections written into it.
 IniFile SettingsDocument(const IniFile& file, const Options& o) {
     IniFile ini = file;
-    for (const auto& [key, value] : o.sets) ini.Set(kSettingsSection, key, value);
-    for (const auto& [key, value] : o.extensionSets) ini.Set(kExtensionSection, key, value);
+    for (const auto& [key, value] : o.sets) ini.Set(settings::kSettingsSection, key, value);
+    for (const auto& [key, value] : o.extensionSets) ini.Set(settings::kExtensionSection, key, value);
     return ini;
 }
 
 // The design defaults, then the settings file, then every --set, then --number.
 settings::ToolSettings MakeSettings(const Options& o, const IniFile& ini) {
-    ToolModel model;
+    settings::ToolSettings settings;
     // Without a file or a key of its section the window keeps its design values, which are not
     // all what a missing key gives.
-    if (o.settingsFile || !o.sets.empty()) ApplySettings(model, ini, ScreenMetrics{});
-    model.FinishStart();
-    settings::ToolSettings settings = model.Settings();
-    ReadExtensionSettings(ini, settings);
+    if (o.settingsFile || !o.sets.empty())
+        ReadToolSettings(ini, settings);
+    else
+        ReadToolSection(ini, settings::kExtensionSection, settings);
+    settings::ComputeScaleTexts(settings);
     if (o.number) settings::SetNextNumber(settings, *o.number);
     return settings;
 }
 
-// The settings the run uses, refused where a choice is none of its values;
-// what the file holds that the tool cannot read and the spinner values it takes otherwise go
-// to err as warnings.
-settings::ToolSettings CheckedSettings(const Options& o, std::ostream& err) {
-    IniFile file;
-    if (o.settingsFile) {
-        file = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
-        if (file.EndsInStrayByte())
-            err << "orvik: " << *o.settingsFile << ": the last byte is half a UTF-16 character and was ignored"
-                << std::endl;
-        if (const auto warning = SettingsFileWarning(file)) err << "orvik: " << *o.settingsFile << ": " << *warning << std::endl;
-    }
+// The settings file of --settings, read once; an empty one without it. What it holds that the
+// tool cannot read goes to err as a warning.
+IniFile SettingsFile(const Options& o, std::ostream& err) {
+    if (!o.settingsFile) return {};
+    IniFile file = IniFile::FromBytes(ReadFileBytes(*o.settingsFile, "settings file"));
+    if (file.EndsInStrayByte())
+        err << "orvik: " << *o.settingsFile << ": the last byte is half a UTF-16 character and was ignored" << std::endl;
+    if (const auto warning = SettingsFileWarning(file)) err << "orvik: " << *o.settingsFile << ": " << *warning << std::endl;
+    return file;
+}
+
+// The settings the run uses, refused where a choice is none of its values; the spinner values
+// it takes otherwise than written go to err as warnings.
+settings::ToolSettings CheckedSettings(const Options& o, const IniFile& file, std::ostream& err) {
     const IniFile ini = SettingsDocument(file, o);
     if (const auto refused = RefusedChoice(ini)) throw std::runtime_error("setting " + *refused);
     for (const std::string& note : AdjustedSpinners(ini)) err << "orvik: setting " << note << std::endl;
@@ -106,7 +107,8 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
-    settings::ToolSettings settings = CheckedSettings(o, err);
+    const IniFile settingsFile = SettingsFile(o, err);
+    settings::ToolSettings settings = CheckedSettings(o, settingsFile, err);
     // The default output never names the input: it always gains ".out" before ".dxf".
     std::string output = o.output.value_or(DefaultOutput(o.drawing));
     // The whole SIMA file is read before the drawing is touched: a malformed record draws nothing.
@@ -121,7 +123,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     // The sheet's settings are checked before any step, like the window's.
     std::optional<SheetSettings> sheetSettings;
-    if (o.sheet) sheetSettings = MakeSheetSettings(o, o.settingsFile ? ReadFileBytes(*o.settingsFile, "settings file") : "");
+    if (o.sheet) sheetSettings = MakeSheetSettings(o, settingsFile);
 
     cad::dxf::DxfAudit audit;
     cad::Drawing drawing = cad::dxf::LoadDxf(o.drawing, &audit);

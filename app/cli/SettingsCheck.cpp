@@ -1,12 +1,14 @@
 #include "app/cli/SettingsCheck.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <cmath>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/Controls.h"
+#include "settings/SettingKeys.h"
 #include "app/SheetSettings.h"
 #include "base/NumberText.h"
 
@@ -15,45 +17,39 @@ namespace orvik::app::cli {
 namespace {
 
 using C = ControlId;
-
-enum class Rule { Positive, Finite, LayerName, Widths };
-
-// Beyond this a length of drawing units, multiplied by the rows or added to a far coordinate,
-// no longer gives a finite coordinate.
-constexpr double kLargestLength = 1e12;
+using S = settings::ToolSettings;
+using settings::Check;
+using settings::SettingKey;
 
 struct Use {
-    C button;  // the step
-    C edit;    // the text setting it reads
-    Rule rule;
+    C button;                           // the step
+    std::string S::*field;              // the text setting it reads
     int method = -1;  // read only under this area method (RadioGroup1); -1: always
 };
 
 // What the steps that write triangles read: lengths and numbers on their layers.
-constexpr Use kTriangleUses[] = {
-    {C::None, C::Edit3, Rule::Positive},   {C::None, C::Edit5, Rule::Positive},
-    {C::None, C::Edit6, Rule::Positive},   {C::None, C::Edit12, Rule::LayerName},
-    {C::None, C::Edit15, Rule::LayerName}, {C::None, C::Edit19, Rule::LayerName},
+constexpr std::string S::*kTriangleUses[] = {
+    &S::sideTextHeight, &S::numberTextHeight, &S::numberRadius, &S::textLayer, &S::sideLayer, &S::heightLayer,
 };
 constexpr C kTriangleSteps[] = {C::Button10, C::Button12, C::Button6, C::Button13, C::Button8, C::Button1, C::Button9};
 
 // What the other steps read.
 constexpr Use kUses[] = {
-    {C::Button3, C::Edit9, Rule::Positive},    {C::Button3, C::Edit10, Rule::Positive},
-    {C::Button3, C::Edit12, Rule::LayerName},  {C::Button3, C::Edit11, Rule::Widths, 0},
-    {C::Button3, C::Edit20, Rule::Widths, 1},  {C::Button15, C::Edit9, Rule::Positive},
-    {C::Button15, C::Edit10, Rule::Positive},  {C::Button15, C::Edit12, Rule::LayerName},
-    {C::Button15, C::Edit25, Rule::Widths},    {C::Button11, C::Edit3, Rule::Positive},
-    {C::Button11, C::Edit12, Rule::LayerName}, {C::Button2, C::Edit13, Rule::Finite},
-    {C::Button5, C::Edit14, Rule::Positive},   {C::Button1, C::Edit1, Rule::Positive},
-    {C::Button1, C::Edit2, Rule::Positive},
+    {C::Button3, &S::tableTextHeight},       {C::Button3, &S::tableRowHeight},
+    {C::Button3, &S::textLayer},             {C::Button3, &S::tableWidthsThreeSide, 0},
+    {C::Button3, &S::tableWidthsBaseHeight, 1}, {C::Button15, &S::tableTextHeight},
+    {C::Button15, &S::tableRowHeight},       {C::Button15, &S::textLayer},
+    {C::Button15, &S::coordinateWidths},     {C::Button11, &S::sideTextHeight},
+    {C::Button11, &S::textLayer},            {C::Button2, &S::rotateAngle},
+    {C::Button5, &S::arrowSize},             {C::Button1, &S::sideA},
+    {C::Button1, &S::sideB},
 };
 
-std::string_view KeyOf(C edit) {
-    for (const SettingKey& k : kSettingKeys) {
-        if (k.control == edit) return k.key;
+const SettingKey& KeyOf(std::string S::*field) {
+    for (const SettingKey& k : settings::kSettingKeys) {
+        if (k.text == field) return k;
     }
-    return Row(edit).Name();
+    throw std::logic_error("a text setting without a key");
 }
 
 // The value as a message shows it: control characters as ?, shortened when long.
@@ -80,7 +76,7 @@ bool IsForbiddenInName(char c) {
     return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos;
 }
 
-std::string Fault(Rule rule, const std::string& value);
+std::string Fault(Check rule, const std::string& value);
 
 // Every comma-separated piece a length; how many there must be is the table's to say.
 std::string WidthsFault(const std::string& value) {
@@ -88,7 +84,7 @@ std::string WidthsFault(const std::string& value) {
     for (;;) {
         const std::size_t comma = value.find(',', start);
         const std::string piece = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!Fault(Rule::Positive, piece).empty())
+        if (!Fault(Check::Positive, piece).empty())
             return "each width must be a finite number above 0 and at most 1e12";
         if (comma == std::string::npos) return {};
         start = comma + 1;
@@ -96,9 +92,10 @@ std::string WidthsFault(const std::string& value) {
 }
 
 // Why the value does not pass the rule; empty when it does.
-std::string Fault(Rule rule, const std::string& value) {
-    if (rule == Rule::Widths) return WidthsFault(value);
-    if (rule == Rule::LayerName) {
+std::string Fault(Check rule, const std::string& value) {
+    if (rule == Check::None) return {};
+    if (rule == Check::Widths) return WidthsFault(value);
+    if (rule == Check::LayerName) {
         if (value.empty()) return "a layer name cannot be empty";
         if (CharacterCount(value) > 255) return "a layer name has at most 255 characters";
         if (std::any_of(value.begin(), value.end(), IsForbiddenInName))
@@ -112,8 +109,8 @@ std::string Fault(Rule rule, const std::string& value) {
         return "not a number";
     }
     if (!std::isfinite(v)) return "not a finite number";
-    if (rule == Rule::Positive && !(v > 0)) return "must be above 0";
-    if (rule == Rule::Positive && v > kLargestLength) return "must be at most 1e12 (coordinates would overflow)";
+    if (rule == Check::Positive && !(v > 0)) return "must be above 0";
+    if (rule == Check::Positive && v > settings::kLargestLength) return "must be at most 1e12 (coordinates would overflow)";
     return {};
 }
 
@@ -124,7 +121,7 @@ bool IsTriangleStep(C button) {
 // The sections the tool reads: those of its keys and the sheet's.
 std::vector<std::string_view> ReadSections() {
     std::vector<std::string_view> sections;
-    for (const SettingKey& k : kSettingKeys) {
+    for (const SettingKey& k : settings::kSettingKeys) {
         if (std::find(sections.begin(), sections.end(), k.section) == sections.end()) sections.push_back(k.section);
     }
     sections.push_back(kSheetSection);
@@ -135,15 +132,7 @@ std::vector<std::string_view> ReadSections() {
 // other keys.
 std::vector<std::pair<int, std::string_view>> AllowedValues(const SettingKey& key) {
     std::vector<std::pair<int, std::string_view>> values;
-    const ControlRow& row = Row(key.control);
-    if (key.stored == StoredAs::ItemIndex || key.stored == StoredAs::Choice) {
-        for (std::size_t i = 0; i < row.items.size(); ++i) values.emplace_back(static_cast<int>(i), row.items[i]);
-    } else if (key.stored == StoredAs::Rounding) {
-        for (const ControlRow& button : kControls) {
-            if (button.kind == ControlKind::RadioButton && button.number == row.number)
-                values.emplace_back(button.value, button.caption);
-        }
-    }
+    for (std::size_t i = 0; i < key.items.size(); ++i) values.emplace_back(static_cast<int>(i), key.items[i]);
     return values;
 }
 
@@ -163,28 +152,28 @@ std::optional<std::string> UnusableSetting(const settings::ToolSettings& setting
             if (value.find_first_of("\r\n") != std::string::npos) return Quoted(key, value) + kLineBreak;
         }
     }
-    for (const SettingKey& k : kSettingKeys) {
-        const ControlRow& row = Row(k.control);
-        if (!row.text) continue;
-        const std::string& value = settings.*row.text;
+    for (const SettingKey& k : settings::kSettingKeys) {
+        if (!k.text) continue;
+        const std::string& value = settings.*k.text;
         if (value.find_first_of("\r\n") != std::string::npos)
             return Quoted(k.key, value) + kLineBreak;
     }
     for (const Step& step : options.steps) {
         const C button = step.command->button;
-        auto check = [&](C edit, Rule rule) -> std::optional<std::string> {
-            const std::string& value = settings.*Row(edit).text;
-            const std::string fault = Fault(rule, value);
+        auto check = [&](std::string S::*field) -> std::optional<std::string> {
+            const SettingKey& key = KeyOf(field);
+            const std::string& value = settings.*field;
+            const std::string fault = Fault(key.check, value);
             if (fault.empty()) return std::nullopt;
-            return Quoted(KeyOf(edit), value) + ": " + fault + " (step " + step.typed + ")";
+            return Quoted(key.key, value) + ": " + fault + " (step " + step.typed + ")";
         };
         for (const Use& use : kUses) {
             if (use.button != button || (use.method >= 0 && use.method != settings.method)) continue;
-            if (auto fault = check(use.edit, use.rule)) return fault;
+            if (auto fault = check(use.field)) return fault;
         }
         if (!IsTriangleStep(button)) continue;
-        for (const Use& use : kTriangleUses) {
-            if (auto fault = check(use.edit, use.rule)) return fault;
+        for (const auto field : kTriangleUses) {
+            if (auto fault = check(field)) return fault;
         }
     }
     return std::nullopt;
@@ -216,7 +205,7 @@ std::optional<std::string> SettingsFileWarning(const IniFile& file) {
 }
 
 std::optional<std::string> RefusedChoice(const IniFile& settings) {
-    for (const SettingKey& key : kSettingKeys) {
+    for (const SettingKey& key : settings::kSettingKeys) {
         const auto values = AllowedValues(key);
         if (values.empty()) continue;
         const std::optional<std::string> text = settings.Get(key.section, key.key);
@@ -230,18 +219,18 @@ std::optional<std::string> RefusedChoice(const IniFile& settings) {
 
 std::vector<std::string> AdjustedSpinners(const IniFile& settings) {
     std::vector<std::string> notes;
-    for (const SettingKey& key : kSettingKeys) {
-        if (key.stored != StoredAs::Position) continue;
+    for (const SettingKey& key : settings::kSettingKeys) {
+        if (key.stored != settings::StoredAs::Position) continue;
         const std::optional<std::string> text = settings.Get(key.section, key.key);
         if (!text) continue;
-        const ControlRow& row = Row(key.control);
+        const settings::Range range = key.range;
         const std::optional<int> value = base::TextToInt(*text);
         if (!value) {
-            const int fallback = settings::ToolSettings{}.*row.number;
+            const int fallback = settings::ToolSettings{}.*key.number;
             notes.push_back(Quoted(key.key, *text) + " → " + std::to_string(fallback) + " (not an integer: its default)");
-        } else if (*value < row.min || *value > row.max) {
-            notes.push_back(Quoted(key.key, *text) + " → " + std::to_string(std::clamp(*value, row.min, row.max)) +
-                            " (its spinner goes from " + std::to_string(row.min) + " to " + std::to_string(row.max) + ")");
+        } else if (*value < range.min || *value > range.max) {
+            notes.push_back(Quoted(key.key, *text) + " → " + std::to_string(std::clamp(*value, range.min, range.max)) +
+                            " (its spinner goes from " + std::to_string(range.min) + " to " + std::to_string(range.max) + ")");
         }
     }
     return notes;

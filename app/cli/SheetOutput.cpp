@@ -7,10 +7,9 @@
 
 namespace orvik::app::cli {
 
-SheetSettings MakeSheetSettings(const Options& o, const std::string& settingsFileBytes) {
-    IniFile ini = IniFile::FromBytes(settingsFileBytes);
-    for (const auto& [key, value] : o.sheetSets) ini.Set(kSheetSection, key, value);
-    return ReadSheetSettings(ini);
+SheetSettings MakeSheetSettings(const Options& o, IniFile settingsFile) {
+    for (const auto& [key, value] : o.sheetSets) settingsFile.Set(kSheetSection, key, value);
+    return ReadSheetSettings(settingsFile);
 }
 
 SheetSettings WithDrawingEntries(const Options& o, const SheetSettings& settings, const cad::Drawing& drawing) {

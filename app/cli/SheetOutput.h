@@ -22,7 +22,7 @@ struct SheetRecord {
 
 // The defaults, then section Orvik_Sheet of the settings file, then --scale, --paper,
 // --orientation and the --set keys of that section, in order. Throws SheetSettingError.
-SheetSettings MakeSheetSettings(const Options& o, const std::string& settingsFileBytes);
+SheetSettings MakeSheetSettings(const Options& o, IniFile settingsFile);
 
 // `settings` (MakeSheetSettings) with the lot's entries the drawing keeps (orvik-gui saved them
 // with it) over those of the settings file; a --set key still wins.

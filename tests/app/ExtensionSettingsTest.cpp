@@ -2,7 +2,8 @@
 // list as typed, the window's section left as it was.
 #include <gtest/gtest.h>
 
-#include "app/ExtensionSettings.h"
+#include "app/SettingsFile.h"
+#include "settings/SettingKeys.h"
 
 namespace orvik::app {
 namespace {
@@ -14,7 +15,7 @@ settings::ToolSettings ReadInto(const std::string& file) {
     s.coordinateWidths = "9,9,9,9,9";
     s.landCategory = 2;
     s.boundaryLengths = false;
-    ReadExtensionSettings(IniFile::FromBytes(file), s);
+    ReadToolSection(IniFile::FromBytes(file), settings::kExtensionSection, s);
     return s;
 }
 
@@ -67,9 +68,10 @@ TEST(ExtensionSettings, WrittenAfterTheWindowsSectionWhichStaysAsItWas) {
     settings::ToolSettings written;
     written.widestSplit = true;
     written.coordinateWidths = "1,2,3,4,5";
-    WriteExtensionSettings(ini, written);
+    WriteToolSettings(ini, written);
     const std::string bytes = ini.ToBytes();
     EXPECT_EQ(bytes.substr(0, window.size()), window);
+    EXPECT_LT(bytes.find("[LT_Orvik]"), bytes.find("[Orvik_Ext]"));
     const settings::ToolSettings back = ReadInto(bytes);
     EXPECT_TRUE(back.widestSplit);
     EXPECT_FALSE(back.tsuboRow);
@@ -84,13 +86,14 @@ TEST(ExtensionSettings, OnlyKeysTheFileHoldsOrThatDifferFromTheDefaultAreWritten
         int landCategory;
         const char* written;
     };
+    // `written`: the section as the file then holds it, or null for none.
     const Case cases[] = {
-        // A window whose last tab was never used keeps its file's bytes.
-        {"[LT_Orvik]\r\nKeta1=2\r\n", false, 0, "[LT_Orvik]\r\nKeta1=2\r\n"},
-        {"[LT_Orvik]\r\nKeta1=2\r\n", true, 0, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTsubo=1\r\n"},
+        // A window whose last tab was never used keeps its file without the section.
+        {"[LT_Orvik]\r\nKeta1=2\r\n", false, 0, nullptr},
+        {"[LT_Orvik]\r\nKeta1=2\r\n", true, 0, "[Orvik_Ext]\r\nTsubo=1\r\n"},
         // A key once written stays, also when back at its default.
         {"[Orvik_Ext]\r\nBunkatu=1\r\n", false, 0, "[Orvik_Ext]\r\nBunkatu=0\r\n"},
-        {"[LT_Orvik]\r\nKeta1=2\r\n", false, 2, "[LT_Orvik]\r\nKeta1=2\r\n[Orvik_Ext]\r\nTimoku=2\r\n"},
+        {"[LT_Orvik]\r\nKeta1=2\r\n", false, 2, "[Orvik_Ext]\r\nTimoku=2\r\n"},
         {"[Orvik_Ext]\r\nTimoku=3\r\n", false, 0, "[Orvik_Ext]\r\nTimoku=0\r\n"},
     };
     for (const Case& c : cases) {
@@ -99,8 +102,16 @@ TEST(ExtensionSettings, OnlyKeysTheFileHoldsOrThatDifferFromTheDefaultAreWritten
         settings::ToolSettings s;
         s.tsuboRow = c.tsuboRow;
         s.landCategory = c.landCategory;
-        WriteExtensionSettings(ini, s);
-        EXPECT_EQ(ini.ToBytes(), c.written);
+        WriteToolSettings(ini, s);
+        const std::string bytes = ini.ToBytes();
+        const std::size_t section = bytes.find("[Orvik_Ext]");
+        if (!c.written) {
+            EXPECT_EQ(section, std::string::npos) << bytes;
+            continue;
+        }
+        ASSERT_NE(section, std::string::npos) << bytes;
+        const std::size_t next = bytes.find("\r\n[", section);
+        EXPECT_EQ(bytes.substr(section, next == std::string::npos ? next : next + 2 - section), c.written);
     }
 }
 

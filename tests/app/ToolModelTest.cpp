@@ -50,20 +50,50 @@ TEST(ControlTable, AControlThatShowsASettingTakesItsDefaultFromTheRecordAlone) {
     }
 }
 
-TEST(ControlTable, EveryKeyNamesAControlThatCanHoldIt) {
-    for (const SettingKey& key : kSettingKeys) {
-        const ControlRow& row = Row(key.control);
+TEST(ControlTable, EveryKeyHasAControlThatCanHoldIt) {
+    for (const settings::SettingKey& key : settings::kSettingKeys) {
+        using settings::StoredAs;
+        const ControlRow& row = Row(ControlOf(key));
         switch (key.stored) {
             case StoredAs::WindowTop:
             case StoredAs::WindowLeft: EXPECT_EQ(row.kind, ControlKind::Form); break;
             case StoredAs::Text: EXPECT_NE(row.text, nullptr) << key.key; break;
             case StoredAs::Checked: EXPECT_NE(row.flag, nullptr) << key.key; break;
             case StoredAs::ItemIndex: EXPECT_EQ(row.kind, ControlKind::RadioGroup); break;
-            case StoredAs::Position: EXPECT_EQ(row.kind, ControlKind::Spinner) << key.key; break;
-            case StoredAs::Rounding: EXPECT_EQ(row.kind, ControlKind::RadioButton) << key.key; break;
+            case StoredAs::Position:
+                EXPECT_EQ(row.kind, ControlKind::Spinner) << key.key;
+                EXPECT_EQ(row.min, key.range.min) << key.key;
+                EXPECT_EQ(row.max, key.range.max) << key.key;
+                break;
+            case StoredAs::Rounding:
+                // One radio button per value, its caption the value's.
+                EXPECT_EQ(row.kind, ControlKind::RadioButton) << key.key;
+                for (const ControlRow& button : kControls) {
+                    if (button.kind != ControlKind::RadioButton || button.number != key.number) continue;
+                    EXPECT_EQ(button.caption, key.items[static_cast<std::size_t>(button.value)]) << key.key;
+                }
+                break;
             case StoredAs::Switch: EXPECT_NE(row.flag, nullptr) << key.key; break;
             case StoredAs::Choice: EXPECT_EQ(row.kind, ControlKind::ComboBox) << key.key; break;
         }
+        if (row.kind == ControlKind::RadioGroup || row.kind == ControlKind::ComboBox) {
+            EXPECT_EQ(row.items.data(), key.items.data()) << key.key;
+        }
+    }
+}
+
+// A control's field without a key would be lost at every restart; only the values the window
+// computes or the spinner counts are not stored.
+TEST(ControlTable, EveryFieldAControlShowsIsStoredUnderAKey) {
+    using S = settings::ToolSettings;
+    for (const ControlRow& row : kControls) {
+        if (!row.text && !row.flag && !row.number) continue;
+        const bool unstored = row.text == &S::scaleDivisor || row.text == &S::baselineMultiplier ||
+                              row.number == &S::nextNumber;
+        const bool keyed = std::any_of(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
+                                       [&](const settings::SettingKey& key) { return ControlOf(key) == row.id; }) ||
+                           row.kind == ControlKind::RadioButton;
+        EXPECT_NE(keyed, unstored) << row.Name();
     }
 }
 
@@ -209,9 +239,6 @@ TEST(ToolModel, RoundingRadioButtonsSetTheirGroupOnly) {
     EXPECT_EQ(model.Settings().areaRounding, 0);
     EXPECT_EQ(model.Settings().finalRounding, 1);
     EXPECT_EQ(model.Settings().lengthRounding, 2);
-    model.SetRounding(C::RadioButton7, 7);
-    EXPECT_EQ(model.Settings().finalRounding, 0);
-    EXPECT_TRUE(model.Checked(C::RadioButton7));
 }
 
 TEST(ToolModel, ArrowCheckBoxEnablesArrowSizeAndKeepsItsText) {

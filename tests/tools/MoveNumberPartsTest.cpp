@@ -75,10 +75,16 @@ TEST(MoveNumberCommands, LeaderBlockRestoredWithoutQuotes) {
 }
 
 TEST(RotateAngleRadians, DegreesOrNothing) {
-    EXPECT_DOUBLE_EQ(RotateAngleRadians("180.0"), std::numbers::pi);
-    EXPECT_DOUBLE_EQ(RotateAngleRadians("-90"), -std::numbers::pi / 2);
-    EXPECT_EQ(RotateAngleRadians("abc"), 0);
-    EXPECT_EQ(RotateAngleRadians(""), 0);
+    const struct {
+        std::string text;
+        double radians;
+    } cases[] = {{"180.0", std::numbers::pi}, {"-90", -std::numbers::pi / 2}, {" 45 ", std::numbers::pi / 4},
+                 {"abc", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        settings::ToolSettings s;
+        s.rotateAngle = c.text;
+        EXPECT_DOUBLE_EQ(RotateAngleRadians(s), c.radians) << c.text;
+    }
 }
 
 }  // namespace

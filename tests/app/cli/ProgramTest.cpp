@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/Controls.h"
+#include "app/SheetSettings.h"
 #include "area/SimaFile.h"
 #include "cad/Drawing.h"
 #include "cad/dxf/DxfFile.h"
@@ -1090,13 +1091,20 @@ TEST_F(ProgramTest, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("move-number | 番号移動"), std::string::npos);
     // Every key of the tool window's sections, each on a line of its own with what it sets.
-    for (const SettingKey& key : kSettingKeys) {
-        if (key.section == kFormSection) continue;
+    for (const settings::SettingKey& key : settings::kSettingKeys) {
+        if (key.section == settings::kFormSection) continue;
         const std::size_t at = help.out.find("\n  " + std::string(key.key) + " ");
         ASSERT_NE(at, std::string::npos) << key.key;
         const std::string line = help.out.substr(at + 1, help.out.find('\n', at + 1) - at - 1);
         EXPECT_NE(line.find("[" + std::string(key.section) + "] "), std::string::npos) << line;
-        EXPECT_GT(line.size(), 14 + key.section.size() + 4) << line;
+        EXPECT_NE(line.find(key.meaning), std::string::npos) << line;
+        EXPECT_FALSE(key.meaning.empty()) << key.key;
+    }
+    for (const SheetKeyMeaning& key : SheetKeyMeanings()) {
+        const std::size_t at = help.out.find("\n  " + std::string(key.key) + " ");
+        ASSERT_NE(at, std::string::npos) << key.key;
+        const std::string line = help.out.substr(at + 1, help.out.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find("[Orvik_Sheet] " + std::string(key.meaning)), std::string::npos) << line;
     }
     Result version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
